@@ -1,0 +1,7 @@
+#include "foundation/appstate.h"
+
+AppState &appState()
+{
+    static AppState state;
+    return state;
+}

@@ -1,0 +1,62 @@
+#include "platform/dialogs.h"
+
+#include <QTextStream>
+
+namespace {
+
+// Used by headless programs: messages go to standard error, questions get the
+// safe answer (No / Cancel), choices are cancelled.
+class ConsoleDialogs final : public Dialogs {
+public:
+    void showInfo(const QString &text) override { print(text); }
+    void showError(const QString &text) override { print(text); }
+    bool askYesNo(const QString &text) override
+    {
+        print(text);
+        return false;
+    }
+    Answer askYesNoCancel(const QString &text) override
+    {
+        print(text);
+        return Answer::Cancel;
+    }
+    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &,
+                                    const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    static void print(const QString &text)
+    {
+        QTextStream err(stderr);
+        err << QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << Qt::endl;
+    }
+};
+
+ConsoleDialogs g_console;
+Dialogs *g_dialogs = &g_console;
+
+} // namespace
+
+Dialogs &dialogs()
+{
+    return *g_dialogs;
+}
+
+void setDialogs(Dialogs *d)
+{
+    g_dialogs = d ? d : &g_console;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QVariant>
+
+// Scripted Dialogs for tests: records every message and question in order,
+// answers questions and choices from prepared queues. A question without a
+// prepared answer fails the test (QFAIL through `unexpected`) and answers No.
+class FakeDialogs final : public Dialogs {
+public:
+    enum class Kind { Info, Error, YesNo, YesNoCancel, Input, OpenFile, SaveFile, Folder };
+    struct Entry {
+        Kind kind;
+        QString text;
+    };
+
+    QList<Entry> log;
+    QQueue<bool> yesNo;
+    QQueue<Answer> yesNoCancel;
+    // Answers of inputText / openFile / saveFile / chooseFolder in order; an
+    // empty optional stands for "cancelled".
+    QQueue<std::optional<QString>> texts;
+    bool unexpectedQuestion = false;
+
+    FakeDialogs() { previous = &dialogs(); setDialogs(this); }
+    ~FakeDialogs() override { setDialogs(previous == this ? nullptr : previous); }
+
+    void showInfo(const QString &text) override { log.append({Kind::Info, text}); }
+    void showError(const QString &text) override { log.append({Kind::Error, text}); }
+    bool askYesNo(const QString &text) override
+    {
+        log.append({Kind::YesNo, text});
+        if (yesNo.isEmpty()) {
+            unexpectedQuestion = true;
+            return false;
+        }
+        return yesNo.dequeue();
+    }
+    Answer askYesNoCancel(const QString &text) override
+    {
+        log.append({Kind::YesNoCancel, text});
+        if (yesNoCancel.isEmpty()) {
+            unexpectedQuestion = true;
+            return Answer::Cancel;
+        }
+        return yesNoCancel.dequeue();
+    }
+    std::optional<QString> inputText(const QString &caption, const QString &, const QString &) override
+    {
+        return next(Kind::Input, caption);
+    }
+    std::optional<QString> openFile(const QString &caption, const QString &, const QString &) override
+    {
+        return next(Kind::OpenFile, caption);
+    }
+    std::optional<QString> saveFile(const QString &caption, const QString &, const QString &,
+                                    const QString &) override
+    {
+        return next(Kind::SaveFile, caption);
+    }
+    std::optional<QString> chooseFolder(const QString &caption, const QString &, const QString &) override
+    {
+        return next(Kind::Folder, caption);
+    }
+
+    // Texts of all messages and questions, in order.
+    QStringList allTexts() const
+    {
+        QStringList out;
+        for (const Entry &e : log)
+            out << e.text;
+        return out;
+    }
+    QString lastText() const { return log.isEmpty() ? QString() : log.constLast().text; }
+
+private:
+    std::optional<QString> next(Kind kind, const QString &caption)
+    {
+        log.append({kind, caption});
+        if (texts.isEmpty()) {
+            unexpectedQuestion = true;
+            return std::nullopt;
+        }
+        return texts.dequeue();
+    }
+    Dialogs *previous = nullptr;
+};
+
+// Scripted selector: returns prepared rows and remembers the requests.
+class FakeSelector final : public Selector {
+public:
+    QList<Request> requests;
+    QQueue<std::optional<int>> answers;
+    std::optional<int> choose(const Request &request) override
+    {
+        requests.append(request);
+        return answers.isEmpty() ? std::nullopt : answers.dequeue();
+    }
+};
