@@ -1,23 +1,355 @@
 #include "foundation/text.h"
 
-QString replaceAll(const QString &text, const QString &, const QString &) { return text; }
-QString splitFirst(QString &text, const QString &) { QString r = text; text.clear(); return r; }
-void appendWithSeparator(QString &text, const QString &, const QString &item) { text += item; }
-bool startsWithText(const QString &, const QString &, bool) { return false; }
-bool anyPrefixOf(const QString &, const QString &, const QString &) { return false; }
-bool listContains(const QString &, const QString &, QChar) { return false; }
-QString repeatChar(int count, QChar ch) { return count > 0 ? QString(count, ch) : QString(); }
-int safeToInt(const QString &) { return 0; }
-QString digitsOnly(const QString &text) { return text; }
-QDate dateFromDigits(const QString &) { return {}; }
-double parseNumber(const QString &) { return 0; }
-QString toTurkishUpper(const QString &text) { return text; }
-QString toTurkishLower(const QString &text) { return text; }
-QString toTurkishTitle(const QString &text) { return text; }
-QString normaliseUnits(const QString &text) { return text; }
-QString htmlText(const QString &text) { return text; }
-QString htmlTextFlat(const QString &text) { return text; }
-QString htmlName(const QString &text) { return text; }
-QString afterLastSlash(const QString &text) { return text; }
-QSize bmpSize(const QString &) { return {0, 0}; }
-bool ensureFolder(const QString &) { return false; }
+#include "foundation/numfmt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QtEndian>
+
+#include <limits>
+
+QString replaceAll(const QString &text, const QString &pattern, const QString &replacement)
+{
+    if (pattern.isEmpty() || replacement.contains(pattern))
+        return text;
+    QString result = text;
+    // A replacement can join with its neighbours into a new occurrence, so the
+    // search starts again where such an occurrence could begin: nothing before
+    // the replaced spot has changed. The size cap only guards against a
+    // rewrite that would never end.
+    const qsizetype cap = (text.size() + 1) * qMax<qsizetype>(1, replacement.size()) * 64;
+    qsizetype from = 0;
+    qsizetype at;
+    while ((at = result.indexOf(pattern, from)) >= 0) {
+        result.replace(at, pattern.size(), replacement);
+        if (result.size() > cap)
+            break;
+        from = qMax<qsizetype>(0, at - pattern.size() + 1);
+    }
+    return result;
+}
+
+QString splitFirst(QString &text, const QString &separator)
+{
+    const qsizetype at = separator.isEmpty() ? -1 : text.indexOf(separator);
+    if (at < 0) {
+        QString all = text;
+        text.clear();
+        return all;
+    }
+    QString head = text.left(at);
+    text.remove(0, at + separator.size());
+    return head;
+}
+
+void appendWithSeparator(QString &text, const QString &separator, const QString &item)
+{
+    if (!text.trimmed().isEmpty())
+        text += separator;
+    text += item;
+}
+
+static QChar asciiUpper(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 32) : c;
+}
+
+bool startsWithText(const QString &prefix, const QString &text, bool caseSensitive)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        const QChar a = prefix.at(i);
+        const QChar b = text.at(i);
+        if (caseSensitive ? a != b : asciiUpper(a) != asciiUpper(b))
+            return false;
+    }
+    return true;
+}
+
+bool anyPrefixOf(const QString &list, const QString &text, const QString &separator)
+{
+    QString rest = list;
+    while (!rest.isEmpty()) {
+        const QString item = splitFirst(rest, separator);
+        // An empty entry (two separators in a row) would match every text.
+        if (!item.isEmpty() && text.startsWith(item))
+            return true;
+    }
+    return false;
+}
+
+bool listContains(const QString &item, const QString &list, QChar separator)
+{
+    if (list.isEmpty())
+        return false;
+    return list.split(separator).contains(item);
+}
+
+QString repeatChar(int count, QChar ch)
+{
+    return count > 0 ? QString(count, ch) : QString();
+}
+
+int safeToInt(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative || t.startsWith(QLatin1Char('+')))
+        i = 1;
+    if (i == t.size())
+        return 0;
+    qint64 value = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return 0;
+    }
+    value = negative ? -value : value;
+    return value > std::numeric_limits<int>::max() ? 0 : int(value);
+}
+
+QString digitsOnly(const QString &text)
+{
+    QString digits;
+    digits.reserve(text.size());
+    for (QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    }
+    return digits;
+}
+
+QDate dateFromDigits(const QString &text)
+{
+    const QString digits = digitsOnly(text.trimmed());
+    if (digits.size() != 8)
+        return {};
+    const int day = digits.left(2).toInt();
+    const int month = digits.mid(2, 2).toInt();
+    const int year = digits.mid(4, 4).toInt();
+    if (day == 0 || month == 0 || year == 0)
+        return {};
+    return QDate(year, month, day); // invalid when the day does not exist
+}
+
+// Reads a text made of digits, at most one leading "-" and at most one decimal
+// separator; anything else is a conversion error.
+static bool convertDecimal(const QString &text, QChar separator, double *value)
+{
+    QByteArray plain;
+    plain.reserve(text.size());
+    bool digitSeen = false;
+    bool separatorSeen = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            plain += char(c.unicode());
+            digitSeen = true;
+        } else if (c == QLatin1Char('-') && i == 0) {
+            plain += '-';
+        } else if (c == separator && !separatorSeen) {
+            plain += '.';
+            separatorSeen = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digitSeen)
+        return false;
+    bool ok = false;
+    *value = QLocale::c().toDouble(QString::fromLatin1(plain), &ok);
+    return ok;
+}
+
+double parseNumber(const QString &text)
+{
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    const QChar separator = num::decimalSeparator();
+    QString pattern;
+    for (QChar c : trimmed) {
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('-'))
+            pattern += c;
+    }
+    if (pattern.isEmpty())
+        pattern = separator;
+    trimmed = replaceAll(trimmed, pattern, QString(separator));
+    double value = 0;
+    return convertDecimal(trimmed, separator, &value) ? value : 0;
+}
+
+QString toTurkishUpper(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        switch (c.unicode()) {
+        case 0x0131:
+            c = QLatin1Char('I');
+            break; // ı
+        case 'i':
+            c = QChar(0x0130);
+            break; // İ
+        case 0x00E7:
+            c = QChar(0x00C7);
+            break; // ç
+        case 0x011F:
+            c = QChar(0x011E);
+            break; // ğ
+        case 0x00F6:
+            c = QChar(0x00D6);
+            break; // ö
+        case 0x00FC:
+            c = QChar(0x00DC);
+            break; // ü
+        case 0x015F:
+            c = QChar(0x015E);
+            break; // ş
+        default:
+            c = asciiUpper(c);
+        }
+    }
+    return result;
+}
+
+QString toTurkishLower(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        switch (c.unicode()) {
+        case 'I':
+            c = QChar(0x0131);
+            break; // ı
+        case 0x0130:
+            c = QLatin1Char('i');
+            break; // İ
+        case 0x00C7:
+            c = QChar(0x00E7);
+            break; // ç
+        case 0x011E:
+            c = QChar(0x011F);
+            break; // ğ
+        case 0x00D6:
+            c = QChar(0x00F6);
+            break; // ö
+        case 0x00DC:
+            c = QChar(0x00FC);
+            break; // ü
+        case 0x015E:
+            c = QChar(0x015F);
+            break; // ş
+        default:
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + 32);
+        }
+    }
+    return result;
+}
+
+QString toTurkishTitle(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString one(text.at(i));
+        const bool wordStart =
+            i == 0 || text.at(i - 1) == QLatin1Char(' ') || text.at(i - 1) == QLatin1Char('.');
+        result += wordStart ? toTurkishUpper(one) : toTurkishLower(one);
+    }
+    return result;
+}
+
+QString normaliseUnits(const QString &text)
+{
+    static const char16_t *const pairs[][2] = {
+        {u" MM ", u" mm "},           {u" G/H", u" g/h"},     {u" CC ", u" cc "},
+        {u" MV ", u" mV "},           {u" KW ", u" kW "},     {u"KCAL/H", u"kcal/h"},
+        {u"KCAL/SAAT", u"kcal/saat"}, {u" KCAL ", u" kcal "}, {u" PH-CL", u" pH-cl"},
+        {u" PH ", u" pH "},           {u" LT/H", u" lt/h"},   {u" LT/SAAT", u" lt/saat"},
+        {u" LT ", u" lt "},           {u" KG/CM", u" kg/cm"}, {u" KG/GÜN", u" kg/gün"},
+        {u" KG ", u" kg "},           {u" CM ", u" cm "},     {u" GR ", u" gr "},
+        {u" CL ", u" cl "},           {u" M ", u" m "},
+    };
+    QString result = text;
+    for (const auto &pair : pairs) {
+        const QString pattern = QString::fromUtf16(pair[0]);
+        const QString replacement = QString::fromUtf16(pair[1]);
+        result = replaceAll(result, pattern, replacement);
+        if (pattern.endsWith(QLatin1Char(' '))) {
+            // The unit before a closing parenthesis, a double quote or at the end.
+            const QString body = pattern.chopped(1);
+            const QString newBody = replacement.chopped(1);
+            for (const QLatin1Char after : {QLatin1Char(')'), QLatin1Char('"')})
+                result = replaceAll(result, body + after, newBody + after);
+            if (result.endsWith(body))
+                result = result.chopped(body.size()) + newBody;
+        }
+        if (pattern.startsWith(QLatin1Char(' '))) {
+            // The unit as the first word.
+            const QString head = pattern.mid(1);
+            if (result.startsWith(head))
+                result = replacement.mid(1) + result.mid(head.size());
+        }
+    }
+    return result;
+}
+
+static QString escapeHtml(const QString &text, const QString &lineBreak)
+{
+    const QString marker(QChar(0x01));
+    QString result = replaceAll(text, QStringLiteral("&"), marker);
+    result = replaceAll(result, QStringLiteral("\""), QStringLiteral("&quot;"));
+    result = replaceAll(result, QStringLiteral("<"), QStringLiteral("&lt;"));
+    result = replaceAll(result, QStringLiteral(">"), QStringLiteral("&gt;"));
+    result = replaceAll(result, QStringLiteral("\r\n"), lineBreak);
+    result = replaceAll(result, QStringLiteral("["), QStringLiteral("<"));
+    result = replaceAll(result, QStringLiteral("]"), QStringLiteral(">"));
+    return replaceAll(result, marker, QStringLiteral("&amp;"));
+}
+
+QString htmlText(const QString &text)
+{
+    return escapeHtml(text, QStringLiteral("<BR>"));
+}
+
+QString htmlTextFlat(const QString &text)
+{
+    return escapeHtml(text, QStringLiteral(" "));
+}
+
+QString htmlName(const QString &text)
+{
+    return htmlText(normaliseUnits(text));
+}
+
+QString afterLastSlash(const QString &text)
+{
+    return text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QSize bmpSize(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QByteArray head = f.read(26);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return {0, 0};
+    const qint32 width = qFromLittleEndian<qint32>(head.constData() + 18);
+    const qint32 height = qFromLittleEndian<qint32>(head.constData() + 22);
+    // A negative height marks a picture stored top row first.
+    return {width, height < 0 ? -height : height};
+}
+
+bool ensureFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    return QDir(folder).exists() || QDir().mkpath(folder);
+}
