@@ -338,6 +338,8 @@ QString formatFloat(const QString &pattern, double value)
     if (sectionText(index).isEmpty())
         index = 0;
     QString section = sectionText(index);
+    if (section.isEmpty())
+        return formatG(value); // an empty pattern means the general format
     SectionLayout layout = scan(section);
 
     const Decimal exact = decimalOf(value);

@@ -151,8 +151,8 @@ static bool convertDecimal(const QString &text, QChar separator, double *value)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             plain += char(c.unicode());
             digitSeen = true;
-        } else if (c == QLatin1Char('-') && i == 0) {
-            plain += '-';
+        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && i == 0) {
+            plain += char(c.unicode());
         } else if (c == separator && !separatorSeen) {
             plain += '.';
             separatorSeen = true;
@@ -173,9 +173,12 @@ double parseNumber(const QString &text)
     if (trimmed.isEmpty())
         return 0;
     const QChar separator = num::decimalSeparator();
+    // A leading "+" is a sign like "-", not a decimal separator.
     QString pattern;
-    for (QChar c : trimmed) {
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('-'))
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        const bool sign = c == QLatin1Char('-') || (c == QLatin1Char('+') && i == 0);
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !sign)
             pattern += c;
     }
     if (pattern.isEmpty())

@@ -83,6 +83,7 @@ void TestNumFmt::formatFloat_data()
     row("scientific two integer digits", "00.0E+0", 12345, "12,3E+3", "12.3E+3");
     row("scientific zero", "0.00E+00", 0, "0,00E+00", "0.00E+00");
     row("more than 18 integer digits", "#,##0.00", 1.5e20, "1,5E20", "1.5E20");
+    row("empty pattern", "", 1234.5, "1234,5", "1234.5");
     row("18 integer digits", "0", 1e17, "100000000000000000", "100000000000000000");
 }
 

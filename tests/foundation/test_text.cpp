@@ -223,6 +223,8 @@ void TestText::parseNumber_data()
         QTest::addRow("%s two points", sep) << QString(sep) << "1.234.567" << 0.0;
         QTest::addRow("%s letters", sep) << QString(sep) << "abc" << 0.0;
         QTest::addRow("%s minus inside", sep) << QString(sep) << "1-2" << 0.0;
+        QTest::addRow("%s plus sign", sep) << QString(sep) << "+2,5" << 2.5;
+        QTest::addRow("%s plus inside", sep) << QString(sep) << "2+5" << 2.5;
         QTest::addRow("%s only minus", sep) << QString(sep) << "-" << 0.0;
     }
     // clang-format on
