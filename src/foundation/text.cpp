@@ -188,82 +188,73 @@ double parseNumber(const QString &text)
     return convertDecimal(trimmed, separator, &value) ? value : 0;
 }
 
+static QChar upperChar(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0131: // ı
+        return QLatin1Char('I');
+    case 'i': // to İ
+        return QChar(0x0130);
+    case 0x00E7: // ç
+        return QChar(0x00C7);
+    case 0x011F: // ğ
+        return QChar(0x011E);
+    case 0x00F6: // ö
+        return QChar(0x00D6);
+    case 0x00FC: // ü
+        return QChar(0x00DC);
+    case 0x015F: // ş
+        return QChar(0x015E);
+    default:
+        return asciiUpper(c);
+    }
+}
+
+static QChar lowerChar(QChar c)
+{
+    switch (c.unicode()) {
+    case 'I': // to ı
+        return QChar(0x0131);
+    case 0x0130: // İ
+        return QLatin1Char('i');
+    case 0x00C7: // Ç
+        return QChar(0x00E7);
+    case 0x011E: // Ğ
+        return QChar(0x011F);
+    case 0x00D6: // Ö
+        return QChar(0x00F6);
+    case 0x00DC: // Ü
+        return QChar(0x00FC);
+    case 0x015E: // Ş
+        return QChar(0x015F);
+    default:
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
+    }
+}
+
 QString toTurkishUpper(const QString &text)
 {
     QString result = text;
-    for (QChar &c : result) {
-        switch (c.unicode()) {
-        case 0x0131:
-            c = QLatin1Char('I');
-            break; // ı
-        case 'i':
-            c = QChar(0x0130);
-            break; // İ
-        case 0x00E7:
-            c = QChar(0x00C7);
-            break; // ç
-        case 0x011F:
-            c = QChar(0x011E);
-            break; // ğ
-        case 0x00F6:
-            c = QChar(0x00D6);
-            break; // ö
-        case 0x00FC:
-            c = QChar(0x00DC);
-            break; // ü
-        case 0x015F:
-            c = QChar(0x015E);
-            break; // ş
-        default:
-            c = asciiUpper(c);
-        }
-    }
+    for (QChar &c : result)
+        c = upperChar(c);
     return result;
 }
 
 QString toTurkishLower(const QString &text)
 {
     QString result = text;
-    for (QChar &c : result) {
-        switch (c.unicode()) {
-        case 'I':
-            c = QChar(0x0131);
-            break; // ı
-        case 0x0130:
-            c = QLatin1Char('i');
-            break; // İ
-        case 0x00C7:
-            c = QChar(0x00E7);
-            break; // ç
-        case 0x011E:
-            c = QChar(0x011F);
-            break; // ğ
-        case 0x00D6:
-            c = QChar(0x00F6);
-            break; // ö
-        case 0x00DC:
-            c = QChar(0x00FC);
-            break; // ü
-        case 0x015E:
-            c = QChar(0x015F);
-            break; // ş
-        default:
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                c = QChar(c.unicode() + 32);
-        }
-    }
+    for (QChar &c : result)
+        c = lowerChar(c);
     return result;
 }
 
 QString toTurkishTitle(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QString one(text.at(i));
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
         const bool wordStart =
             i == 0 || text.at(i - 1) == QLatin1Char(' ') || text.at(i - 1) == QLatin1Char('.');
-        result += wordStart ? toTurkishUpper(one) : toTurkishLower(one);
+        result[i] = wordStart ? upperChar(text.at(i)) : lowerChar(text.at(i));
     }
     return result;
 }
