@@ -1,0 +1,207 @@
+#include "catalogue/cataloguesource.h"
+
+namespace catalogue
+{
+
+namespace
+{
+
+const char *const kTables[] = {"GRUPLAR", "URUNLER", "URUNGRP", "GRUPRSM"};
+
+const char kProductColumns[] = "u.KOD, u.TANIM, u.ETANIM, u.FIYAT, u.FIYATENG, u.PAKET, "
+                               "u.AGIRLIK, u.HACIM, u.ACIKLAMA, u.EACK, u.RESIM, u.YERLESIM";
+
+Product productFrom(const store::Statement &st)
+{
+    Product p;
+    p.code = st.value(0).toString();
+    p.name[Turkish] = st.value(1).toString();
+    p.name[English] = st.value(2).toString();
+    p.price = st.value(3).toDouble();
+    p.exportPrice = st.value(4).toDouble();
+    p.package = st.value(5).toDouble();
+    p.weight = st.value(6).toDouble();
+    p.volume = st.value(7).toDouble();
+    p.description[Turkish] = st.value(8).toString();
+    p.description[English] = st.value(9).toString();
+    p.picture = st.value(10).toString();
+    p.layout = st.value(11).toInt();
+    return p;
+}
+
+} // namespace
+
+CatalogueSource::CatalogueSource(CatalogueStore &store) : m_store(store)
+{
+}
+
+CatalogueSource::~CatalogueSource()
+{
+    // Statements go before the files they read are detached.
+    m_productsOfGroup.reset();
+    m_product.reset();
+    m_groupsOfProduct.reset();
+    m_pictures.reset();
+    for (const store::TableDef *def : std::as_const(m_attached))
+        m_store.release(*def);
+}
+
+bool CatalogueSource::open(StoreError *error)
+{
+    if (m_open)
+        return true;
+    for (const char *name : kTables) {
+        const store::TableDef *def = store::tableDef(QString::fromLatin1(name));
+        StoreError e;
+        if (!def || !m_store.attach(*def, &e)) {
+            if (error)
+                *error = e;
+            return false;
+        }
+        m_attached << def;
+    }
+    m_open = true;
+    return true;
+}
+
+store::Statement &CatalogueSource::statement(std::unique_ptr<store::Statement> &slot,
+                                             const char *sql)
+{
+    if (!slot)
+        slot = std::make_unique<store::Statement>(m_store.db(), QString::fromLatin1(sql));
+    else
+        slot->reset();
+    return *slot;
+}
+
+void CatalogueSource::loadGroups()
+{
+    m_groupsLoaded = true;
+    if (!m_open)
+        return;
+    store::Statement st(m_store.db(),
+                        "SELECT rowid, ID, PARENTID, KOD, TANIM, ETANIM, RESIM, YERLESIM, "
+                        "ACIKLAMA, EACK, NOTLAR, ENOTLAR, TURK, ENG FROM gruplar.GRUPLAR "
+                        "ORDER BY PARENTID, KOD, rowid");
+    QHash<QString, qint64> codeRowId;
+    while (st.next()) {
+        Group g;
+        const qint64 rowId = st.value(0).toLongLong();
+        g.id = st.value(1).toInt();
+        g.parentId = st.value(2).toInt();
+        g.code = st.value(3).toString();
+        g.name[Turkish] = st.value(4).toString();
+        g.name[English] = st.value(5).toString();
+        g.picture = st.value(6).toString();
+        g.layout = st.value(7).toInt();
+        g.description[Turkish] = st.value(8).toString();
+        g.description[English] = st.value(9).toString();
+        g.notes[Turkish] = st.value(10).toString();
+        g.notes[English] = st.value(11).toString();
+        g.inTurkish = st.value(12).toInt() != 0;
+        g.inEnglish = st.value(13).toInt() != 0;
+        const int index = int(m_groups.size());
+        m_byId.insert(g.id, index);
+        auto it = codeRowId.find(g.code);
+        if (it == codeRowId.end() || rowId < it.value()) {
+            codeRowId.insert(g.code, rowId);
+            m_byCode.insert(g.code, index);
+        }
+        m_children[g.parentId].append(index);
+        m_groups.append(std::move(g));
+    }
+}
+
+const QList<Group> &CatalogueSource::groups()
+{
+    if (!m_groupsLoaded)
+        loadGroups();
+    return m_groups;
+}
+
+const Group *CatalogueSource::groupById(int id)
+{
+    groups();
+    const auto it = m_byId.constFind(id);
+    return it == m_byId.constEnd() ? nullptr : &m_groups.at(it.value());
+}
+
+const Group *CatalogueSource::groupByCode(const QString &code)
+{
+    groups();
+    const auto it = m_byCode.constFind(code);
+    return it == m_byCode.constEnd() ? nullptr : &m_groups.at(it.value());
+}
+
+const QList<int> &CatalogueSource::childrenOf(int parentId)
+{
+    static const QList<int> none;
+    groups();
+    const auto it = m_children.constFind(parentId);
+    return it == m_children.constEnd() ? none : it.value();
+}
+
+QList<Product> CatalogueSource::productsOfGroup(int groupId)
+{
+    QList<Product> out;
+    if (!m_open)
+        return out;
+    static const QByteArray sql = QByteArray("SELECT ") + kProductColumns +
+                                  " FROM urungrp.URUNGRP g JOIN urunler.URUNLER u ON u.KOD = "
+                                  "g.URUN WHERE g.GRUP = ? ORDER BY g.rowid";
+    store::Statement &st = statement(m_productsOfGroup, sql.constData());
+    st.bind(1, groupId);
+    while (st.next())
+        out.append(productFrom(st));
+    return out;
+}
+
+std::optional<Product> CatalogueSource::product(const QString &code)
+{
+    if (!m_open)
+        return std::nullopt;
+    static const QByteArray sql =
+        QByteArray("SELECT ") + kProductColumns + " FROM urunler.URUNLER u WHERE u.KOD = ? LIMIT 1";
+    store::Statement &st = statement(m_product, sql.constData());
+    st.bind(1, code);
+    if (!st.next())
+        return std::nullopt;
+    return productFrom(st);
+}
+
+QList<int> CatalogueSource::groupsOfProduct(const QString &code)
+{
+    QList<int> out;
+    if (!m_open)
+        return out;
+    store::Statement &st = statement(
+        m_groupsOfProduct, "SELECT GRUP FROM urungrp.URUNGRP WHERE URUN = ? ORDER BY GRUP, rowid");
+    st.bind(1, code);
+    while (st.next())
+        out.append(st.value(0).toInt());
+    return out;
+}
+
+QList<GroupPicture> CatalogueSource::picturesOfGroup(int groupId)
+{
+    QList<GroupPicture> out;
+    if (!m_open)
+        return out;
+    store::Statement &st =
+        statement(m_pictures, "SELECT SUBID, TANIM, ETANIM, RESIM, ACIKLAMA, EACK FROM "
+                              "gruprsm.GRUPRSM WHERE ID = ? ORDER BY SUBID, rowid");
+    st.bind(1, groupId);
+    while (st.next()) {
+        GroupPicture p;
+        p.subId = st.value(0).toInt();
+        p.name[Turkish] = st.value(1).toString();
+        p.name[English] = st.value(2).toString();
+        p.picture = st.value(3).toString();
+        p.description[Turkish] = st.value(4).toString();
+        p.description[English] = st.value(5).toString();
+        out.append(std::move(p));
+    }
+    return out;
+}
+
+} // namespace catalogue

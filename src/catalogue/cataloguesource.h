@@ -1,0 +1,104 @@
+#pragma once
+
+#include "foundation/store/store.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Read access to the catalogue tables (GRUPLAR, URUNLER, URUNGRP, GRUPRSM) for
+// the page builders and the search: plain rows read over the store's
+// connection with bound values. The groups are read once per source object;
+// products and group pictures are read when asked for.
+namespace catalogue
+{
+
+enum Language { Turkish = 0, English = 1 };
+
+struct Group {
+    int id = 0;
+    int parentId = 0;
+    QString code;
+    QString name[2];        // TANIM, ETANIM
+    QString picture;        // RESIM
+    int layout = 0;         // YERLESIM
+    QString description[2]; // ACIKLAMA, EACK
+    QString notes[2];       // NOTLAR, ENOTLAR
+    bool inTurkish = false; // TURK
+    bool inEnglish = false; // ENG
+};
+
+struct Product {
+    QString code;
+    QString name[2];        // TANIM, ETANIM
+    double price = 0;       // FIYAT
+    double exportPrice = 0; // FIYATENG
+    double package = 0;     // PAKET
+    double weight = 0;      // AGIRLIK
+    double volume = 0;      // HACIM
+    QString description[2]; // ACIKLAMA, EACK
+    QString picture;        // RESIM
+    int layout = 0;         // YERLESIM
+};
+
+// One GRUPRSM row.
+struct GroupPicture {
+    int subId = 0;
+    QString name[2];        // TANIM, ETANIM
+    QString picture;        // RESIM
+    QString description[2]; // ACIKLAMA, EACK
+};
+
+class CatalogueSource
+{
+public:
+    explicit CatalogueSource(CatalogueStore &store);
+    ~CatalogueSource();
+    CatalogueSource(const CatalogueSource &) = delete;
+    CatalogueSource &operator=(const CatalogueSource &) = delete;
+
+    // Attaches the four table files; false with the engine error when one is
+    // missing or damaged.
+    bool open(StoreError *error = nullptr);
+    bool isOpen() const { return m_open; }
+    CatalogueStore &store() { return m_store; }
+
+    // Every group in the order of the index "byParentKod" (PARENTID, KOD).
+    const QList<Group> &groups();
+    const Group *groupById(int id);
+    // The first group with the code in KOD order; null when none.
+    const Group *groupByCode(const QString &code);
+    // Positions in groups() of the children of a group, in KOD order.
+    const QList<int> &childrenOf(int parentId);
+
+    // The products linked to a group through URUNGRP, in link order. A link to
+    // a product that no longer exists is skipped.
+    QList<Product> productsOfGroup(int groupId);
+    std::optional<Product> product(const QString &code);
+    // The group ids of a product's URUNGRP rows, in GRUP order.
+    QList<int> groupsOfProduct(const QString &code);
+    // The GRUPRSM rows of a group in SUBID order.
+    QList<GroupPicture> picturesOfGroup(int groupId);
+
+private:
+    void loadGroups();
+    store::Statement &statement(std::unique_ptr<store::Statement> &slot, const char *sql);
+
+    CatalogueStore &m_store;
+    bool m_open = false;
+    QList<const store::TableDef *> m_attached;
+    bool m_groupsLoaded = false;
+    QList<Group> m_groups;
+    QHash<int, int> m_byId;
+    QHash<QString, int> m_byCode;
+    QHash<int, QList<int>> m_children;
+    std::unique_ptr<store::Statement> m_productsOfGroup;
+    std::unique_ptr<store::Statement> m_product;
+    std::unique_ptr<store::Statement> m_groupsOfProduct;
+    std::unique_ptr<store::Statement> m_pictures;
+};
+
+} // namespace catalogue

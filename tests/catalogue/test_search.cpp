@@ -1,0 +1,206 @@
+#include "cataloguefixture.h"
+
+#include "catalogue/search.h"
+
+#include <QTest>
+
+using namespace catalogue;
+
+namespace
+{
+
+QStringList pageHead(const QString &data, const QString &charset = "windows-1254")
+{
+    return {"<html>",
+            "<head>",
+            "<title>ORVAK Arama Sonuçları</title>",
+            "<META http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\">",
+            "<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"" + data + "search.css\">",
+            "</head>",
+            "<body>"};
+}
+
+// The link lines of a results page, in order.
+QStringList links(const QStringList &page)
+{
+    QStringList out;
+    for (const QString &line : page)
+        if (line.startsWith("<td><a href="))
+            out << line;
+    return out;
+}
+
+void fillCatalogue(CatalogueFixture &f)
+{
+    f.group(0, "10", "Pompalar", {{"ACIKLAMA", "Havuz pompası grubu"}, {"ETANIM", "Pumps"}});
+    f.group(0, "20", "Aksesuar pompası", {{"ENG", false}}); // never found: ENG off
+    f.group(0, "30", "Pompa setleri", {{"ETANIM", "Pump sets"}});
+    f.product("P-100", "Santrifüj pompa",
+              {{"ACIKLAMA", "  Sessiz\r\nçalışır  "}, {"ETANIM", "Centrifugal pump"}});
+    f.product("K-7", "Kum filtresi", {{"ACIKLAMA", "Pompa ile kullanılır"}});
+    f.product("X-1", QString(), {{"ACIKLAMA", "pompa yedek parçası"}}); // no name: never found
+    f.product("ISI-1", "Isıtıcı", {{"ACIKLAMA", "O'Reilly \"özel\" ısıtıcı"}});
+}
+
+} // namespace
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void resultsPageAndOrder();
+    void englishFieldsAndNoMatches();
+    void quotesAndSqlCharactersStayWords_data();
+    void quotesAndSqlCharactersStayWords();
+    void indexFollowsTableChanges();
+    void dropDownKeepsTwentyNewestFirst();
+};
+
+void TestSearch::resultsPageAndOrder()
+{
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    fillCatalogue(f);
+    QStringList infos;
+    QList<bool> visible;
+    const PageContext ctx{f.dataFolder(), Turkish, false, [&](int, int, bool v) { visible << v; }};
+    const SearchResult r =
+        runSearch(f.source(), ctx, "POMPA", [&](const QString &s) { infos << s; });
+    const QString data = f.dataFolder();
+
+    QStringList expected = pageHead(data);
+    expected << "<p><font size=\"+1\">[POMPA] için 3 kayıt bulundu.</font></p>"
+             << "<TABLE BORDER=\"0\" CELLPADDING=\"5\">"
+             << "<tr>"
+             << "<TD class=\"td1\"><img src=\"" + data + "head00.gif\" border=\"0\" alt=\"\"></TD>"
+             << "<td><a href=\"[G]30\">Pompa setleri</a>"
+             << "</td>"
+             << "</tr>"
+             << "<tr>"
+             << "<TD class=\"td1\"><img src=\"" + data + "head02.gif\" border=\"0\" alt=\"\"></TD>"
+             << "<td><a href=\"[U]K-7\">Kum filtresi</a>"
+             << "<p class=\"p1\">Pompa ile kullanılır</p>"
+             << "</td>"
+             << "</tr>"
+             << "<tr>"
+             << "<TD class=\"td1\"><img src=\"" + data + "head02.gif\" border=\"0\" alt=\"\"></TD>"
+             << "<td><a href=\"[U]P-100\">Santrifüj pompa</a>"
+             << "<p class=\"p1\">Sessiz<BR>çalışır</p>"
+             << "</td>"
+             << "</tr>"
+             << "</table>"
+             << "</BODY>"
+             << "</HTML>";
+    QCOMPARE(r.lines, expected);
+    QCOMPARE(r.count, 3);
+    QCOMPARE(infos,
+             QStringList({"[POMPA] için arama yapılıyor...", "Sorgulama işlemi tamamlandı."}));
+    QCOMPARE(visible.first(), true);
+    QCOMPARE(visible.last(), false);
+
+    // Every word must occur in one field; codes are searched as words, and
+    // the dotless and dotted i are taken alike.
+    CatalogueSource &s = f.source();
+    QCOMPARE(runSearch(s, ctx, "havuz GRUBU").count, 1);
+    QCOMPARE(runSearch(s, ctx, "havuz kum").count, 0);
+    QCOMPARE(links(runSearch(s, ctx, "p-100").lines),
+             QStringList({"<td><a href=\"[U]P-100\">Santrifüj pompa</a>"}));
+    QCOMPARE(runSearch(s, ctx, "ISITICI").count, 1);
+    QCOMPARE(runSearch(s, ctx, "isitici").count, 1);
+    QCOMPARE(runSearch(s, ctx, "santri*").count, 1);
+    QCOMPARE(runSearch(s, ctx, "santri").count, 0);
+}
+
+void TestSearch::englishFieldsAndNoMatches()
+{
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    fillCatalogue(f);
+    CatalogueSource &s = f.source();
+    const SearchResult r = runSearch(s, {f.dataFolder(), English, false, {}}, "pump*");
+    QCOMPARE(links(r.lines),
+             QStringList({"<td><a href=\"[G]30\">Pump sets</a>", "<td><a href=\"[G]10\">Pumps</a>",
+                          "<td><a href=\"[U]P-100\">Centrifugal pump</a>"}));
+    QVERIFY(r.lines.at(3).endsWith("charset=iso-8859-1\">"));
+
+    // Products without an English name are not found in English.
+    QCOMPARE(runSearch(s, {f.dataFolder(), English, false, {}}, "kum").count, 0);
+
+    QStringList expected = pageHead(f.dataFolder());
+    expected << "<p><font size=\"+1\">[yok böyle] için hiç bir kayıt bulunamadı.</font></p>"
+             << "</BODY>"
+             << "</HTML>";
+    const SearchResult none = runSearch(s, {f.dataFolder(), Turkish, false, {}}, "yok böyle");
+    QCOMPARE(none.lines, expected);
+    QCOMPARE(none.count, 0);
+}
+
+void TestSearch::quotesAndSqlCharactersStayWords_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("count");
+    QTest::newRow("single quote") << "o'reilly"
+                                  << "o'reilly" << 1;
+    QTest::newRow("double quote") << "\"özel\""
+                                  << "'özel'" << 1;
+    QTest::newRow("statement") << "'; DROP TABLE URUNLER; --"
+                               << "'; DROP TABLE URUNLER; --" << 0;
+    QTest::newRow("match syntax") << "pompa OR NOT kum NEAR(x) {tname}:"
+                                  << "pompa OR NOT kum NEAR(x) {tname}:" << 0;
+    QTest::newRow("only punctuation") << "%_'\""
+                                      << "%_''" << 0;
+}
+
+void TestSearch::quotesAndSqlCharactersStayWords()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, shown);
+    QFETCH(int, count);
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    fillCatalogue(f);
+    CatalogueSource &s = f.source();
+    const SearchResult r = runSearch(s, {f.dataFolder(), Turkish, false, {}}, words);
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.count, count);
+    QVERIFY(r.lines.size() > 7);
+    QVERIFY(r.lines.at(7).startsWith("<p><font size=\"+1\">[" + shown + "] için "));
+    // The tables are untouched.
+    QCOMPARE(runSearch(s, {f.dataFolder(), Turkish, false, {}}, "pompa").count, 3);
+}
+
+void TestSearch::indexFollowsTableChanges()
+{
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    fillCatalogue(f);
+    CatalogueSource &s = f.source();
+    const PageContext ctx{f.dataFolder(), Turkish, false, {}};
+    QCOMPARE(runSearch(s, ctx, "vana").count, 0);
+    // Written by another connection (another copy of the program).
+    f.product("V-1", "Küresel vana");
+    QCOMPARE(runSearch(s, ctx, "vana").count, 1);
+    // Written through the same connection.
+    QVERIFY(s.store().insertRow("URUNLER", {{"KOD", "V-2"}, {"TANIM", "Çekvalf vana"}}) > 0);
+    QCOMPARE(runSearch(s, ctx, "vana").count, 2);
+}
+
+void TestSearch::dropDownKeepsTwentyNewestFirst()
+{
+    QStringList items;
+    QCOMPARE(startSearch(items, "   "), QString());
+    QVERIFY(items.isEmpty());
+    QCOMPARE(startSearch(items, "  pompa "), QString("pompa"));
+    QCOMPARE(startSearch(items, "pompa"), QString("pompa"));
+    QCOMPARE(items, QStringList({"pompa", "pompa"}));
+    for (int i = 3; i <= 21; ++i)
+        startSearch(items, QString("arama %1").arg(i));
+    QCOMPARE(items.size(), 20);
+    QCOMPARE(items.first(), QString("arama 21"));
+    QCOMPARE(items.last(), QString("pompa")); // the oldest of the two went
+}
+
+QTEST_GUILESS_MAIN(TestSearch)
+#include "test_search.moc"
