@@ -1,0 +1,245 @@
+#include "foundation/folders.h"
+
+#include "foundation/appstate.h"
+#include "foundation/pathcase.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#elif defined(Q_OS_LINUX)
+#include <sys/vfs.h>
+#elif defined(Q_OS_UNIX)
+#include <QStorageInfo>
+#endif
+
+namespace
+{
+
+FileSystemProbe &probeSlot()
+{
+    static FileSystemProbe probe;
+    return probe;
+}
+
+#if defined(Q_OS_LINUX)
+QString linuxTypeName(unsigned long magic)
+{
+    switch (magic) {
+    case 0x6969:
+        return QStringLiteral("nfs");
+    case 0x517B:
+        return QStringLiteral("smb");
+    case 0xFF534D42:
+        return QStringLiteral("cifs");
+    case 0xFE534D42:
+        return QStringLiteral("smb2");
+    case 0x65735546:
+        return QStringLiteral("fuse");
+    case 0x01021997:
+        return QStringLiteral("9p");
+    case 0x9660:
+        return QStringLiteral("iso9660");
+    case 0x15013346:
+        return QStringLiteral("udf");
+    case 0x5346414F:
+        return QStringLiteral("afs");
+    case 0x6B414653:
+        return QStringLiteral("afs");
+    case 0x73757245:
+        return QStringLiteral("coda");
+    case 0x564C:
+        return QStringLiteral("ncp");
+    case 0x00C36400:
+        return QStringLiteral("ceph");
+    case 0x0BD00BD0:
+        return QStringLiteral("lustre");
+    case 0x19830326:
+        return QStringLiteral("orangefs");
+    case 0xEF53:
+        return QStringLiteral("ext4");
+    case 0x01021994:
+        return QStringLiteral("tmpfs");
+    case 0x9123683E:
+        return QStringLiteral("btrfs");
+    case 0x58465342:
+        return QStringLiteral("xfs");
+    case 0x794C7630:
+        return QStringLiteral("overlay");
+    default:
+        return QStringLiteral("0x%1").arg(magic, 0, 16);
+    }
+}
+#endif
+
+} // namespace
+
+QString ensureTrailing(const QString &text, QChar ch)
+{
+    if (text.endsWith(ch))
+        return text;
+    return text + ch;
+}
+
+QString systemFileSystemType(const QString &absolutePath)
+{
+#if defined(Q_OS_WIN)
+    const QString native = QDir::toNativeSeparators(absolutePath);
+    QString root;
+    if (native.startsWith(QLatin1String("\\\\"))) {
+        // \\server\share\ : always a network drive
+        return QStringLiteral("remote");
+    }
+    if (native.size() >= 2 && native.at(1) == QLatin1Char(':'))
+        root = native.left(2) + QLatin1Char('\\');
+    else
+        return {};
+    switch (GetDriveTypeW(reinterpret_cast<LPCWSTR>(root.utf16()))) {
+    case DRIVE_FIXED:
+        return QStringLiteral("fixed");
+    case DRIVE_REMOVABLE:
+        return QStringLiteral("removable");
+    case DRIVE_REMOTE:
+        return QStringLiteral("remote");
+    case DRIVE_CDROM:
+        return QStringLiteral("cdrom");
+    case DRIVE_RAMDISK:
+        return QStringLiteral("ramdisk");
+    default:
+        return {};
+    }
+#elif defined(Q_OS_LINUX)
+    struct statfs info;
+    if (statfs(QFile::encodeName(absolutePath).constData(), &info) != 0)
+        return {};
+    return linuxTypeName(static_cast<unsigned long>(info.f_type) & 0xFFFFFFFFUL);
+#else
+    const QStorageInfo storage(absolutePath);
+    return storage.isValid() ? QString::fromLatin1(storage.fileSystemType()) : QString();
+#endif
+}
+
+void setFileSystemProbe(FileSystemProbe probe)
+{
+    probeSlot() = std::move(probe);
+}
+
+bool isFixedFileSystemType(const QString &type)
+{
+    const QString t = type.toLower();
+    if (t.isEmpty())
+        return false;
+    static const QStringList notFixed = {
+        // Windows drive types other than a fixed disk
+        QStringLiteral("removable"), QStringLiteral("remote"), QStringLiteral("cdrom"),
+        QStringLiteral("ramdisk"), QStringLiteral("unknown"),
+        // network file systems
+        QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("smb"),
+        QStringLiteral("smb2"), QStringLiteral("smb3"), QStringLiteral("smbfs"),
+        QStringLiteral("cifs"), QStringLiteral("9p"), QStringLiteral("afs"), QStringLiteral("coda"),
+        QStringLiteral("ncp"), QStringLiteral("ncpfs"), QStringLiteral("ceph"),
+        QStringLiteral("lustre"), QStringLiteral("orangefs"), QStringLiteral("glusterfs"),
+        QStringLiteral("davfs"), QStringLiteral("sshfs"), QStringLiteral("webdav"),
+        // optical media
+        QStringLiteral("iso9660"), QStringLiteral("udf"), QStringLiteral("cdfs")};
+    if (notFixed.contains(t))
+        return false;
+    // "fuse", "fuse.sshfs", "fuseblk": user-space file systems, mostly remote
+    if (t.startsWith(QLatin1String("fuse")))
+        return false;
+    return true;
+}
+
+bool isFixedDrive(const QString &path)
+{
+    if (path.isEmpty() || QDir::isRelativePath(path))
+        return false;
+    const QString type = probeSlot() ? probeSlot()(path) : systemFileSystemType(path);
+    return isFixedFileSystemType(type);
+}
+
+QString programFileName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString programFolder()
+{
+    return ensureTrailingSlash(QCoreApplication::applicationDirPath());
+}
+
+bool isInstallFolder(const QString &path, const QString &programName)
+{
+    if (path.size() <= 1 || !QFileInfo(path).isDir())
+        return false;
+    const QString folder = ensureTrailingSlash(path);
+    const bool hasHelp = folderExistsAnyCase(folder + QStringLiteral("ORVAK.help")) ||
+                         folderExistsAnyCase(folder + QStringLiteral("ORVAKKatalog.help"));
+    if (!hasHelp || programName.isEmpty())
+        return false;
+    return QFileInfo(folder + programName).isFile();
+}
+
+bool isDataFolder(const QString &path)
+{
+    if (path.size() <= 1 || !isFixedDrive(path) || !QFileInfo(path).isDir())
+        return false;
+    const QString folder = ensureTrailingSlash(path);
+    for (const char *name : {"urunler.dat", "urungrp.dat", "gruplar.dat", "gruprsm.dat"}) {
+        if (!fileExistsAnyCase(folder + QLatin1String(name)))
+            return false;
+    }
+    return true;
+}
+
+FolderSearchResult searchFolders(const FolderSearchInput &input)
+{
+    FolderSearchResult r;
+    const QFileInfo program(input.programFile);
+    const QString programName = program.fileName();
+    const QString ownFolder = ensureTrailingSlash(program.absolutePath());
+
+    r.installFolder = ensureTrailingSlash(QDir::fromNativeSeparators(input.registryRoot));
+    if (!isInstallFolder(r.installFolder, programName)) {
+        r.installFolder = ownFolder;
+        if (!isInstallFolder(r.installFolder, programName))
+            return r;
+    }
+    r.installAccepted = true;
+
+    r.dataFolder = ensureTrailingSlash(QDir::fromNativeSeparators(input.registryData));
+    if (!isDataFolder(r.dataFolder)) {
+        r.dataFolder = resolvePathCase(ownFolder + QStringLiteral("DATA/"));
+        if (!isDataFolder(r.dataFolder))
+            return r;
+    }
+    r.dataAccepted = true;
+    return r;
+}
+
+bool findFolders()
+{
+    FolderSearchInput in;
+    in.programFile = QCoreApplication::applicationFilePath();
+    in.registryRoot = readRegistryValue(QStringLiteral("Root"));
+    in.registryData = readRegistryValue(QStringLiteral("Veriler"));
+    const FolderSearchResult r = searchFolders(in);
+    appState().installFolder = r.installFolder;
+    appState().dataFolder = r.dataFolder;
+    return r.accepted();
+}
+
+QString tempFolderPath(const QString &systemTempPath)
+{
+    if (systemTempPath.isEmpty() || !QFileInfo(systemTempPath).isDir())
+        return ensureTrailingSlash(QDir::rootPath());
+    return ensureTrailingSlash(QDir::fromNativeSeparators(systemTempPath));
+}
+
+QString tempFolderPath()
+{
+    return tempFolderPath(QDir::tempPath());
+}

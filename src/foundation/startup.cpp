@@ -1,0 +1,80 @@
+#include "foundation/startup.h"
+
+#include "foundation/appstate.h"
+#include "foundation/folders.h"
+#include "foundation/settings.h"
+#include "platform/dialogs.h"
+#include "platform/help.h"
+#include "platform/installsettings.h"
+#include "platform/registry.h"
+
+namespace
+{
+
+template <typename F, typename... Args> void run(const F &step, Args &&...args)
+{
+    if (step)
+        step(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+QString screenCheckMessage(int width, int height)
+{
+    if (width >= 800 && height >= 600)
+        return {};
+    return QStringLiteral("Bu yazılımı kullanabilmek için ekran çözünürlüğünüz en az 800x600 "
+                          "olmalıdır.\r\nSizin ekran çözünürlüğünüz %1x%2. Lütfen kontrol "
+                          "ediniz.")
+        .arg(width)
+        .arg(height);
+}
+
+StartupResult runStartup(const StartupSteps &steps)
+{
+    AppState &state = appState();
+    state.dataReady = false;
+    run(steps.showSplash);
+
+    const bool found = steps.findFolders ? steps.findFolders() : false;
+    if (!found && !(steps.chooseFolders && steps.chooseFolders()))
+        return StartupResult::FoldersCancelled;
+
+    run(steps.rememberFolders, state.installFolder, state.dataFolder);
+    run(steps.setupInstallation);
+    if (steps.tempFolder)
+        state.tempFolder = steps.tempFolder();
+    run(steps.registerPassword);
+
+    if (!steps.openStore || !steps.openStore())
+        return StartupResult::StoreFailed;
+    run(steps.loadSettings);
+    state.dataReady = true;
+    run(steps.prepareDataModule);
+
+    if (steps.screenSize) {
+        const QSize screen = steps.screenSize();
+        const QString message = screenCheckMessage(screen.width(), screen.height());
+        if (!message.isEmpty())
+            dialogs().showInfo(message);
+    }
+    run(steps.createWindows);
+    return StartupResult::Running;
+}
+
+StartupSteps coreStartupSteps()
+{
+    StartupSteps steps;
+    steps.findFolders = [] { return ::findFolders(); };
+    steps.rememberFolders = [](const QString &install, const QString &data) {
+        writeRegistryValue(QStringLiteral("Root"), install);
+        writeRegistryValue(QStringLiteral("Veriler"), data);
+    };
+    steps.setupInstallation = [] {
+        installSettings() = loadInstallSettings(appState().installFolder);
+        setHelpFolder(helpFolderFor(programFolder(), appState().dataFolder));
+    };
+    steps.tempFolder = [] { return tempFolderPath(); };
+    steps.loadSettings = [] { ::loadSettings(); };
+    return steps;
+}

@@ -1,0 +1,82 @@
+#include "platform/help.h"
+
+#include "foundation/pathcase.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+QString &folderSlot()
+{
+    static QString folder;
+    return folder;
+}
+
+HelpViewer &viewerSlot()
+{
+    static HelpViewer viewer;
+    return viewer;
+}
+
+} // namespace
+
+QString helpMissingMessage()
+{
+    return QStringLiteral("Can not show help file because HHCtrl.OCX not installed.");
+}
+
+QString helpFolderFor(const QString &programFolder, const QString &dataFolder)
+{
+    const QString own = resolvePathCase(programFolder + QStringLiteral("ORVAKKATALOG.help"));
+    if (QFileInfo(own).isDir())
+        return QDir::cleanPath(own) + QLatin1Char('/');
+    const QString sibling = resolvePathCase(dataFolder + QStringLiteral("../ORVAKKATALOG.help"));
+    return QDir::cleanPath(sibling) + QLatin1Char('/');
+}
+
+void setHelpFolder(const QString &folder)
+{
+    folderSlot() = folder;
+}
+
+QString helpFolder()
+{
+    return folderSlot();
+}
+
+QString helpTopicFile(const QString &folder, int context)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    if (context >= 1) {
+        const QString topic = resolvePathCase(base + QString::number(context) + ".html");
+        if (QFileInfo(topic).isFile())
+            return topic;
+    }
+    const QString index = resolvePathCase(base + QStringLiteral("index.html"));
+    return QFileInfo(index).isFile() ? index : QString();
+}
+
+void setHelpViewer(HelpViewer viewer)
+{
+    viewerSlot() = std::move(viewer);
+}
+
+void showHelpContext(int context)
+{
+    const QString topic = helpTopicFile(folderSlot(), context);
+    if (topic.isEmpty() || !viewerSlot()) {
+        dialogs().showInfo(helpMissingMessage());
+        return;
+    }
+    viewerSlot()(topic);
+}
+
+void showHelp()
+{
+    showHelpContext(0);
+}

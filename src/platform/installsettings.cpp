@@ -1,0 +1,43 @@
+#include "platform/installsettings.h"
+
+#include "foundation/pathcase.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace
+{
+
+void readInto(const QSettings &ini, const char *key, QString &value)
+{
+    const QVariant v = ini.value(QLatin1String(key));
+    if (v.isValid() && !v.toString().trimmed().isEmpty())
+        value = v.toString().trimmed();
+}
+
+} // namespace
+
+InstallSettings loadInstallSettings(const QString &installFolder)
+{
+    InstallSettings s;
+    const QString path = resolvePathCase(installFolder + QStringLiteral("orvak.ini"));
+    if (installFolder.isEmpty() || !QFileInfo(path).isFile())
+        return s;
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("ORVAK"));
+    readInto(ini, "WebSite", s.webSite);
+    readInto(ini, "Email", s.email);
+    readInto(ini, "OrderAddress", s.orderAddress);
+    readInto(ini, "OnlineIndex", s.onlineIndexAddress);
+    readInto(ini, "CompanyName", s.companyName);
+    readInto(ini, "CompanyFullName", s.companyFullName);
+    readInto(ini, "CataloguePassword", s.cataloguePassword);
+    readInto(ini, "MailCommand", s.mailCommand);
+    return s;
+}
+
+InstallSettings &installSettings()
+{
+    static InstallSettings s;
+    return s;
+}
