@@ -1,0 +1,294 @@
+// orvak-cli pool FILE: sizes a pool headless from a JSON description and prints
+// the calculation's pool block, flows, shares and boxes as JSON.
+#include "cli/command.h"
+#include "poolcalc/calculationstate.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+using namespace pool;
+
+namespace {
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+struct InputError {
+    QString message;
+};
+
+// The keys of the object under `boxes`, in the order the file writes them
+// (QJsonObject sorts its keys).
+QStringList boxKeyOrder(const QByteArray &raw)
+{
+    QStringList keys;
+    int depth = 0;
+    bool inBoxes = false;
+    int boxesDepth = -1;
+    QString lastString;
+    bool haveString = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw.at(i);
+        if (c == '"') {
+            const qsizetype start = i;
+            for (++i; i < raw.size() && raw.at(i) != '"'; ++i) {
+                if (raw.at(i) == '\\')
+                    ++i;
+            }
+            const QByteArray literal = "[" + raw.mid(start, i - start + 1) + "]";
+            lastString = QJsonDocument::fromJson(literal).array().at(0).toString();
+            haveString = true;
+            continue;
+        }
+        if (c == ':' && haveString) {
+            if (inBoxes && depth == boxesDepth)
+                keys << lastString;
+            else if (depth == 1 && lastString == QLatin1String("boxes"))
+                inBoxes = true, boxesDepth = -2; // the next '{' opens it
+            haveString = false;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+            if (inBoxes && boxesDepth == -2)
+                boxesDepth = c == '{' ? depth : -1;
+        } else if (c == '}' || c == ']') {
+            if (inBoxes && depth == boxesDepth)
+                inBoxes = false, boxesDepth = -1;
+            --depth;
+        }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            haveString = false;
+    }
+    return keys;
+}
+
+double number(const QJsonObject &o, const char *key, const QString &where, double maximum)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined())
+        return 0;
+    if (!v.isDouble())
+        throw InputError{where + "." + key + u(" bir sayı olmalı.")};
+    const double x = v.toDouble();
+    if (x < 0)
+        throw InputError{where + "." + key + u(" negatif olamaz.")};
+    if (maximum > 0 && x > maximum)
+        throw InputError{where + "." + key + u(" en çok ") + QString::number(maximum) +
+                         u(" olabilir.")};
+    return x;
+}
+
+int choice(const QJsonObject &o, const char *key, int initial, int count)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined())
+        return initial;
+    if (v.isBool() && count == 2)
+        return v.toBool() ? 1 : 0;
+    if (!v.isDouble() || v.toDouble() != std::floor(v.toDouble()) || v.toDouble() < 0 ||
+        v.toDouble() >= count)
+        throw InputError{QString::fromUtf8(key) + u(" 0 ile ") + QString::number(count - 1) +
+                         u(" arasında bir tam sayı olmalı.")};
+    return v.toInt();
+}
+
+PoolGeometry readPool(const QJsonObject &root, const char *key)
+{
+    const QJsonValue v = root.value(QLatin1String(key));
+    if (!v.isObject())
+        throw InputError{QString::fromUtf8(key) + u(" bir nesne olmalı.")};
+    const QJsonObject o = v.toObject();
+    const QString where = QString::fromUtf8(key);
+    static const QStringList known{u("shape"),   u("width"),  u("length"),   u("depth"),
+                                   u("surface"), u("volume"), u("perimeter")};
+    for (const QString &k : o.keys()) {
+        if (!known.contains(k))
+            throw InputError{where + u(": bilinmeyen alan \"") + k + u("\".")};
+    }
+    PoolGeometry g;
+    g.shape = quint8(choice(o, "shape", Rectangle, 3));
+    g.depth = number(o, "depth", where, 5000);
+    if (g.shape == Other) {
+        g.surface = number(o, "surface", where, 0);
+        g.volume = number(o, "volume", where, 0);
+        g.perimeter = number(o, "perimeter", where, 0);
+    } else {
+        g.width = number(o, "width", where, 5000);
+        g.length = g.shape == Rectangle ? number(o, "length", where, 5000) : 0;
+        g.computeDerived();
+    }
+    return g;
+}
+
+QJsonObject geometryJson(const PoolGeometry &g)
+{
+    return QJsonObject{{"shape", int(g.shape)},     {"width", g.width},
+                       {"length", g.length},        {"depth", g.depth},
+                       {"surface", g.surface},      {"volume", g.volume},
+                       {"perimeter", g.perimeter}};
+}
+
+QJsonObject parametersJson(const PoolParameters &p)
+{
+    return QJsonObject{{"mainShape", int(p.mainShape)},
+                       {"mainDepth", p.mainDepth},
+                       {"totalSurface", p.totalSurface},
+                       {"totalVolume", p.totalVolume},
+                       {"totalPerimeter", p.totalPerimeter},
+                       {"mainPool", geometryJson(p.mainPool)},
+                       {"childPool", geometryJson(p.childPool)},
+                       {"massagePool", geometryJson(p.massagePool)},
+                       {"calcMethod", int(p.calcMethod)},
+                       {"overflowSystem", int(p.overflowSystem)},
+                       {"overflowKind", int(p.overflowKind)},
+                       {"poolConstruction", int(p.poolConstruction)},
+                       {"filterMediaLayers", int(p.filterMediaLayers)},
+                       {"tseDisinfection", int(p.tseDisinfection)},
+                       {"waterKind", int(p.waterKind)},
+                       {"discountApplication", int(p.discountApplication)},
+                       {"poolTypeIndex", int(p.poolTypeIndex)},
+                       {"hasDrainageManhole", int(p.hasDrainageManhole)},
+                       {"offerDate", p.offerDate},
+                       {"trackingCode", p.trackingCode}};
+}
+
+QByteArray readInput(const QString &file)
+{
+    QFile f;
+    bool ok;
+    if (file == QLatin1String("-"))
+        ok = f.open(stdin, QIODevice::ReadOnly);
+    else {
+        f.setFileName(file);
+        ok = f.open(QIODevice::ReadOnly);
+    }
+    if (!ok)
+        throw InputError{u("\"") + file + u("\" okunamadı.")};
+    return f.readAll();
+}
+
+int runPool(CliContext &, QStringList args)
+{
+    if (args.size() != 1) {
+        cliError(u("Kullanım: orvak-cli pool DOSYA (ya da standart giriş için \"-\")"));
+        return 2;
+    }
+    try {
+        const QByteArray raw = readInput(args.first());
+        QJsonParseError err;
+        const QJsonDocument doc = QJsonDocument::fromJson(raw, &err);
+        if (err.error != QJsonParseError::NoError)
+            throw InputError{u("JSON okunamadı (konum ") + QString::number(err.offset) +
+                             u("): ") + err.errorString()};
+        if (!doc.isObject())
+            throw InputError{u("Girdi bir JSON nesnesi olmalı.")};
+        const QJsonObject root = doc.object();
+        static const QStringList known{
+            u("mainPool"),         u("childPool"),        u("massagePool"),    u("calcMethod"),
+            u("poolTypeIndex"),    u("tseDisinfection"),  u("waterKind"),      u("filterMediaLayers"),
+            u("overflowSystem"),   u("overflowKind"),     u("poolConstruction"),
+            u("hasDrainageManhole"), u("boxes"),          u("pumpedFlow")};
+        for (const QString &k : root.keys()) {
+            if (!known.contains(k))
+                throw InputError{u("Bilinmeyen alan \"") + k + u("\".")};
+        }
+
+        PoolParametersInput in;
+        if (!root.contains(u("mainPool")))
+            throw InputError{u("mainPool verilmedi.")};
+        in.mainPool = readPool(root, "mainPool");
+        if (in.mainPool.shape == Absent)
+            throw InputError{u("mainPool.shape 0 ile 2 arasında olmalı.")};
+        if (root.contains(u("childPool"))) {
+            in.childPool = readPool(root, "childPool");
+            in.hasChildPool = true;
+        }
+        if (root.contains(u("massagePool"))) {
+            in.massagePool = readPool(root, "massagePool");
+            in.hasMassagePool = true;
+        }
+        in.calcMethod = choice(root, "calcMethod", MethodGeneral, 2);
+        in.poolTypeIndex = choice(root, "poolTypeIndex", defaultPoolTypeIndex(in.calcMethod),
+                                  int(poolTypeList(in.calcMethod).size()));
+        in.tseDisinfection = choice(root, "tseDisinfection", 0, 2);
+        in.waterKind = choice(root, "waterKind", 0, 2);
+        in.filterMediaLayers = choice(root, "filterMediaLayers", 0, 2);
+        in.overflowSystem = choice(root, "overflowSystem", 0, 2);
+        in.overflowKind = choice(root, "overflowKind", 1, 2);
+        in.poolConstruction = choice(root, "poolConstruction", 0, 2);
+        in.hasDrainageManhole = choice(root, "hasDrainageManhole", 0, 2) == 1;
+        if (in.calcMethod == MethodTse)
+            in.overflowSystem = 0; // the TSE method always has an overflow channel
+        if (!canAccept(in))
+            throw InputError{
+                u("Havuz ölçüleri eksik: yüzey alanı, hacim ve çevre (Genel Yöntemde derinlik de) "
+                  "sıfırdan büyük olmalı.")};
+
+        std::optional<double> pumped;
+        if (root.contains(u("pumpedFlow"))) {
+            const QJsonValue v = root.value(u("pumpedFlow"));
+            if (!v.isDouble() || v.toDouble() < 0)
+                throw InputError{u("pumpedFlow sıfır ya da pozitif bir sayı olmalı.")};
+            pumped = v.toDouble();
+        }
+        QList<QPair<QString, double>> boxEdits;
+        if (root.contains(u("boxes"))) {
+            const QJsonValue v = root.value(u("boxes"));
+            if (!v.isObject())
+                throw InputError{u("boxes bir nesne olmalı.")};
+            const QJsonObject boxes = v.toObject();
+            QStringList order = boxKeyOrder(raw);
+            if (order.size() != boxes.size())
+                order = boxes.keys();
+            for (const QString &name : order) {
+                const QJsonValue value = boxes.value(name);
+                if (!value.isDouble())
+                    throw InputError{u("boxes.") + name + u(" bir sayı olmalı.")};
+                boxEdits.append({name, value.toDouble()});
+            }
+        }
+
+        CalculationState calc;
+        calc.create(QString());
+        calc.startNew(in);
+        for (const auto &[name, value] : boxEdits) {
+            if (!calc.hasBox(name))
+                throw InputError{u("Bilinmeyen kutu \"") + name + u("\".")};
+            if (!calc.editBox(name, value))
+                throw InputError{u("\"") + name + u("\" kutusu bu hesapta değiştirilemez.")};
+        }
+        if (pumped)
+            calc.applyPumpedFlow(*pumped);
+
+        const PoolShares shares = calc.computePoolShares();
+        QJsonObject boxes;
+        for (const BoxDef &b : boxDefinitions())
+            boxes.insert(b.name, calc.box(b.name));
+        const QJsonObject out{
+            {"PoolParameters", parametersJson(calc.params)},
+            {"poolTypeText", calc.poolTypeText},
+            {"circulationFlows", QJsonArray{calc.circulationFlows[0], calc.circulationFlows[1],
+                                            calc.circulationFlows[2]}},
+            {"shares",
+             QJsonObject{{"main", shares.main}, {"child", shares.child}, {"massage", shares.massage}}},
+            {"boxes", boxes}};
+        cliPrint(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
+        return 0;
+    } catch (const InputError &e) {
+        cliError(e.message);
+        return 1;
+    }
+}
+
+CliRegistration reg("pool",
+                    "FILE | -  havuz parametrelerinden debi, süre ve kutuları JSON olarak yazar",
+                    runPool);
+
+} // namespace

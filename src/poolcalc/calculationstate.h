@@ -1,0 +1,257 @@
+#pragma once
+
+#include "poolcalc/equipmentslot.h"
+#include "poolcalc/poolparameters.h"
+#include "poolcalc/selectionparams.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace pool {
+
+// A numeric box of the calculation window: its name, initial value and range.
+struct BoxDef {
+    QString name;
+    double initial = 0;
+    double minimum = 0;
+    double maximum = 0; // no range when maximum <= minimum
+    bool alwaysReadOnly = false;
+};
+// Every numeric box, in a fixed order (the order of the command line output).
+const QList<BoxDef> &boxDefinitions();
+
+// An option list of the calculation window with its items and initial choice.
+struct ListDef {
+    QString name;
+    QStringList items;
+    int initial = 0;
+};
+const QList<ListDef> &listDefinitions();
+
+// The boxes of one pipe row.
+struct PipeRowBoxes {
+    QString share, flow, velocity, diameter, length, lines, minLines, price;
+    double defaultShare = 0;
+    double defaultVelocity = 0;
+};
+// Rows 1 to 4 of the main pool, then child rows 2 and 3, then massage rows 2 and 3.
+enum PipeScope { PipesAll = 0, PipesMain = 1, PipesChild = 2, PipesMassage = 3 };
+const QList<PipeRowBoxes> &pipeRows();
+const PipeRowBoxes &pipeRow(PipeScope pool, int row); // pool main/child/massage, row 1..4
+
+// The quantity box that shows a fixed slot, empty when it has none. For the
+// tabbed pages (lamps, ladders, other valves, disinfection) the box of that tab.
+QString quantityBoxOfSlot(int slot);
+
+// The 35 wizard sections.
+constexpr int kSectionCount = 35;
+QString sectionHeading(int section, bool skimmers); // as the panel shows it
+
+// The shares of the circulation flow per pool.
+struct PoolShares {
+    double main = 1;
+    double child = 0;
+    double massage = 0;
+};
+
+// The pool summary of the "HAVUZ PARAMETRELERİ" section.
+struct PoolSummaryRow {
+    QString label, surface, volume, perimeter;
+};
+struct PoolSummary {
+    QList<PoolSummaryRow> rows; // main, then child and massage when present
+    bool hasTotals = false;     // a totals row under a rule
+    PoolSummaryRow totals;
+    QString overflowText;     // "Skimmerli", "Üstten", "Yandan"
+    QString constructionText; // "Liner Havuz", "Beton Havuz"
+    QString filterText;       // "Çok Katmanlı", "Tek Katmanlı"
+    QString methodText;
+};
+
+// The register of saved calculations as far as the calculation needs it.
+class CalculationRegister {
+public:
+    virtual ~CalculationRegister() = default;
+    // Deletes the register row of a calculation that was never saved.
+    virtual void removeRow(int number) = 0;
+};
+
+// What the calculation asks of its surroundings; every hook may be left empty.
+struct CalculationHooks {
+    std::function<void()> rebuildReport;
+    // Pipe sizing of a scope and row (0 = every row of the scope).
+    std::function<void(PipeScope, int)> sizePipes;
+    // Writes the offer file; false when it was not written.
+    std::function<bool()> save;
+    // Rows of the mechanical and electrical line tables.
+    std::function<int()> mechanicalRowCount;
+    std::function<int()> electricalRowCount;
+};
+
+// The calculation: pool block, every box, list, caption, section and button
+// state of the wizard, the equipment list and the selection parameters, with
+// the operations that keep them consistent. The window shows it; a program
+// write of a box never calls back into the operations.
+class CalculationState {
+public:
+    // A fresh calculation with the defaults of a new window.
+    CalculationState();
+
+    // --- Creation -------------------------------------------------------
+    // Creating the window: defaults, the 103 empty slots, "secim.ini" and the
+    // offer texts from the data folder (an empty folder reads nothing), the
+    // new-calculation defaults; `changed` is cleared.
+    void create(const QString &dataFolder, const QDate &today = QDate::currentDate());
+    // Builds the pool block from the dialog input and initialises the wizard
+    // for a new pool; `changed` is set.
+    void startNew(const PoolParametersInput &input);
+    // Initialises the wizard for the current pool block; with `loading` the
+    // steps that only a new calculation takes are skipped.
+    void initialiseForPool(bool loading);
+
+    // --- Data -------------------------------------------------------------
+    PoolParameters params;
+    QString poolTypeText;
+    std::array<double, 3> circulationFlows{0, 0, 0};
+    QList<EquipmentSlot> equipment;
+    SelectionParameters selection;
+    std::array<int, 5> disinfectionChoice{-1, -1, -1, -1, -1};
+    QHash<QString, QString> offerTexts; // "Ön Açıklama", ... by caption
+    QHash<QString, QString> texts;      // edTakip, customer name, edDS1..5, ...
+    std::array<QString, EquipmentSlot::kFixedSlotCount> slotCaptions;
+    std::array<bool, EquipmentSlot::kFixedSlotCount> slotButtonEnabled{};
+    QHash<QString, QString> captions; // other captions and headings by control name
+    QHash<QString, bool> controlVisible;
+    QHash<QString, bool> controlEnabled;
+    struct TabStrip {
+        int current = 0;
+        int visibleCount = 1;
+    };
+    QHash<QString, TabStrip> tabs; // "kuvars", "lamba", "dezenfeksiyon", "vana", "merdiven"
+    bool changed = false;
+    bool neverSaved = true;
+    bool loading = false;
+    int currentSection = 1;
+    int registerNumber = 0;
+    QString filePath;
+    QString statusText;
+
+    CalculationHooks hooks;
+    CalculationRegister *calculationRegister = nullptr;
+
+    // --- Boxes and lists -------------------------------------------------
+    double box(const QString &name) const;
+    // A program write (no change reaction); the value is limited to the box's
+    // range. Returns whether the value changed.
+    bool setBox(const QString &name, double value);
+    bool hasBox(const QString &name) const { return m_boxes.contains(name); }
+    bool boxReadOnly(const QString &name) const;
+    // The user typed `value` and left the box: the box's own reaction runs when
+    // the value changed. Returns false for an unknown or read-only box.
+    bool editBox(const QString &name, double value);
+    int list(const QString &name) const { return m_lists.value(name, 0); }
+    QString listText(const QString &name) const;
+    // The user chose another item; the list's reaction runs on a real change.
+    bool chooseListItem(const QString &name, int index);
+    void setList(const QString &name, int index) { m_lists[name] = index; }
+    int listItemCount(const QString &name) const;
+    // The disinfection kinds of "secim.ini" (the items of `cbDS`).
+    const QStringList &disinfectionKinds() const { return m_dsKinds; }
+    bool isVisible(const QString &control) const { return controlVisible.value(control, true); }
+
+    // --- Hydraulics --------------------------------------------------------
+    void computeCirculationFlows();
+    void applyTotalFlow(double total, bool fromUser);
+    PoolShares computePoolShares() const;
+    void applyPumpedFlow(double pumped);
+    void defaultFiltrationSpeed();
+    void computeRequiredFilterArea();
+    void defaultCirculationTimes();
+    PoolSummary summary() const;
+
+    // --- Overflow, balance tank, nozzles ----------------------------------
+    void applyOverflowLayout();
+    void computeOverflowLength();
+    void computeBalanceTank();
+    void defaultNozzleSurface();
+    void countFeedNozzles();
+    void countInserts();
+    void countTransformers(int tab);
+
+    // --- Heater and pump-dependent state ----------------------------------
+    void computeHeaterCapacity();
+    void pumpChosen();
+    void filterChosen();
+    void heaterChosen();
+    void sparePumpCount();
+    int totalPumps() const;
+
+    // --- Equipment list ----------------------------------------------------
+    bool setSlotQuantity(int slot, double value);
+    int storeSlot(const EquipmentSlot &record);
+    void clearSlots(const QList<int> &slotNumbers);
+    bool slotChosen(int slot) const;
+    // Enables or disables a valve (or drain) button; a disabled one shows its
+    // hint and, with `clearWhenDisabled`, loses its product.
+    void applyValveRule(int slot, bool enabled, bool clearWhenDisabled);
+
+    // --- Sections and navigation -----------------------------------------
+    bool sectionVisible(int section) const;
+    void showSection(int section);
+    void hideSection(int section);
+    bool sectionDone(int section) const;
+    QStringList stepListTexts() const; // entry n starts with the character code n
+    void goToSection(int index, bool onlyIfVisible);
+    void next();
+    void back();
+    bool backEnabled() const { return m_backEnabled; }
+    bool nextEnabled() const { return m_nextEnabled; }
+
+    // --- Changed flag, caption, closing ----------------------------------
+    void markChanged(bool flag);
+    QString windowCaption() const;
+    // "Kapat": asks about unsaved changes; returns whether the window closes.
+    // A window that closes unsaved and was never saved removes its register row.
+    bool requestClose();
+
+    // Report rebuilds are held back while a guard lives and run once at the
+    // end of the outermost guard when one was asked for.
+    class UpdateGuard {
+    public:
+        explicit UpdateGuard(CalculationState &s) : m_state(s) { ++m_state.m_guardDepth; }
+        ~UpdateGuard();
+        UpdateGuard(const UpdateGuard &) = delete;
+        UpdateGuard &operator=(const UpdateGuard &) = delete;
+
+    private:
+        CalculationState &m_state;
+    };
+    void rebuildReport();
+    int reportBuilds() const { return m_reportBuilds; }
+
+private:
+    void resetBoxesAndLists();
+    void setPipeDefaults();
+    void clearOneSlot(int slot, QList<int> &pending);
+    void setQuantityBox(int slot, double value);
+    bool hasOverflowChannel() const { return !params.hasSkimmers(); }
+    double tolerantCeil(double x) const;
+    void writeGridValue(double grid);
+
+    QHash<QString, double> m_boxes;
+    QHash<QString, int> m_lists;
+    QStringList m_dsKinds;
+    int m_guardDepth = 0;
+    bool m_rebuildPending = false;
+    int m_reportBuilds = 0;
+    bool m_backEnabled = false;
+    bool m_nextEnabled = true;
+    std::array<bool, kSectionCount + 1> m_sectionVisible{};
+};
+
+} // namespace pool

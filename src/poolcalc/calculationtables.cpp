@@ -1,0 +1,287 @@
+// Fixed tables of the calculation: boxes, lists, pipe rows, quantity boxes of
+// the equipment slots and the section headings.
+#include "poolcalc/calculationstate.h"
+
+namespace pool {
+
+namespace {
+
+QString n(const char *text) { return QString::fromUtf8(text); }
+
+QList<PipeRowBoxes> makePipeRows()
+{
+    QList<PipeRowBoxes> rows;
+    const double shares[4] = {100, 50, 100, 100};
+    const double speeds[4] = {1.5, 1.5, 2.5, 1.0};
+    for (int r = 1; r <= 4; ++r) {
+        const QString d = QString::number(r);
+        rows.append({"ceOran" + d, "ceDebi" + d, "cehiz" + d, "ceBoru" + d, "ceUz" + d,
+                     "ceHat" + d, "ceMinHat" + d, "ceBoruFiyat" + d, shares[r - 1],
+                     speeds[r - 1]});
+    }
+    rows.append({n("ceCOran2"), n("cecDebi2"), n("cechiz2"), n("cecBoru2"), n("cecUz2"),
+                 n("cecHat2"), n("cecminhat2"), n("cecBoruFiyat2"), 50, 1.5});
+    rows.append({n("cecoran3"), n("cecdebi3"), n("cechiz3"), n("cecBoru3"), n("ceCUz3"),
+                 n("cecHat3"), n("cecminhat3"), n("cecBoruFiyat3"), 100, 2.5});
+    rows.append({n("cemOran2"), n("cemDebi2"), n("cemhiz2"), n("cemBoru2"), n("cemUz2"),
+                 n("cemHat2"), n("cemminhat2"), n("cemBoruFiyat2"), 50, 1.5});
+    rows.append({n("cemOran3"), n("cemDebi3"), n("cemhiz3"), n("cemBoru3"), n("cemUz3"),
+                 n("cemHat3"), n("cemminhat3"), n("cemBoruFiyat3"), 100, 2.5});
+    return rows;
+}
+
+QList<BoxDef> makeBoxes()
+{
+    QList<BoxDef> b;
+    const auto add = [&](const char *name, double initial = 0, double lo = 0, double hi = 0,
+                         bool ro = false) { b.append({n(name), initial, lo, hi, ro}); };
+    const auto ro = [&](const char *name) { add(name, 0, 0, 0, true); };
+    // Circulation and pump
+    add("ceSS", 6);
+    add("ceSsCocuk", 6);
+    add("ceSSMasaj", 6);
+    add("cePB", 14, 5, 20);
+    add("ceilkdebi", 14);
+    ro("cessnew");
+    ro("cessnewc");
+    ro("cessnewm");
+    add("ceYedekPompa", 0, 0, 1000);
+    // Filter
+    add("ceFH", 1, 1, 50);
+    ro("ceDEBI");
+    ro("ceFA");
+    ro("cefhnew");
+    add("ceDengeTanki");
+    // Nozzles
+    add("ceNozulm2");
+    add("ceNozul");
+    add("ceVakumNozulu");
+    ro("ceBetonAraParcasi");
+    // Heater
+    add("ceSicaklikFarki", 17);
+    add("ceRejimeGirmeSuresi", 36);
+    add("ceIsiticiSure", 12);
+    ro("ceIsiticiKapasite");
+    // Pipes
+    for (const PipeRowBoxes &r : pipeRows()) {
+        b.append({r.share, 0, 0, 100, false});
+        b.append({r.flow, 0, 0, 0, true});
+        b.append({r.velocity, 0, 0, 0, false});
+        b.append({r.diameter, 0, 0, 0, true});
+        b.append({r.length, 0, 0, 0, false});
+        b.append({r.lines, 0, 0, 0, false});
+        b.append({r.minLines, 0, 0, 0, true});
+        b.append({r.price, 0, 0, 0, false});
+    }
+    add("ceTAMiktar");
+    add("ceTAFiyat");
+    // Overflow, drains
+    add("ceizgara");
+    add("cekose45");
+    add("cekose90");
+    ro("ceprofil");
+    add("ceSevReg");
+    add("ceDipSuz");
+    add("cecdipsuz");
+    add("cemdipsuz");
+    add("ceDTDipSuz");
+    // Filter media
+    for (const char *m : {"ceKuvars1", "ceKuvars2", "ceKuvars3", "ceAntrasit", "ceZeolit"})
+        add(m);
+    // Lamps, ladders, disinfection, other valves
+    for (int i = 1; i <= 5; ++i)
+        b.append({"ceLamba" + QString::number(i)});
+    for (int i = 1; i <= 5; ++i)
+        b.append({"ceTrafo" + QString::number(i)});
+    for (int i = 1; i <= 5; ++i)
+        b.append({"ceMerdiven" + QString::number(i)});
+    for (int i = 1; i <= 5; ++i)
+        b.append({"ceDS" + QString::number(i)});
+    add("ceDP1");
+    add("ceDP2");
+    add("ceDP3");
+    add("ceFlok");
+    for (int i = 1; i <= 10; ++i)
+        b.append({"ceVana" + QString::number(i)});
+    // Valve sections (read-only counts)
+    for (const char *v : {"cevh1", "cevh2", "cevh3", "cevh4", "cevp1", "cevp2", "cevp3", "cevp4",
+                          "cevd1", "cevd2", "cevd3", "cevf1", "cevi1", "cevi2", "cevhc1", "cevhc2",
+                          "cevhc3", "cevhc4", "cevhm1", "cevhm2", "cevhm3", "cevhm4"})
+        ro(v);
+    // Accessories
+    for (const char *a : {"ceSupurge", "ceHortum1", "ceHortum2", "ceFirca", "ceKepce", "ceSap1",
+                          "ceSap2", "cevadap", "cevkonik", "cehkelepce", "cevhadap", "ceKPano",
+                          "ceDPompa"})
+        add(a);
+    // Prices
+    add("ceUDoran");
+    add("ceTLKUR");
+    add("ceind");
+    return b;
+}
+
+QList<ListDef> makeLists()
+{
+    QList<ListDef> l;
+    l.append({n("cbYedekPompa"), {n("Var"), n("Yok")}, 1});
+    l.append({n("cbFiltre"),
+              {n("Çokyollu Vanalı"), n("Çokyollu Vanasız (ama çokyollu vana ile kullanılacak)"),
+               n("Küresel/Kelebek Vanalı")},
+              0});
+    l.append({n("cbBesleme"), {n("Tabandan Besleme"), n("Yandan Besleme")}, 0});
+    l.append({n("cbTAGider"), {n("Ø 70"), n("Ø 100")}, 0});
+    l.append({n("cbHavuzAcik"), {n("Açık-Rüzgara Açık"), n("Açık-Korunaklı"), n("Kapalı")}, 1});
+    l.append({n("cbIsitici"),
+              {n("Elektrikli Isıtıcı"), n("Serpantinli Isı Eşanjörü"), n("Plakalı Isı Eşanjörü")},
+              1});
+    l.append({n("cbIsiticiMode"), {n("Kesintisiz"), n("Kesintili")}, 0});
+    l.append({n("cbDS"), {}, 0});
+    for (int k = 2; k <= 5; ++k) {
+        QStringList items{n("Sadece Kendisi")};
+        for (int j = 1; j < k; ++j)
+            items << QStringLiteral("SEÇENEK-%1 ile birlikte").arg(j);
+        l.append({"cbDSB" + QString::number(k), items, 0});
+    }
+    l.append({n("cbPARA"), {n("€ olarak"), n("$ olarak"), n("TL olarak")}, 0});
+    l.append({n("cbind"), {n("%"), n("€")}, 0});
+    l.append({n("cbindtur"), {n("Toplama Uygula"), n("Kalemlere Uygula")}, 0});
+    // Check boxes: 0 unticked, 1 ticked.
+    for (const char *c : {"cbvf1", "cbIhracat", "cbKDV", "cbMekanikTek", "cbElkTek"})
+        l.append({n(c), {}, 0});
+    return l;
+}
+
+} // namespace
+
+const QList<PipeRowBoxes> &pipeRows()
+{
+    static const QList<PipeRowBoxes> rows = makePipeRows();
+    return rows;
+}
+
+const PipeRowBoxes &pipeRow(PipeScope pool, int row)
+{
+    const QList<PipeRowBoxes> &rows = pipeRows();
+    if (pool == PipesChild)
+        return rows.at(row == 3 ? 5 : 4);
+    if (pool == PipesMassage)
+        return rows.at(row == 3 ? 7 : 6);
+    return rows.at(qBound(1, row, 4) - 1);
+}
+
+const QList<BoxDef> &boxDefinitions()
+{
+    static const QList<BoxDef> boxes = makeBoxes();
+    return boxes;
+}
+
+const QList<ListDef> &listDefinitions()
+{
+    static const QList<ListDef> lists = makeLists();
+    return lists;
+}
+
+QString quantityBoxOfSlot(int slot)
+{
+    static const QHash<int, QString> map = [] {
+        QHash<int, QString> m;
+        const auto set = [&](int s, const char *name) { m.insert(s, n(name)); };
+        set(2, "ceNozul");
+        set(3, "ceVakumNozulu");
+        set(4, "ceBetonAraParcasi");
+        set(5, "ceizgara");
+        set(6, "ceizgara");
+        set(7, "ceDipSuz");
+        set(8, "cecdipsuz");
+        set(9, "cemdipsuz");
+        set(10, "ceDTDipSuz");
+        set(11, "ceKuvars1");
+        set(12, "ceKuvars2");
+        set(13, "ceKuvars3");
+        set(14, "ceAntrasit");
+        set(15, "ceZeolit");
+        for (int k = 0; k < 5; ++k) {
+            m.insert(16 + k, "ceMerdiven" + QString::number(k + 1));
+            m.insert(22 + k, "ceDS" + QString::number(k + 1));
+            m.insert(27 + k, n("ceDP1"));
+            m.insert(32 + k, n("ceDP2"));
+            m.insert(37 + k, n("ceDP3"));
+            m.insert(42 + k, "ceLamba" + QString::number(k + 1));
+            m.insert(47 + k, "ceTrafo" + QString::number(k + 1));
+        }
+        const char *acc[] = {"ceSupurge", "ceHortum1", "ceHortum2", "ceFirca",   "ceKepce",
+                             "ceSap1",    "ceSap2",    "cevadap",   "cevkonik",  "cehkelepce",
+                             "cevhadap"};
+        for (int i = 0; i < 11; ++i)
+            set(52 + i, acc[i]);
+        for (int k = 0; k < 10; ++k)
+            m.insert(63 + k, "ceVana" + QString::number(k + 1));
+        const char *valves[] = {"cevh1", "cevh2", "cevh3", "cevh4", "cevp1", "cevp2", "cevp3",
+                                "cevp4", "cevd1", "cevd2", "cevd3", "cevf1", "cevi1", "cevi2"};
+        for (int i = 0; i < 14; ++i)
+            set(73 + i, valves[i]);
+        for (int i = 0; i < 4; ++i) {
+            m.insert(88 + i, "cevhc" + QString::number(i + 1));
+            m.insert(92 + i, "cevhm" + QString::number(i + 1));
+        }
+        set(96, "cekose45");
+        set(97, "cekose90");
+        set(98, "ceprofil");
+        set(99, "ceSevReg");
+        set(100, "ceFlok");
+        set(101, "ceKPano");
+        set(102, "ceDPompa");
+        return m;
+    }();
+    return map.value(slot);
+}
+
+QString sectionHeading(int section, bool skimmers)
+{
+    static const char *headings[kSectionCount] = {
+        "HAVUZ PARAMETRELERİ",
+        "SİRKÜLASYON POMPASI",
+        "FİLTRE",
+        "KUVARS KUMU",
+        "ANTRASİT",
+        "ZEOLİT",
+        "BESLEME NOZULU",
+        "VAKUM NOZULU",
+        "BETON ARA PARÇASI",
+        "BORU ÇAPLARI",
+        "ISITICI",
+        "TAŞMA IZGARASI",
+        "SEVİYE REGÜLATÖRÜ",
+        "HAVUZ DİP SÜZGECİ",
+        "DENGE TANKI DİP SÜZGECİ",
+        "LAMBA ve TRAFOLAR",
+        "DEZENFEKSİYON SİSTEMLERİ",
+        "FLOKULASYON POMPASI",
+        "MERDİVENLER",
+        "ELEKTRİK KONTROL PANOSU",
+        "DALGIÇ POMPA",
+        "TEMİZLİK EKİPMANLARI",
+        "KİMYASAL MADDE BİDONLARI && TEST ALETLERİ",
+        "HAVUZ VANALARI",
+        "ÇOCUK HAVUZU VANALARI",
+        "MASAJ HAVUZU VANALARI",
+        "POMPA VANALARI",
+        "ISITICI VANALARI",
+        "DENGE TANKI VANALARI",
+        "DİĞER VANALAR",
+        "ÜRÜN LİSTESİ",
+        "GRUBUNA GÖRE ÜRÜNLER",
+        "MEKANİK DONANIM",
+        "ELEKTRİK TESİSATI",
+        "KULLANICI TARAFINDAN TANIMLANAN ELEMANLAR",
+    };
+    if (section < 1 || section > kSectionCount)
+        return {};
+    if (section == 12)
+        return skimmers ? n("   SKİMMER") : n("   TAŞMA IZGARASI");
+    if (section == 29 && skimmers)
+        return n("  SKİMMER VANASI");
+    return n(headings[section - 1]);
+}
+
+} // namespace pool

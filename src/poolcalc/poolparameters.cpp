@@ -1,0 +1,276 @@
+#include "poolcalc/poolparameters.h"
+
+#include "foundation/cp1254.h"
+#include "foundation/numfmt.h"
+#include "poolcalc/recordbytes.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <numbers>
+
+namespace pool {
+
+using namespace poolrec;
+
+void PoolGeometry::computeDerived()
+{
+    switch (shape) {
+    case Rectangle:
+        surface = width * length;
+        volume = width * length * depth;
+        perimeter = 2 * (width + length);
+        break;
+    case Circle: {
+        const double r = width / 2;
+        surface = std::numbers::pi * r * r;
+        volume = std::numbers::pi * r * r * depth;
+        perimeter = std::numbers::pi * width;
+        break;
+    }
+    default:
+        break; // typed by the user
+    }
+}
+
+QByteArray PoolGeometry::toBytes() const
+{
+    QByteArray buf(kSize, '\0');
+    buf[0] = char(shape);
+    putDouble(buf, 8, width);
+    putDouble(buf, 16, length);
+    putDouble(buf, 24, depth);
+    putDouble(buf, 32, surface);
+    putDouble(buf, 40, volume);
+    putDouble(buf, 48, perimeter);
+    return buf;
+}
+
+PoolGeometry PoolGeometry::fromBytes(const char *data)
+{
+    PoolGeometry g;
+    g.shape = quint8(data[0]);
+    g.width = getDouble(data, 8);
+    g.length = getDouble(data, 16);
+    g.depth = getDouble(data, 24);
+    g.surface = getDouble(data, 32);
+    g.volume = getDouble(data, 40);
+    g.perimeter = getDouble(data, 48);
+    return g;
+}
+
+const PoolGeometry &PoolParameters::pool(int index) const
+{
+    return index == 1 ? childPool : index == 2 ? massagePool : mainPool;
+}
+
+QByteArray PoolParameters::toBytes() const
+{
+    QByteArray buf(kSize, '\0');
+    buf[0] = char(mainShape);
+    putDouble(buf, 24, mainDepth);
+    putDouble(buf, 32, totalSurface);
+    putDouble(buf, 40, totalVolume);
+    putDouble(buf, 48, totalPerimeter);
+    putBytes(buf, 56, mainPool.toBytes());
+    putBytes(buf, 112, childPool.toBytes());
+    putBytes(buf, 168, massagePool.toBytes());
+    buf[224] = char(calcMethod);
+    buf[225] = char(overflowSystem);
+    buf[226] = char(overflowKind);
+    buf[227] = char(poolConstruction);
+    buf[228] = char(filterMediaLayers);
+    buf[229] = char(tseDisinfection);
+    buf[230] = char(waterKind);
+    buf[231] = char(discountApplication);
+    putInt32(buf, 232, poolTypeIndex);
+    buf[236] = char(hasDrainageManhole);
+    putDouble(buf, 240, offerDate);
+    putBytes(buf, 248, cp1254::encodeShortString(trackingCode, kTrackingCodeLength));
+    return buf;
+}
+
+std::optional<PoolParameters> PoolParameters::fromBytes(const QByteArray &bytes)
+{
+    if (bytes.size() < kSize)
+        return std::nullopt;
+    const char *d = bytes.constData();
+    PoolParameters p;
+    p.mainShape = quint8(d[0]);
+    p.mainDepth = getDouble(d, 24);
+    p.totalSurface = getDouble(d, 32);
+    p.totalVolume = getDouble(d, 40);
+    p.totalPerimeter = getDouble(d, 48);
+    p.mainPool = PoolGeometry::fromBytes(d + 56);
+    p.childPool = PoolGeometry::fromBytes(d + 112);
+    p.massagePool = PoolGeometry::fromBytes(d + 168);
+    p.calcMethod = quint8(d[224]);
+    p.overflowSystem = quint8(d[225]);
+    p.overflowKind = quint8(d[226]);
+    p.poolConstruction = quint8(d[227]);
+    p.filterMediaLayers = quint8(d[228]);
+    p.tseDisinfection = quint8(d[229]);
+    p.waterKind = quint8(d[230]);
+    p.discountApplication = quint8(d[231]);
+    p.poolTypeIndex = getInt32(d, 232);
+    p.hasDrainageManhole = quint8(d[236]);
+    p.offerDate = getDouble(d, 240);
+    p.trackingCode = cp1254::decodeShortString(d + 248, kTrackingCodeLength);
+    return p;
+}
+
+bool canAccept(const PoolParametersInput &in)
+{
+    if (!in.mainPool.hasMeasures())
+        return false;
+    if (in.calcMethod != MethodTse && !(in.mainPool.depth > 0))
+        return false;
+    if ((in.hasChildPool || in.childPool.present()) && !in.childPool.hasMeasures())
+        return false;
+    if ((in.hasMassagePool || in.massagePool.present()) && !in.massagePool.hasMeasures())
+        return false;
+    return true;
+}
+
+PoolParameters buildPoolParameters(const PoolParametersInput &in, QString *typeText)
+{
+    const auto r2 = [](double x) { return num::roundDecimals(x, 2); };
+    PoolParameters p;
+    p.mainPool = in.mainPool;
+    p.childPool = in.hasChildPool ? in.childPool : PoolGeometry{Absent};
+    p.massagePool = in.hasMassagePool ? in.massagePool : PoolGeometry{Absent};
+    if (in.hasChildPool && p.childPool.shape == Absent)
+        p.childPool.shape = Rectangle;
+    if (in.hasMassagePool && p.massagePool.shape == Absent)
+        p.massagePool.shape = Rectangle;
+    p.mainShape = p.mainPool.shape;
+    p.mainDepth = r2(p.mainPool.depth);
+    const auto sum = [&](double PoolGeometry::*field) {
+        double total = r2(p.mainPool.*field);
+        total += r2(p.childPool.present() ? p.childPool.*field : 0.0);
+        total += r2(p.massagePool.present() ? p.massagePool.*field : 0.0);
+        return r2(total);
+    };
+    p.totalSurface = sum(&PoolGeometry::surface);
+    p.totalVolume = sum(&PoolGeometry::volume);
+    p.totalPerimeter = sum(&PoolGeometry::perimeter);
+    p.calcMethod = quint8(in.calcMethod);
+    p.overflowSystem = quint8(in.overflowSystem);
+    p.overflowKind = quint8(in.overflowKind);
+    p.poolConstruction = quint8(in.poolConstruction);
+    p.filterMediaLayers = quint8(in.filterMediaLayers);
+    p.tseDisinfection = quint8(in.tseDisinfection);
+    p.waterKind = quint8(in.waterKind);
+    p.poolTypeIndex = in.poolTypeIndex;
+    p.hasDrainageManhole = in.hasDrainageManhole ? 1 : 0;
+    p.discountApplication = 0;
+    if (typeText)
+        *typeText = poolTypeText(in.calcMethod, in.poolTypeIndex);
+    return p;
+}
+
+QStringList poolTypeList(int calcMethod)
+{
+    if (calcMethod == MethodTse)
+        return {QStringLiteral("Atlama Havuzları"), QStringLiteral("Derin Havuzlar"),
+                QStringLiteral("Sığ Havuzlar"),     QStringLiteral("Çocuk Havuzları"),
+                QStringLiteral("Masaj Havuzları"),  QStringLiteral("Terapi Havuzları"),
+                QStringLiteral("Şok Havuzları")};
+    return {QStringLiteral("Olimpik ve Müsabaka Havuzları"),
+            QStringLiteral("Yarı Olimpik ve Kondisyon Havuzları"),
+            QStringLiteral("Umuma Ait Havuzlar"),
+            QStringLiteral("Özel Ev Havuzları"),
+            QStringLiteral("Çocuk Havuzları"),
+            QStringLiteral("Masaj Havuzları"),
+            QStringLiteral("Terapik Havuzlar"),
+            QStringLiteral("Şok Havuzları"),
+            QStringLiteral("Ayak Yıkama havuzları")};
+}
+
+int defaultPoolTypeIndex(int calcMethod) { return calcMethod == MethodTse ? 1 : 2; }
+
+QString poolTypeText(int calcMethod, int poolTypeIndex)
+{
+    const QStringList list = poolTypeList(calcMethod);
+    return poolTypeIndex >= 0 && poolTypeIndex < list.size() ? list.at(poolTypeIndex) : QString();
+}
+
+QString circulationTimeHint(int poolTypeIndex)
+{
+    QString hint;
+    switch (poolTypeIndex) {
+    case 0:
+    case 1:
+        hint = QStringLiteral("4");
+        break;
+    case 2:
+        hint = QStringLiteral("5-6");
+        break;
+    case 3:
+        hint = QStringLiteral("7-8");
+        break;
+    case 4:
+        hint = QStringLiteral("1-2");
+        break;
+    default:
+        hint = QStringLiteral("1");
+    }
+    return QStringLiteral("Sirkülasyon Süresi ") + hint + QStringLiteral(" saat olabilir.");
+}
+
+double defaultCirculationTime(int poolTypeIndex)
+{
+    switch (poolTypeIndex) {
+    case 0:
+    case 1:
+        return 4;
+    case 2:
+        return 6;
+    case 3:
+        return 8;
+    case 4:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+QStringList parameterOptions(const QString &name)
+{
+    if (name == QLatin1String("cbHesap"))
+        return {QStringLiteral("TSE 11899"), QStringLiteral("Genel Yöntem")};
+    if (name == QLatin1String("cbTSEKO"))
+        return {QStringLiteral("Klorlu Sistem"), QStringLiteral("Ozonlu Sistem")};
+    if (name == QLatin1String("cbSu"))
+        return {QStringLiteral("Tatlı Su"), QStringLiteral("Deniz Suyu")};
+    if (name == QLatin1String("cbTasma"))
+        return {QStringLiteral("Taşmalı"), QStringLiteral("Skimmerli")};
+    if (name == QLatin1String("cbSavak"))
+        return {QStringLiteral("Yandan Savak"), QStringLiteral("Üstten Taşma")};
+    if (name == QLatin1String("cbHavuzTur"))
+        return {QStringLiteral("Beton"), QStringLiteral("Liner")};
+    if (name == QLatin1String("cbFiltre"))
+        return {QStringLiteral("Tek Katmanlı Kum Filtresi"),
+                QStringLiteral("Çok Katmanlı Kum Filtresi")};
+    return {};
+}
+
+static const QDateTime &dayZero()
+{
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return zero;
+}
+
+double toDayNumber(const QDateTime &when)
+{
+    const QDateTime local(when.date(), when.time(), Qt::UTC);
+    return double(dayZero().msecsTo(local)) / 86400000.0;
+}
+
+QDateTime fromDayNumber(double days)
+{
+    const QDateTime utc = dayZero().addMSecs(qint64(days * 86400000.0 + (days < 0 ? -0.5 : 0.5)));
+    return QDateTime(utc.date(), utc.time());
+}
+
+} // namespace pool

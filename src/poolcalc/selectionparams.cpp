@@ -1,0 +1,90 @@
+#include "poolcalc/selectionparams.h"
+
+#include "foundation/cp1254.h"
+#include "foundation/text.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+bool SelectionParameters::load(const QString &path)
+{
+    m_lines.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QString text = cp1254::decode(f.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_lines = text.split(QLatin1Char('\n'));
+    if (!m_lines.isEmpty() && m_lines.constLast().isEmpty())
+        m_lines.removeLast();
+    return true;
+}
+
+void SelectionParameters::setLines(const QStringList &lines) { m_lines = lines; }
+
+static qsizetype findKey(const QStringList &lines, const QString &key)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString SelectionParameters::value(const QString &key) const
+{
+    const qsizetype i = findKey(m_lines, key);
+    if (i < 0)
+        return {};
+    const QString &line = m_lines.at(i);
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+}
+
+bool SelectionParameters::contains(const QString &key) const { return findKey(m_lines, key) >= 0; }
+
+QString SelectionParameters::trimmedOr(const QString &key, const QString &fallback) const
+{
+    const QString v = value(key).trimmed();
+    return v.isEmpty() ? fallback : v;
+}
+
+QString SelectionParameters::currencyCode() const
+{
+    return trimmedOr(QStringLiteral("TL"), QStringLiteral("TL"));
+}
+
+QString SelectionParameters::currencyName() const
+{
+    return trimmedOr(QStringLiteral("TL_TANIM"), QStringLiteral("Türk Lirası"));
+}
+
+QString SelectionParameters::currencyNameEnglish() const
+{
+    return trimmedOr(QStringLiteral("TL_TANIM_ENG"), QStringLiteral("Turkish Liras"));
+}
+
+int SelectionParameters::currencyDecimals() const
+{
+    return std::clamp(safeToInt(trimmedOr(QStringLiteral("TL_ONDALIK"), QStringLiteral("0"))), 0,
+                      2);
+}
+
+QString SelectionParameters::reportText(const QString &key) const { return value(key).trimmed(); }
+
+double SelectionParameters::maxDosingPumpCapacity() const
+{
+    return parseNumber(trimmedOr(QStringLiteral("MAX_DOZAJ_POMPA_KAPASITE"), QStringLiteral("0")));
+}
+
+QStringList SelectionParameters::disinfectionKinds() const
+{
+    QStringList kinds;
+    const int count = safeToInt(value(QStringLiteral("_DEZSISADET")).trimmed());
+    for (int i = 0; i < count; ++i)
+        kinds << value(QStringLiteral("_DEZSIS") + QString::number(i));
+    return kinds;
+}

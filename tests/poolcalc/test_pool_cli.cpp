@@ -1,0 +1,158 @@
+// The "pool" command of orvak-cli, run as a process.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run runPool(const QByteArray &input, const QStringList &extra = {})
+{
+    QProcess p;
+    const QString cli = qEnvironmentVariable("ORVAK_BINARY_DIR") + QStringLiteral("/orvak-cli");
+    p.start(cli, QStringList{QStringLiteral("pool")} + (extra.isEmpty() ? QStringList{"-"} : extra));
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestPoolCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QFile::exists(qEnvironmentVariable("ORVAK_BINARY_DIR") + "/orvak-cli"))
+            QSKIP("orvak-cli is not built");
+    }
+
+    // TSE, deep pool with a child pool; the user types a total flow and a
+    // pump delivers 30 m³/h.
+    void tseWithChildPool()
+    {
+        const Run r = runPool(R"({"mainPool":{"shape":2,"surface":50,"volume":100,"perimeter":30},
+            "childPool":{"shape":0,"width":5,"length":2,"depth":0.5},
+            "calcMethod":0,"poolTypeIndex":1,"pumpedFlow":30})");
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        const QJsonObject p = o.value("PoolParameters").toObject();
+        QCOMPARE(p.value("totalSurface").toDouble(), 60.0);
+        QCOMPARE(p.value("totalVolume").toDouble(), 105.0);
+        QCOMPARE(p.value("mainDepth").toDouble(), 0.0);
+        QCOMPARE(p.value("childPool").toObject().value("perimeter").toDouble(), 14.0);
+        QCOMPARE(p.value("massagePool").toObject().value("shape").toInt(), 3);
+        QCOMPARE(o.value("poolTypeText").toString(), QStringLiteral("Derin Havuzlar"));
+        const QJsonArray flows = o.value("circulationFlows").toArray();
+        QCOMPARE(flows.at(0).toDouble(), 50 * 0.222 / 0.5);
+        QCOMPARE(flows.at(1).toDouble(), 20.0);
+        QCOMPARE(flows.at(2).toDouble(), 0.0);
+        const QJsonObject shares = o.value("shares").toObject();
+        QCOMPARE(shares.value("child").toDouble(), 20 / (22.2 + 20));
+        const QJsonObject b = o.value("boxes").toObject();
+        QCOMPARE(b.value("ceilkdebi").toDouble(), 42.2);
+        QCOMPARE(b.value("ceSS").toDouble(), 100 / 22.2);
+        QCOMPARE(b.value("ceSsCocuk").toDouble(), 5 / 20.0);
+        QCOMPARE(b.value("ceFH").toDouble(), 30.0);
+        QCOMPARE(b.value("ceDEBI").toDouble(), 30.0);
+        QCOMPARE(b.value("ceFA").toDouble(), 1.0);
+        QCOMPARE(b.value("ceNozulm2").toDouble(), 8.0);       // depth 0 <= 1.35
+        QCOMPARE(b.value("ceNozul").toDouble(), 7.0 + 2.0);   // 50/8 and 10/8 rounded up
+        QCOMPARE(b.value("ceizgara").toDouble(), 46.0); // 44 m perimeter × 1.03
+        QCOMPARE(b.value("ceprofil").toDouble(), 92.0);
+        QCOMPARE(b.value("ceOran2").toDouble(), 50.0);
+        QCOMPARE(b.value("cehiz4").toDouble(), 1.0);
+        QVERIFY(b.contains("cemBoruFiyat3"));
+        QVERIFY(b.contains("ceTAMiktar"));
+    }
+
+    // Boxes are applied in the order the file lists them: the total flow
+    // typed first is overridden by the flow of the circulation time typed next.
+    void boxesInFileOrder()
+    {
+        const Run r = runPool(R"({"mainPool":{"shape":0,"width":10,"length":10,"depth":3},
+            "boxes":{"ceilkdebi":70,"ceSS":5}})");
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        const QJsonObject b = o.value("boxes").toObject();
+        QCOMPARE(b.value("ceSS").toDouble(), 5.0);
+        QCOMPARE(b.value("ceilkdebi").toDouble(), 60.0);
+        QCOMPARE(o.value("circulationFlows").toArray().at(0).toDouble(), 60.0);
+        QCOMPARE(b.value("ceDengeTanki").toDouble(), 0.07 * 100);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not json") << QByteArray("{\"mainPool\":") << "JSON okunamadı";
+        QTest::newRow("array") << QByteArray("[1]") << "JSON nesnesi";
+        QTest::newRow("no main pool") << QByteArray("{}") << "mainPool verilmedi";
+        QTest::newRow("zero width")
+            << QByteArray(R"({"mainPool":{"width":0,"length":5,"depth":1}})") << "eksik";
+        QTest::newRow("general method without depth")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5}})") << "eksik";
+        QTest::newRow("width over 5000")
+            << QByteArray(R"({"mainPool":{"width":5001,"length":5,"depth":1}})") << "5000";
+        QTest::newRow("shape 3") << QByteArray(R"({"mainPool":{"shape":3}})") << "shape";
+        QTest::newRow("text for a number")
+            << QByteArray(R"({"mainPool":{"width":"4","length":5,"depth":1}})") << "sayı";
+        QTest::newRow("pool type out of the list")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},"poolTypeIndex":9})")
+            << "poolTypeIndex";
+        QTest::newRow("unknown box")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},"boxes":{"ceXX":1}})")
+            << "ceXX";
+        QTest::newRow("read-only box")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},"boxes":{"ceFA":1}})")
+            << "ceFA";
+        QTest::newRow("typo in a name")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},"calcMetod":0})")
+            << "calcMetod";
+    }
+    void badInput()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, message);
+        const Run r = runPool(input);
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // Zero times and flows never divide by zero.
+    void zeroTimesAndFlows()
+    {
+        const Run r = runPool(R"({"mainPool":{"width":4,"length":5,"depth":1},
+            "childPool":{"width":1,"length":1,"depth":1},
+            "boxes":{"ceSS":0,"ceSsCocuk":0,"ceilkdebi":0},"pumpedFlow":0})");
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        const QJsonObject s = o.value("shares").toObject();
+        QCOMPARE(s.value("main").toDouble(), 1.0);
+        QCOMPARE(s.value("child").toDouble(), 0.0);
+        QCOMPARE(o.value("boxes").toObject().value("ceFA").toDouble(), 0.0);
+    }
+
+    void missingFile()
+    {
+        QTemporaryDir dir;
+        const Run r = runPool({}, {dir.filePath("yok.json")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains("okunamadı"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPoolCli)
+#include "test_pool_cli.moc"
