@@ -1,0 +1,87 @@
+#include "platform/ui/helpwindow.h"
+
+#include "platform/help.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QPointer<THelpWindow> g_window;
+
+// F1 anywhere in the program opens the topic of the window that has the focus.
+class HelpKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1 || !watched->isWidgetType())
+            return false;
+        int context = 0;
+        for (QWidget *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+            const QVariant v = w->property("helpContext");
+            if (v.isValid()) {
+                context = v.toInt();
+                break;
+            }
+        }
+        showHelpContext(context);
+        return true;
+    }
+};
+
+} // namespace
+
+THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Yardım"));
+    m_browser = new QTextBrowser(this);
+    m_browser->setOpenExternalLinks(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+    resize(640, 520);
+}
+
+void THelpWindow::showTopic(const QString &topicFile)
+{
+    m_browser->setSource(QUrl::fromLocalFile(topicFile));
+}
+
+QString THelpWindow::currentTopic() const
+{
+    return m_browser->source().toLocalFile();
+}
+
+THelpWindow *helpWindow()
+{
+    if (!g_window) {
+        g_window = new THelpWindow;
+        g_window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return g_window;
+}
+
+void installHelp()
+{
+    setHelpViewer([](const QString &topic) {
+        THelpWindow *w = helpWindow();
+        w->showTopic(topic);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    static HelpKeyFilter *filter = nullptr;
+    if (!filter && qApp) {
+        filter = new HelpKeyFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
