@@ -8,7 +8,8 @@
 // convert CATEGORY UNIT VALUE [--plain] [--by-size]: the result list of the
 // unit conversion window, one line per unit: result, tab, display name, tab,
 // full name.
-namespace {
+namespace
+{
 
 int runConvert(CliContext &ctx, QStringList args)
 {
@@ -55,8 +56,8 @@ int runConvert(CliContext &ctx, QStringList args)
     }
 
     const QLocale locale = QLocale::system();
-    const QChar sep = locale.decimalPoint().isEmpty() ? QLatin1Char('.')
-                                                      : locale.decimalPoint().at(0);
+    const QChar sep =
+        locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
     const QChar group = locale.groupSeparator().isEmpty() ? sep : locale.groupSeparator().at(0);
     long double value = 0;
     if (!units::parseValue(positional.at(2), sep, group, &value)) {

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
-namespace units {
+namespace units
+{
 
-namespace {
+namespace
+{
 
 // Decimal digits of |x| > 0 rounded to 15 significant digits:
 // |x| = d[0].d[1]d[2]... × 10^exponent.
@@ -259,10 +261,17 @@ QString formatValueField(double x, QChar decimalSep, QChar groupSep)
 bool parseValue(const QString &text, QChar decimalSep, QChar groupSep, long double *out)
 {
     QString t = text.trimmed();
-    if (groupSep != decimalSep) {
+    if (groupSep == QChar(0x00A0) || groupSep == QChar(0x202F))
+        t.replace(QLatin1Char(' '), groupSep);
+    if (groupSep != decimalSep && t.contains(groupSep)) {
+        // Group separators only between groups of three digits of the integer part.
+        const qsizetype dec = t.indexOf(decimalSep);
+        const QString integer = dec < 0 ? t : t.left(dec);
+        const QString g = QRegularExpression::escape(QString(groupSep));
+        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+$").arg(g));
+        if (!grouped.match(integer).hasMatch())
+            return false;
         t.remove(groupSep);
-        if (groupSep == QChar(0x00A0) || groupSep == QChar(0x202F))
-            t.remove(QLatin1Char(' '));
     }
     t.replace(decimalSep, QLatin1Char('.'));
     static const QRegularExpression number(

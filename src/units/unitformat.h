@@ -4,7 +4,8 @@
 #include <QString>
 
 // Number texts of the conversion tool.
-namespace units {
+namespace units
+{
 
 // The decimal separator of the current locale (QLocale's default, the system's
 // unless a program or test fixed another).

@@ -13,14 +13,15 @@
 #include <cmath>
 #include <cstring>
 
-namespace units {
+namespace units
+{
 
 const QStringList &categoryNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Uzunluk"),     QStringLiteral("Alan"),          QStringLiteral("Hacim"),
-        QStringLiteral("Ağırlık"),     QStringLiteral("Zaman"),         QStringLiteral("Sıcaklık"),
-        QStringLiteral("Radyoaktivite"), QStringLiteral("Basınç")};
+    static const QStringList names = {QStringLiteral("Uzunluk"),       QStringLiteral("Alan"),
+                                      QStringLiteral("Hacim"),         QStringLiteral("Ağırlık"),
+                                      QStringLiteral("Zaman"),         QStringLiteral("Sıcaklık"),
+                                      QStringLiteral("Radyoaktivite"), QStringLiteral("Basınç")};
     return names;
 }
 
@@ -203,7 +204,8 @@ QList<ResultRow> convert(const CategoryUnits &cu, int category, int source, long
 
 // ---- The text source of the tables -------------------------------------------------------
 
-namespace {
+namespace
+{
 
 bool parseFactor(const QString &text, long double *out)
 {
@@ -276,15 +278,18 @@ bool readUnitSource(const QString &csvPath, QList<SourceUnit> *out, QString *err
         s.unit.fullName = f.at(1).trimmed();
         s.unit.shortName = f.at(2).trimmed();
         if (s.unit.fullName.isEmpty() || s.unit.fullName.size() > FullNameCapacity)
-            return fail(i + 1, QStringLiteral("birimin adı boş ya da %1 karakterden uzun.")
-                                   .arg(FullNameCapacity));
+            return fail(
+                i + 1,
+                QStringLiteral("birimin adı boş ya da %1 karakterden uzun.").arg(FullNameCapacity));
         if (s.unit.shortName.size() > ShortNameCapacity)
-            return fail(i + 1, QStringLiteral("kısa ad %1 karakterden uzun.").arg(ShortNameCapacity));
+            return fail(i + 1,
+                        QStringLiteral("kısa ad %1 karakterden uzun.").arg(ShortNameCapacity));
         for (const QString &name : {s.unit.fullName, s.unit.shortName}) {
             for (QChar ch : name) {
                 if (cp1254::fromUnicode(ch) < 0)
-                    return fail(i + 1, QStringLiteral("\"%1\" Türkçe kod sayfasında yazılamıyor.")
-                                           .arg(name));
+                    return fail(
+                        i + 1,
+                        QStringLiteral("\"%1\" Türkçe kod sayfasında yazılamıyor.").arg(name));
             }
         }
         if (!parseFactor(f.at(3), &s.unit.factor) || !(s.unit.factor > 0) ||

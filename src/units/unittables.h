@@ -13,7 +13,8 @@
 // bytes, little-endian: three arrays of eight 32-bit integers (first record,
 // unit count and default source unit of each category) and 177 unit records of
 // 72 bytes.
-namespace units {
+namespace units
+{
 
 constexpr int CategoryCount = 8;
 constexpr int RecordCount = 177;

@@ -6,7 +6,8 @@
 
 // Result texts of the conversion tool: the fraction rule, grouping in threes,
 // the scientific forms and the exponent suffix.
-class TestUnitsFormat : public QObject {
+class TestUnitsFormat : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void result_data()
@@ -19,7 +20,8 @@ private Q_SLOTS:
         const QString c = QStringLiteral(",");
         // The fraction keeps six digits.
         QTest::newRow("100 F in C") << 5.0 / 9.0 * 68.0 << -1 << true << c << "37,777 778";
-        QTest::newRow("point separator") << 5.0 / 9.0 * 68.0 << -1 << true << "." << "37.777 778";
+        QTest::newRow("point separator") << 5.0 / 9.0 * 68.0 << -1 << true << "."
+                                         << "37.777 778";
         QTest::newRow("minus counts in groups") << -273.15 << -1 << true << c << "- 273,150";
         QTest::newRow("six-digit negative") << -273150.0 << -1 << false << c << "- 273 150";
         QTest::newRow("half") << 0.5 << -1 << true << c << "0,500";
@@ -64,7 +66,8 @@ private Q_SLOTS:
 
     void notFinite()
     {
-        QCOMPARE(units::formatResult(HUGE_VALL, -1, true, QLatin1Char(',')), QStringLiteral("Sonsuz"));
+        QCOMPARE(units::formatResult(HUGE_VALL, -1, true, QLatin1Char(',')),
+                 QStringLiteral("Sonsuz"));
         QCOMPARE(units::formatResult(std::nanl(""), -1, true, QLatin1Char(',')),
                  QStringLiteral("Tanımsız"));
     }
@@ -111,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(double(v), 1e300);
         QVERIFY(units::parseValue(QStringLiteral("1234.5"), d, c, &v));
         QCOMPARE(double(v), 1234.5);
-        for (const char *bad : {"", "abc", "1,2,3", "--1", "1e", ","})
+        for (const char *bad : {"", "abc", "1,2,3", "--1", "1e", ",", "1.5", "12.34,5"})
             QVERIFY2(!units::parseValue(QString::fromLatin1(bad), c, d, &v), bad);
     }
 };

@@ -1,0 +1,143 @@
+#include "units/unittables.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// orvak-cli convert: the window's result list on standard output.
+class TestUnitsCli : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    struct Run {
+        int code;
+        QStringList lines;
+        QString error;
+    };
+
+    Run cli(const QStringList &args, const QString &locale = QStringLiteral("tr_TR.UTF-8"),
+            const QString &data = QString())
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.insert(QStringLiteral("LANG"), locale);
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("ORVAK_BINARY_DIR") + QStringLiteral("/orvak-cli"),
+                QStringList{QStringLiteral("--data"), data.isEmpty() ? dir.path() : data} + args);
+        if (!p.waitForFinished(60000))
+            return {-1, {}, QStringLiteral("did not finish")};
+        QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (out.endsWith(QLatin1Char('\n')))
+            out.chop(1);
+        return {p.exitCode(), out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n')),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QString error;
+        QVERIFY2(units::writeUnitTables(qEnvironmentVariable("ORVAK_SOURCE_DIR") +
+                                            QStringLiteral("/data/units/units.csv"),
+                                        dir.path(), &error),
+                 qPrintable(error));
+    }
+
+    void temperature()
+    {
+        const Run r = cli({"convert", "Sıcaklık", "fahrenheit", "100"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.lines, (QStringList{"37,777 778\t°C\tcelsius", "100\t°F\tfahrenheit",
+                                       "310,927 778\tK\tkelvin"}));
+        // By number, with the C locale's point.
+        const Run c = cli({"convert", "6", "kelvin", "0.5"}, QStringLiteral("C"));
+        QCOMPARE(c.code, 0);
+        QCOMPARE(c.lines.first(), QStringLiteral("- 272.650\t°C\tcelsius"));
+    }
+
+    void scientificAndOrder()
+    {
+        const Run sci = cli({"convert", "1", "kilometre", "12"});
+        QCOMPARE(sci.code, 0);
+        QCOMPARE(sci.lines.size(), 33);
+        QVERIFY(sci.lines.contains(QStringLiteral("1,200 E7\tmm\tmilimetre")));
+        QCOMPARE(sci.lines.first(), QStringLiteral("12 000\tm\tmetre"));
+
+        const Run plain = cli({"convert", "1", "kilometre", "12", "--plain"});
+        QVERIFY(plain.lines.contains(QStringLiteral("12 000 000\tmm\tmilimetre")));
+
+        // File 2: smallest unit first.
+        const Run bySize = cli({"convert", "uzunluk", "metre", "1e-9", "--by-size"});
+        QCOMPARE(bySize.code, 0);
+        QCOMPARE(bySize.lines.first(), QStringLiteral("1,0 E6\tfm\tfermi"));
+        QCOMPARE(bySize.lines.last(), QStringLiteral("0\tpc\tparsek"));
+    }
+
+    void extremeValues()
+    {
+        const Run big = cli({"convert", "Uzunluk", "parsek", "1e300"});
+        QCOMPARE(big.code, 0);
+        QCOMPARE(big.lines.size(), 33);
+        QVERIFY(big.lines.contains(QStringLiteral("3,085 678 E316\tm\tmetre")));
+        const Run small = cli({"convert", "Uzunluk", "fermi", "1e-300"});
+        QCOMPARE(small.code, 0);
+        QVERIFY(small.lines.contains(QStringLiteral("0\tm\tmetre")));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("category") << QStringList{"convert", "9", "metre", "1"} << 2
+                                  << "Bilinmeyen birim grubu";
+        QTest::newRow("unit") << QStringList{"convert", "2", "metre", "1"} << 2
+                              << "\"Alan\" grubunda \"metre\" birimi yok";
+        QTest::newRow("value") << QStringList{"convert", "1", "metre", "1.5"} << 2
+                               << "Geçersiz değer";
+        QTest::newRow("arguments") << QStringList{"convert", "1", "metre"} << 2 << "Kullanım";
+        QTest::newRow("option") << QStringList{"convert", "1", "metre", "1", "--fast"} << 2
+                                << "Bilinmeyen seçenek";
+    }
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const Run r = cli(args);
+        QCOMPARE(r.code, code);
+        QVERIFY(r.lines.isEmpty());
+        QVERIFY2(r.error.contains(message), qPrintable(r.error));
+    }
+
+    void brokenTables()
+    {
+        QTemporaryDir empty;
+        Run r = cli({"convert", "1", "metre", "1"}, QStringLiteral("C"), empty.path());
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.error.startsWith(QStringLiteral("brms1.dat dosyası açılamadı.\n")),
+                 qPrintable(r.error));
+
+        units::UnitTables t;
+        t.first[0] = 176;
+        t.count[0] = 5;
+        QFile f(empty.filePath(QStringLiteral("brms1.dat")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(units::encodeTables(t));
+        f.close();
+        r = cli({"convert", "1", "metre", "1"}, QStringLiteral("C"), empty.path());
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.error.contains(QStringLiteral("Birim tablosu bozuk")), qPrintable(r.error));
+        r = cli({"convert", "2", "metrekare", "1"}, QStringLiteral("C"), empty.path());
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.error.contains(QStringLiteral("\"Alan\" grubunda birim yok")),
+                 qPrintable(r.error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUnitsCli)
+#include "test_units_cli.moc"
