@@ -1,16 +1,49 @@
-#include <QCoreApplication>
-#include <QDir>
+#include "datagen.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 
-// orvak-datagen SOURCE TARGET: builds a data folder from its text sources.
+// orvak-datagen [--force] SOURCE TARGET: builds a data folder from its text sources.
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        QTextStream(stderr) << "Kullanım: orvak-datagen KAYNAK HEDEF\n";
+    // The pictures are drawn without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    DatagenOptions options;
+    if (args.removeAll("--force") > 0)
+        options.force = true;
+    QTextStream err(stderr);
+    if (args.size() != 2) {
+        err << "Kullanım: orvak-datagen [--force] KAYNAK HEDEF\n";
         return 2;
     }
-    QDir().mkpath(args[2]);
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    options.builderStamp =
+        QString("%1 %2").arg(self.lastModified().toMSecsSinceEpoch()).arg(self.size());
+
+    DatagenReport report;
+    QString error;
+    const bool ok = buildDataFolder(args[0], args[1], options, &report, &error);
+    for (const QString &w : report.warnings)
+        err << "uyarı: " << w << '\n';
+    if (!ok) {
+        err << "orvak-datagen: " << error << '\n';
+        return 1;
+    }
+    QTextStream out(stdout);
+    if (report.upToDate)
+        out << "orvak-datagen: " << args[1] << " güncel.\n";
+    else
+        out << QString("orvak-datagen: %1 grup, %2 ürün, %3 bağlantı, %4 resim, %5 dosya -> %6\n")
+                   .arg(report.groups)
+                   .arg(report.products)
+                   .arg(report.links)
+                   .arg(report.pictures)
+                   .arg(report.files)
+                   .arg(args[1]);
     return 0;
 }
