@@ -16,14 +16,17 @@ QString replaceAll(const QString &text, const QString &pattern, const QString &r
     QString result = text;
     // A replacement can join with its neighbours into a new occurrence, so the
     // search starts again where such an occurrence could begin: nothing before
-    // the replaced spot has changed. The size cap only guards against a
-    // rewrite that would never end.
-    const qsizetype cap = (text.size() + 1) * qMax<qsizetype>(1, replacement.size()) * 64;
+    // the replaced spot has changed. Some pattern and replacement pairs would
+    // rewrite forever ("ca" by "aacc" in "cca"); the caps on size and steps
+    // stop those.
+    const qsizetype sizeCap = (text.size() + 1) * qMax<qsizetype>(1, replacement.size()) * 64;
+    const qint64 stepCap = qint64(text.size() + 1) * (text.size() + 1) + 1000000;
+    qint64 steps = 0;
     qsizetype from = 0;
     qsizetype at;
     while ((at = result.indexOf(pattern, from)) >= 0) {
         result.replace(at, pattern.size(), replacement);
-        if (result.size() > cap)
+        if (result.size() > sizeCap || ++steps > stepCap)
             break;
         from = qMax<qsizetype>(0, at - pattern.size() + 1);
     }

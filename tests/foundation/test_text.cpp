@@ -15,6 +15,7 @@ private Q_SLOTS:
 
     void replaceAll_data();
     void replaceAll();
+    void replaceAllEndless();
     void splitFirst_data();
     void splitFirst();
     void appendWithSeparator_data();
@@ -64,6 +65,15 @@ void TestText::replaceAll()
     QFETCH(QString, replacement);
     QFETCH(QString, expected);
     QCOMPARE(::replaceAll(text, pattern, replacement), expected);
+}
+
+void TestText::replaceAllEndless()
+{
+    // "cca" -> "caacc" -> "aaccacc" -> ... never runs out of occurrences; the
+    // rewrite must still come back.
+    const QString result =
+        ::replaceAll(QStringLiteral("cca"), QStringLiteral("ca"), QStringLiteral("aacc"));
+    QVERIFY(result.startsWith(QStringLiteral("aaaa")));
 }
 
 void TestText::splitFirst_data()
