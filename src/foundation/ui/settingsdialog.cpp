@@ -33,7 +33,8 @@ QCheckBox *marginBox(const QString &caption, const QString &lead, QSpinBox *spin
     const int gapStart = indicator + box->fontMetrics().horizontalAdvance(lead + QLatin1Char(' '));
     const int gapWidth = box->fontMetrics().horizontalAdvance(caption.mid(lead.size())) -
                          box->fontMetrics().horizontalAdvance(QStringLiteral("mm boşluk bırak"));
-    spin->setFixedWidth(std::max(gapWidth - 4, 60));
+    const int spaceWidth = box->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    spin->setFixedWidth(std::max(gapWidth - spaceWidth - 4, 44));
     box->setMinimumHeight(spin->sizeHint().height() + 2);
     spin->move(gapStart, (box->minimumHeight() - spin->sizeHint().height()) / 2);
     return box;
