@@ -16,7 +16,10 @@ void useSystemSeparators();
 // Pattern formatting: "0" and "#" digit placeholders, "." the decimal point,
 // "," in the integer part turns on thousands grouping, "E+00"/"E-00"
 // scientific, '...' and "..." literal text, up to three sections separated by
-// ";" (positive;negative;zero). Rounds half away from zero; never shows "-0".
+// ";" (positive;negative;zero; an empty one falls back to the first). Rounds
+// half away from zero on the 15-significant-digit text and never shows "-0"; a
+// value that rounds to zero takes the zero section. An empty pattern and values
+// with more than 18 integer digits give the general format.
 QString formatFloat(const QString &pattern, double value);
 
 // Fixed decimals with thousands grouping ("%0.2n").
