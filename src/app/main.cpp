@@ -1,30 +1,13 @@
 #include "catalogue/ui/mainwindow.h"
-#include "foundation/appstate.h"
 #include "foundation/startup.h"
-#include "foundation/store/store.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
-#include "platform/help.h"
-#include "platform/installsettings.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/qtdialogs.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
-
-namespace
-{
-
-// Everything the data module holds is released on the way out.
-void closeDataModule()
-{
-    setHelpViewer(nullptr);
-    closeCatalogue();
-    appState().dataReady = false;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -50,10 +33,6 @@ int main(int argc, char *argv[])
         setupInstallation();
         installHelp();
     };
-    steps.registerPassword = [] {
-        catalogueStore().setPassword(installSettings().cataloguePassword);
-    };
-    steps.openStore = [] { return openCatalogue() && !terminationRequested(); };
     steps.screenSize = [] {
         QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize(800, 600);
@@ -70,11 +49,11 @@ int main(int argc, char *argv[])
     if (result != StartupResult::Running) {
         if (splash)
             splash->close();
-        closeDataModule();
+        shutdownDataModule();
         return result == StartupResult::FoldersCancelled ? 0 : 1;
     }
     const int code = app.exec();
     qtDialogs.setParent(nullptr);
-    closeDataModule();
+    shutdownDataModule();
     return code;
 }

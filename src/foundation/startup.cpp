@@ -3,6 +3,9 @@
 #include "foundation/appstate.h"
 #include "foundation/folders.h"
 #include "foundation/settings.h"
+#include "foundation/store/memorytable.h"
+#include "foundation/store/store.h"
+#include "platform/browserversion.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
@@ -75,6 +78,22 @@ StartupSteps coreStartupSteps()
         setHelpFolder(helpFolderFor(programFolder(), appState().dataFolder));
     };
     steps.tempFolder = [] { return tempFolderPath(); };
+    steps.registerPassword = [] {
+        catalogueStore().setPassword(installSettings().cataloguePassword);
+    };
+    steps.openStore = [] { return openCatalogue() && !terminationRequested(); };
     steps.loadSettings = [] { ::loadSettings(); };
+    steps.prepareDataModule = [] {
+        appState().webAvailable = browserProgramAvailable();
+        memoryTables().clearAll();
+    };
     return steps;
+}
+
+void shutdownDataModule()
+{
+    setHelpViewer(nullptr);
+    closeCatalogue();
+    memoryTables().clearAll();
+    appState().dataReady = false;
 }

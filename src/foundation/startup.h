@@ -47,5 +47,10 @@ QString screenCheckMessage(int width, int height);
 
 // The steps of the core with their real implementations: folder search,
 // settings store, installation settings and help folder, temporary folder,
-// settings record. The program adds its windows and the store.
+// catalogue password and store, settings record, in-memory tables. The
+// program adds its windows.
 StartupSteps coreStartupSteps();
+
+// The end of the data module: the help viewer detached, every table and the
+// connection closed, the in-memory tables emptied.
+void shutdownDataModule();

@@ -16,3 +16,7 @@ struct InternetLibraryVersion {
 QString browserVersionText(std::optional<InternetLibraryVersion> version);
 // Asks the system; where there is no such library the answer is "<Bilinmiyor>".
 QString browserVersionText();
+
+// Whether a web browser / mail program can be handed an address: on Linux
+// when "xdg-open" is on the search path, elsewhere the desktop always has one.
+bool browserProgramAvailable();

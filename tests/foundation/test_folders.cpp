@@ -1,3 +1,4 @@
+#include "foundation/folderchoice.h"
 #include "foundation/folders.h"
 #include "foundation/pathcase.h"
 #include "platform/registry.h"
@@ -251,6 +252,33 @@ private Q_SLOTS:
         const FolderSearchResult r = searchFolders(in);
         QVERIFY(r.accepted());
         QCOMPARE(r.dataFolder, inst.data);
+    }
+
+    // The folder dialog's rules: starting texts, the data field filled in
+    // from the chosen installation folder, the focus and the confirm button.
+    void folderChoiceRules()
+    {
+        Installation inst;
+        const QString elsewhere = inst.dir.path() + "/BOS/";
+        QDir().mkpath(elsewhere);
+        FolderChoice c = openFolderChoice("/", "", elsewhere, kProgram);
+        QCOMPARE(c.installText, elsewhere);
+        QCOMPARE(c.dataText, elsewhere + "DATA/");
+        QVERIFY(!c.confirmEnabled());
+        QVERIFY(!c.focusOnData());
+
+        c.dataText.clear();
+        installFolderChosen(c, inst.dir.path() + "/ORVAK", kProgram);
+        QCOMPARE(c.installText, inst.install);
+        QCOMPARE(c.dataText, inst.data);
+        QVERIFY(c.confirmEnabled());
+
+        // A data field that is already set is left alone.
+        dataFolderChosen(c, elsewhere, kProgram);
+        installFolderChosen(c, inst.install, kProgram);
+        QCOMPARE(c.dataText, elsewhere);
+        QVERIFY(c.focusOnData());
+        QVERIFY(!c.confirmEnabled());
     }
 
     void pathCase()

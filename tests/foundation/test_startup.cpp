@@ -1,8 +1,12 @@
 #include "support/fakedialogs.h"
+#include "support/testdatafolder.h"
 
 #include "foundation/about.h"
 #include "foundation/appstate.h"
+#include "foundation/settings.h"
 #include "foundation/startup.h"
+#include "foundation/store/memorytable.h"
+#include "foundation/store/store.h"
 #include "platform/browserversion.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
@@ -118,6 +122,57 @@ private Q_SLOTS:
         QCOMPARE(runStartup(r.steps()), StartupResult::StoreFailed);
         QCOMPARE(r.log.last(), QString("store"));
         QVERIFY(!appState().dataReady);
+    }
+
+    // The core's own steps on a real data folder: the store opens, the
+    // settings record is read, a missing table ends start-up.
+    void coreStepsOnDataFolder()
+    {
+        FakeDialogs fake;
+        TestDataFolder data;
+        QVERIFY(data.isValid());
+        AppSettings stored;
+        stored.lastNewsNumber = "77";
+        QVERIFY(saveSettings(data.filePath("ayarlar.gms"), stored));
+
+        StartupSteps steps = coreStartupSteps();
+        steps.findFolders = [&] {
+            appState().installFolder = data.path();
+            appState().dataFolder = data.path();
+            return true;
+        };
+        steps.rememberFolders = nullptr; // keep the user's settings store out of it
+        QCOMPARE(runStartup(steps), StartupResult::Running);
+        QCOMPARE(settings().lastNewsNumber, QString("77"));
+        QVERIFY(appState().dataReady);
+        QVERIFY(appState().tempFolder.endsWith('/'));
+        QCOMPARE(catalogueStore().password(), QString("KLM482915"));
+        shutdownDataModule();
+
+        QVERIFY(data.removeTable("GRUPLAR"));
+        settings() = AppSettings();
+        fake.yesNo.enqueue(false);
+        QCOMPARE(runStartup(steps), StartupResult::StoreFailed);
+        QCOMPARE(settings(), AppSettings());
+        shutdownDataModule();
+    }
+
+    // The end of the data module leaves no lines and no help window behind.
+    void shutdownReleasesDataModule()
+    {
+        FakeDialogs fake;
+        memoryTables().TBMEKANIK.appendRow({});
+        memoryTables().TBSIPARIS.appendRow({});
+        appState().dataReady = true;
+        QStringList shown;
+        setHelpViewer([&](const QString &t) { shown << t; });
+        shutdownDataModule();
+        QVERIFY(memoryTables().TBMEKANIK.isEmpty());
+        QVERIFY(memoryTables().TBSIPARIS.isEmpty());
+        QVERIFY(!appState().dataReady);
+        showHelp();
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(fake.log.size(), 1);
     }
 
     void screenCheck_data()
