@@ -161,6 +161,15 @@ void CalculationState::startNew(const PoolParametersInput &input)
     markChanged(true);
 }
 
+void CalculationState::startNewForRow(const PoolParametersInput &input, int rowNumber,
+                                      const QString &trackingCode, const QString &customerName)
+{
+    registerNumber = rowNumber;
+    texts.insert(u("edTakip"), trackingCode.left(PoolParameters::kTrackingCodeLength));
+    texts.insert(u("edAdSoyad"), customerName);
+    startNew(input);
+}
+
 void CalculationState::initialiseForPool(bool isLoading)
 {
     UpdateGuard guard(*this);
@@ -1001,6 +1010,66 @@ int CalculationState::storeSlot(const EquipmentSlot &record)
     return index;
 }
 
+int CalculationState::findByProductCode(const QString &code) const
+{
+    for (int i = 0; i < equipment.size(); ++i) {
+        if (equipment.at(i).productCode == code)
+            return i;
+    }
+    return -1;
+}
+
+bool CalculationState::valveRuleHolds(int slot) const
+{
+    const auto pipe = [&](PipeScope pool, int row) {
+        const PipeRowBoxes &r = pipeRow(pool, row);
+        return box(r.diameter) > 0 && box(r.lines) > 0;
+    };
+    switch (slot) {
+    case 73:
+        return pipe(PipesMain, 3);
+    case 74:
+    case 75:
+        return pipe(PipesMain, 2);
+    case 77:
+    case 78:
+        return slotChosen(0);
+    case 79:
+        return slotChosen(0) && totalPumps() > 1;
+    case 80:
+        return slotChosen(0) && totalPumps() >= 2 && pipe(PipesMain, 3);
+    case 81:
+    case 83:
+        return pipe(PipesMain, 1);
+    case 84: {
+        const EquipmentSlot &f = equipment.at(1);
+        if (!f.isChosen() || !(f.quantity > 0))
+            return false;
+        if (list(u("cbFiltre")) != 2)
+            return true;
+        if (std::lround(f.quantity) == 1)
+            return box(u("ceBoru3")) > 0;
+        return list(u("cbvf1")) == 1 || pipe(PipesMain, 3);
+    }
+    case 85:
+        return slotChosen(21) && pipe(PipesMain, 3);
+    case 86:
+        return slotChosen(21);
+    case 88:
+        return pipe(PipesChild, 3);
+    case 89:
+    case 90:
+        return pipe(PipesChild, 2);
+    case 92:
+        return pipe(PipesMassage, 3);
+    case 93:
+    case 94:
+        return pipe(PipesMassage, 2);
+    default:
+        return true; // 76, 82, 91, 95 and every non-valve slot
+    }
+}
+
 void CalculationState::setQuantityBox(int slot, double value)
 {
     const QString name = quantityBoxOfSlot(slot);
@@ -1087,9 +1156,15 @@ void CalculationState::clearOneSlot(int s, QList<int> &pending)
         }
         break;
     default:
-        // A valve keeps its hint while its button is disabled.
-        if (!((s >= 73 && s <= 86) || (s >= 88 && s <= 95)) || slotButtonEnabled[i])
+        // A valve keeps its hint while its button is disabled; an enabled
+        // one loses its caption and its rule is looked at again.
+        if (!((s >= 73 && s <= 86) || (s >= 88 && s <= 95))) {
             slotCaptions[i].clear();
+        } else if (slotButtonEnabled[i]) {
+            slotCaptions[i].clear();
+            if (!valveRuleHolds(s))
+                applyValveRule(s, false, false);
+        }
         if (s >= 22 && s <= 26)
             pending << (s + 5) << (s + 10) << (s + 15);
         else if (s >= 42 && s <= 46)

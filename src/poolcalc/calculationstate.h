@@ -110,6 +110,10 @@ public:
     // Builds the pool block from the dialog input and initialises the wizard
     // for a new pool; `changed` is set.
     void startNew(const PoolParametersInput &input);
+    // A new calculation for a register row that was just appended: its number,
+    // tracking code (cut to 25 characters) and customer name, then startNew.
+    void startNewForRow(const PoolParametersInput &input, int rowNumber,
+                        const QString &trackingCode, const QString &customerName);
     // Initialises the wizard for the current pool block; with `loading` the
     // steps that only a new calculation takes are skipped.
     void initialiseForPool(bool loading);
@@ -194,11 +198,16 @@ public:
     // --- Equipment list ----------------------------------------------------
     bool setSlotQuantity(int slot, double value);
     int storeSlot(const EquipmentSlot &record);
+    // Index of the first record with exactly this product code, or -1.
+    int findByProductCode(const QString &code) const;
     void clearSlots(const QList<int> &slotNumbers);
     bool slotChosen(int slot) const;
     // Enables or disables a valve (or drain) button; a disabled one shows its
     // hint and, with `clearWhenDisabled`, loses its product.
     void applyValveRule(int slot, bool enabled, bool clearWhenDisabled);
+    // Whether a valve's button may be enabled now (pipes, pumps, heater);
+    // the filter valves (slot 84) follow the filter's own rule.
+    bool valveRuleHolds(int slot) const;
 
     // --- Sections and navigation -----------------------------------------
     bool sectionVisible(int section) const;

@@ -255,6 +255,14 @@ QStringList parameterOptions(const QString &name)
     return {};
 }
 
+QString registerDimensionsText(const PoolGeometry &g)
+{
+    const QString pattern = QStringLiteral("0.##");
+    return num::formatFloat(pattern, g.width) + QLatin1Char('x') +
+           num::formatFloat(pattern, g.length) + QLatin1Char('x') +
+           num::formatFloat(pattern, g.depth);
+}
+
 static const QDateTime &dayZero()
 {
     static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);

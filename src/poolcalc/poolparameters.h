@@ -123,6 +123,10 @@ double defaultCirculationTime(int poolTypeIndex);
 // "cbTasma", "cbSavak", "cbHavuzTur", "cbFiltre").
 QStringList parameterOptions(const QString &listName);
 
+// The dimensions a new register row is preset with: En + "x" + Boy + "x" +
+// Derinlik of the main pool, each "0.##".
+QString registerDimensionsText(const PoolGeometry &mainPool);
+
 // Date-time of the block as days since 30 December 1899 and back.
 double toDayNumber(const QDateTime &when);
 QDateTime fromDayNumber(double days);

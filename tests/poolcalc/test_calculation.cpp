@@ -2,6 +2,7 @@
 // sections and navigation, the changed flag and closing.
 #include "support/fakedialogs.h"
 #include "foundation/cp1254.h"
+#include "foundation/numfmt.h"
 #include "poolcalc/calculationstate.h"
 
 #include <QDir>
@@ -52,6 +53,8 @@ struct FakeRegister : CalculationRegister {
 class TestCalculation : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { num::setSeparators(QLatin1Char(','), QLatin1Char('.')); }
+
     // "secim.ini" keys with their defaults: missing, blank, out of range.
     void selectionKeys_data()
     {
@@ -279,6 +282,60 @@ private Q_SLOTS:
         QCOMPARE(c.slotCaptions[80].mid(c.slotCaptions[80].indexOf(QChar(2)) + 1),
                  QString::fromUtf8("Pompa sayısı birden fazla iken Ana Basma Boru çapı ile Hat "
                                    "sayısını belirlediğinizde seçebilirsiniz."));
+    }
+
+    // Clearing a valve whose pipe has lost its diameter leaves the button
+    // disabled with its hint; a valve whose pipe is there stays selectable.
+    void valveRulesOnClear()
+    {
+        CalculationState c;
+        c.create(QString());
+        c.startNew(plainPool());
+        c.slotButtonEnabled[73] = true;
+        c.slotButtonEnabled[74] = true;
+        c.setBox("ceBoru2", 75);
+        c.setBox("ceHat2", 1);
+        choose(c, 73);
+        choose(c, 74);
+        c.clearSlots({73, 74});
+        QVERIFY(!c.slotButtonEnabled[73]);
+        QCOMPARE(c.slotCaptions[73],
+                 "Arial,9,clRed,clWhite,,b" + QString(QChar(2)) +
+                     QString::fromUtf8("Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat "
+                                       "sayısını belirleyin."));
+        QVERIFY(c.slotButtonEnabled[74]);
+        QCOMPARE(c.slotCaptions[74], QString());
+
+        QVERIFY(c.valveRuleHolds(76));
+        QVERIFY(!c.valveRuleHolds(86));
+        choose(c, 21);
+        QVERIFY(c.valveRuleHolds(86));
+        QVERIFY(!c.valveRuleHolds(85));
+        c.setBox("ceBoru3", 90);
+        c.setBox("ceHat3", 1);
+        QVERIFY(c.valveRuleHolds(85));
+        QVERIFY(!c.valveRuleHolds(80)); // no pump
+    }
+
+    void newRegisterRow()
+    {
+        CalculationState c;
+        c.create(QString());
+        c.startNewForRow(plainPool(), 17, QStringLiteral("T-12345678901234567890-XYZ"),
+                         QStringLiteral("Ayşe Yılmaz"));
+        QCOMPARE(c.registerNumber, 17);
+        QCOMPARE(c.params.trackingCode, QStringLiteral("T-12345678901234567890-XY"));
+        QCOMPARE(c.texts.value("edAdSoyad"), QString::fromUtf8("Ayşe Yılmaz"));
+        QVERIFY(c.changed);
+        QVERIFY(c.neverSaved);
+        PoolGeometry g = plainPool().mainPool;
+        g.depth = 1.255;
+        QCOMPARE(registerDimensionsText(g), QStringLiteral("10x5x1,26"));
+        QCOMPARE(c.findByProductCode(QStringLiteral("P7")), -1);
+        choose(c, 7);
+        choose(c, 9);
+        QCOMPARE(c.findByProductCode(QStringLiteral("P9")), 9);
+        QCOMPARE(c.findByProductCode(QStringLiteral("p9")), -1);
     }
 
     void stepList()
