@@ -58,6 +58,70 @@ private:
         }
         return out;
     }
+    static QRegularExpression likePattern(const QString &entry)
+    {
+        QString pattern; // SQL LIKE: "%" any text, "_" any character
+        for (const QChar ch : entry.trimmed())
+            pattern += ch == '%'   ? QString(".*")
+                       : ch == '_' ? QString(".")
+                                   : QRegularExpression::escape(ch);
+        return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+    }
+    QHash<QString, QString> selectionKeys() const
+    {
+        QHash<QString, QString> keys;
+        for (const QString &line : cp1254::decode(readAll(m_demo + "/secim.ini")).split('\n')) {
+            const int eq = line.indexOf('=');
+            if (eq > 0)
+                keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+        return keys;
+    }
+    // The selectable products (TUR >= 1) of the groups a selection key names,
+    // each as its fields PARAM1, PARAM2, PARAMS, KOD.
+    QList<QStringList> productsOfKey(const QString &key) const
+    {
+        QSet<QString> groupIds;
+        for (const QString &entry : selectionKeys().value(key).split(',')) {
+            const QRegularExpression re = likePattern(entry);
+            for (const QString &g : rows(m_demo + "/gruplar.dat", "GRUPLAR", "ID, KOD"))
+                if (re.match(g.section('|', 1)).hasMatch())
+                    groupIds.insert(g.section('|', 0, 0));
+        }
+        QSet<QString> codes;
+        for (const QString &l : rows(m_demo + "/urungrp.dat", "URUNGRP", "URUN, GRUP"))
+            if (groupIds.contains(l.section('|', 1)))
+                codes.insert(l.section('|', 0, 0));
+        QList<QStringList> out;
+        store::SqliteDb db;
+        db.open(m_demo + "/urunler.dat", store::SqliteDb::ReadOnly);
+        store::Statement q(db, "SELECT PARAM1, PARAM2, PARAMS, KOD FROM URUNLER WHERE TUR >= 1");
+        while (q.next())
+            if (codes.contains(q.value(3).toString()))
+                out << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                   q.value(2).toString(), q.value(3).toString()};
+        return out;
+    }
+    // Pipe outer diameter (mm) of a connection size in inches; 0 when it is no table size.
+    static int inchToMm(double inches)
+    {
+        static const QList<QPair<double, int>> table = {
+            {0.5, 20}, {0.75, 25}, {1, 32},    {1.25, 40}, {1.5, 50}, {2, 63},  {2.5, 75},
+            {3, 90},   {4, 110},   {4.5, 125}, {5, 140},   {6, 160},  {7, 200}, {8, 225},
+            {9, 250},  {10, 280},  {12, 315},  {14, 355},  {16, 400}};
+        for (const auto &[in, mm] : table)
+            if (qAbs(in - inches) < 1e-4)
+                return mm;
+        return 0;
+    }
+    // Count and size of the inlet part of a connections text ("2 x 63 - 2 x 63").
+    static QPair<int, double> inlet(const QString &params)
+    {
+        QString first = params.section("\r\n", 0, 0).remove(' ').toUpper().section('-', 0, 0);
+        const int x = first.indexOf('X');
+        const int count = x < 0 ? 1 : first.left(x).toInt();
+        return {count, first.mid(x + 1).replace(',', '.').toDouble()};
+    }
     static QByteArray readAll(const QString &path)
     {
         QFile f(path);
@@ -177,12 +241,7 @@ private Q_SLOTS:
     void demoSelectionKeysNameExistingGroups()
     {
         const QStringList codes = rows(m_demo + "/gruplar.dat", "GRUPLAR", "KOD");
-        QHash<QString, QString> keys;
-        for (const QString &line : cp1254::decode(readAll(m_demo + "/secim.ini")).split('\n')) {
-            const int eq = line.indexOf('=');
-            if (eq > 0)
-                keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-        }
+        const QHash<QString, QString> keys = selectionKeys();
         QStringList needed = {
             "POMPA",         "POMPABUYUK", "KUVARS",    "ANTRASIT", "ZEOLIT", "BETONARAPARCASI",
             "TASMAIZGARASI", "KOSE45",     "KOSE90",    "PROFIL",   "SEVREG", "TRAFO",
@@ -212,9 +271,7 @@ private Q_SLOTS:
             for (QString entry : keys.value(key).split(',')) {
                 entry = entry.trimmed();
                 QVERIFY2(!entry.isEmpty(), qPrintable(key));
-                QString pattern = QRegularExpression::escape(entry);
-                pattern.replace("%", ".*").replace("_", ".");
-                const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+                const QRegularExpression re = likePattern(entry);
                 bool found = false;
                 for (const QString &c : codes)
                     found = found || re.match(c).hasMatch();
@@ -228,6 +285,94 @@ private Q_SLOTS:
                      key);
         }
         QVERIFY(keys.value("MAX_DOZAJ_POMPA_KAPASITE").toDouble() > 0);
+    }
+
+    // The technical fields agree with what the pool calculation compares them with.
+    void demoTechnicalFieldsFitTheSelection()
+    {
+        // Pumps: a rising head list with as many flows, table connection sizes; the
+        // small range stays below 70 m³/h at 14 mSS, the large one reaches it.
+        double smallBest = 0, largeBest = 0;
+        for (const char *key : {"POMPA", "POMPABUYUK"}) {
+            const QList<QStringList> pumps = productsOfKey(key);
+            QVERIFY(pumps.size() >= 8);
+            for (const QStringList &p : pumps) {
+                QVERIFY2(inchToMm(p[0].toDouble()) > 0 && inchToMm(p[1].toDouble()) > 0,
+                         qPrintable(p[3]));
+                const QStringList lines = p[2].split("\r\n");
+                QCOMPARE(lines.size(), 2);
+                const QStringList heads = lines[0].split('|'), flows = lines[1].split('|');
+                QVERIFY2(heads.size() == flows.size() && heads.size() >= 3, qPrintable(p[3]));
+                for (int i = 0; i < heads.size(); ++i) {
+                    if (i > 0)
+                        QVERIFY2(heads[i].toDouble() > heads[i - 1].toDouble(), qPrintable(p[3]));
+                    if (heads[i].toDouble() >= 14 && flows[i] != "-") {
+                        double &best = QByteArray(key) == "POMPA" ? smallBest : largeBest;
+                        best = qMax(best, flows[i].toDouble());
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY(smallBest > 20 && smallBest < 70);
+        QVERIFY(largeBest >= 300);
+
+        // Filters: every valve arrangement for either media kind, Ø 400 to Ø 2500,
+        // readable inlet connections; side-mount inlets have a multiport valve.
+        QSet<int> multiport;
+        for (const QStringList &v : productsOfKey("CYVANA"))
+            multiport.insert(v[0].toInt());
+        for (const char *key : {"FILTRE00", "FILTRE01"}) {
+            QSet<int> arrangements;
+            int smallest = 9999, largest = 0;
+            for (const QStringList &f : productsOfKey(key)) {
+                const int diameter = f[0].toInt(), arrangement = f[1].toInt();
+                const auto [count, size] = inlet(f[2]);
+                QVERIFY2(count >= 1 && size >= 50, qPrintable(f[3]));
+                if (arrangement == 1)
+                    QVERIFY2(multiport.contains(int(size)), qPrintable(f[3]));
+                arrangements.insert(arrangement);
+                smallest = qMin(smallest, diameter);
+                largest = qMax(largest, diameter);
+            }
+            QCOMPARE(arrangements, QSet<int>({0, 1, 2}));
+            QVERIFY(smallest <= 500 && largest == 2500);
+        }
+        QVERIFY(productsOfKey("FILTRE00").first()[0].toInt() >= 400);
+
+        // Heaters: three kinds with a capacity, inlet sizes the valve table knows.
+        QSet<int> valveSizes;
+        for (const QStringList &v : productsOfKey("VI2"))
+            valveSizes.insert(v[0].toInt());
+        for (const char *key : {"ISITICI0", "ISITICI1", "ISITICI2"}) {
+            const QList<QStringList> heaters = productsOfKey(key);
+            QVERIFY(heaters.size() >= 5);
+            for (const QStringList &h : heaters) {
+                QVERIFY2(h[0].toDouble() > 0 && h[1].toDouble() >= 1, qPrintable(h[3]));
+                QVERIFY2(valveSizes.contains(inchToMm(inlet(h[2]).second)), qPrintable(h[3]));
+            }
+        }
+
+        // Valves: every standard diameter for every valve key.
+        const QSet<int> standard = {50,  63,  75,  90,  110, 125, 140, 160,
+                                    200, 225, 250, 280, 315, 355, 400};
+        const QHash<QString, QString> keys = selectionKeys();
+        for (auto it = keys.begin(); it != keys.end(); ++it) {
+            if (!QRegularExpression("^V(H|HC|HM|P|D|I|F)\\d$").match(it.key()).hasMatch())
+                continue;
+            QSet<int> sizes;
+            for (const QStringList &v : productsOfKey(it.key()))
+                sizes.insert(v[0].toInt());
+            QVERIFY2(sizes.contains(standard), qPrintable(it.key()));
+        }
+
+        // Dosing: systems of every kind; dosing and flocculation pumps rated in l/h.
+        const int kinds = keys.value("_DEZSISADET").toInt();
+        for (int i = 0; i < kinds; ++i)
+            QVERIFY(!productsOfKey(QString("DEZSIS%1").arg(i)).isEmpty());
+        for (const QStringList &p : productsOfKey("DEZSIS7"))
+            QVERIFY2(p[0].toDouble() > 0, qPrintable(p[3]));
+        QVERIFY(productsOfKey("DIPSUZ0").size() > 2);
     }
 
     void demoTextFilesAreWindows1254()
