@@ -310,11 +310,17 @@ private Q_SLOTS:
 
     void registryValues()
     {
+        if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+            QSKIP("XDG_CONFIG_HOME not set: the user's own settings store is left alone");
         writeRegistryValue("Root", "/opt/ORVAK/");
         writeRegistryValue("Veriler", "/opt/ORVAK/DATA/");
         QCOMPARE(readRegistryValue("Root"), QString("/opt/ORVAK/"));
         QCOMPARE(readRegistryValue("Veriler"), QString("/opt/ORVAK/DATA/"));
         QCOMPARE(readRegistryValue("Yok"), QString());
+        // Folder names with commas, quotes and Turkish letters come back as written.
+        const QString odd = "/home/Çağrı/Bayi, \"Şube\" 1/DATA/";
+        writeRegistryValue("Veriler", odd);
+        QCOMPARE(readRegistryValue("Veriler"), odd);
     }
 };
 
