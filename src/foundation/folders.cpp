@@ -11,6 +11,7 @@
 #if defined(Q_OS_WIN)
 #include <windows.h>
 #elif defined(Q_OS_LINUX)
+#include <QStorageInfo>
 #include <sys/vfs.h>
 #elif defined(Q_OS_UNIX)
 #include <QStorageInfo>
@@ -115,11 +116,37 @@ QString systemFileSystemType(const QString &absolutePath)
     struct statfs info;
     if (statfs(QFile::encodeName(absolutePath).constData(), &info) != 0)
         return {};
-    return linuxTypeName(static_cast<unsigned long>(info.f_type) & 0xFFFFFFFFUL);
+    const QString type = linuxTypeName(static_cast<unsigned long>(info.f_type) & 0xFFFFFFFFUL);
+    if (isFixedFileSystemType(type)) {
+        // A disk file system on a USB stick or a memory card is still removable.
+        const QString device = QString::fromLocal8Bit(QStorageInfo(absolutePath).device());
+        if (device.startsWith(QLatin1String("/dev/")) && isRemovableBlockDevice(device))
+            return QStringLiteral("removable");
+    }
+    return type;
 #else
     const QStorageInfo storage(absolutePath);
     return storage.isValid() ? QString::fromLatin1(storage.fileSystemType()) : QString();
 #endif
+}
+
+bool isRemovableBlockDevice(const QString &device, const QString &sysfsRoot)
+{
+    const QString resolved = QFileInfo(device).canonicalFilePath();
+    const QString name = QFileInfo(resolved.isEmpty() ? device : resolved).fileName();
+    if (name.isEmpty())
+        return false;
+    const QString node =
+        QFileInfo(sysfsRoot + QStringLiteral("/class/block/") + name).canonicalFilePath();
+    if (node.isEmpty())
+        return false;
+    // A partition has no flag of its own: the disk above it has.
+    for (const QString &folder : {node, QFileInfo(node).absolutePath()}) {
+        QFile flag(folder + QStringLiteral("/removable"));
+        if (flag.open(QIODevice::ReadOnly))
+            return flag.readAll().trimmed() == "1";
+    }
+    return false;
 }
 
 void setFileSystemProbe(FileSystemProbe probe)

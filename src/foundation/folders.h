@@ -22,11 +22,16 @@ inline QString ensureTrailingSlash(const QString &text)
 // empty text when it cannot tell.
 using FileSystemProbe = std::function<QString(const QString &absolutePath)>;
 QString systemFileSystemType(const QString &absolutePath);
+// Whether a block device ("/dev/sdb1") is a removable medium, by the flag of
+// its disk in the sysfs tree.
+bool isRemovableBlockDevice(const QString &device,
+                            const QString &sysfsRoot = QStringLiteral("/sys"));
 // Installs a probe; an empty function restores the system probe.
 void setFileSystemProbe(FileSystemProbe probe);
 
 // Network (NFS, SMB/CIFS, FUSE such as sshfs, 9p, ...), optical (ISO 9660,
-// UDF), removable and unknown file systems are not fixed drives.
+// UDF), removable and unknown file systems are not fixed drives. On Linux a
+// disk file system on a removable device is reported as "removable".
 bool isFixedFileSystemType(const QString &type);
 // A relative path is never on a fixed drive.
 bool isFixedDrive(const QString &path);

@@ -110,6 +110,32 @@ private Q_SLOTS:
         QVERIFY(!isFixedDrive("relative/DATA/"));
     }
 
+    // Removable media are recognised by their disk's flag; a partition asks
+    // its disk.
+    void removableDevices()
+    {
+        QTemporaryDir sys;
+        const QString root = sys.path();
+        const auto disk = [&](const QString &name, const QByteArray &flag) {
+            const QString dir = root + "/devices/pci0/block/" + name;
+            QDir().mkpath(dir + "/" + name + "1");
+            QFile f(dir + "/removable");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(flag + "\n");
+            QDir().mkpath(root + "/class/block");
+            QVERIFY(QFile::link(dir, root + "/class/block/" + name));
+            QVERIFY(QFile::link(dir + "/" + name + "1", root + "/class/block/" + name + "1"));
+        };
+        disk("sda", "0");
+        disk("sdb", "1");
+        QVERIFY(!isRemovableBlockDevice("/dev/sda1", root));
+        QVERIFY(!isRemovableBlockDevice("/dev/sda", root));
+        QVERIFY(isRemovableBlockDevice("/dev/sdb1", root));
+        QVERIFY(isRemovableBlockDevice("/dev/sdb", root));
+        QVERIFY(!isRemovableBlockDevice("/dev/nvme0n1p1", root));
+        QVERIFY(!isRemovableBlockDevice("", root));
+    }
+
     void dataFolderTest_data()
     {
         QTest::addColumn<QString>("missing");
