@@ -165,6 +165,8 @@ private Q_SLOTS:
                  QString("50,63,75,90,110,125,140,160,200,225,250,280,315,355,400"));
         QCOMPARE(rows(m_demo + "/hesap.dat", "HESAP", "NUM").size(), 0);
         QCOMPARE(rows(m_demo + "/orvak.dat", "ORVAK", "REKLAM").size(), 1);
+        for (const char *units : {"brms1.dat", "brms2.dat"})
+            QCOMPARE(QFileInfo(m_demo + '/' + units).size(), 12840);
     }
 
     void demoGroupCodesGrowTwoCharactersALevel()
@@ -432,6 +434,19 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_tmp.filePath("small/out/__hesaplar")).isDir());
         QVERIFY(!QFileInfo::exists(m_tmp.filePath("small/out/DATARSM")));
         QVERIFY(!QFile::exists(target + "/secim.ini"));
+    }
+
+    void selectionKeyNamingNoGroupIsWarned()
+    {
+        const QString src = m_tmp.filePath("keys/src"), target = m_tmp.filePath("keys/out/DATA");
+        writeSmallSource(src);
+        writeText(src + "/files/secim.ini",
+                  "POMPA=0101%, 0102\nVANA=09\nKUVARS=01_\nTL=TL\nRAPOR_POMPA=01\n");
+        QString errors;
+        QCOMPARE(run({src, target}, &errors), 0);
+        QVERIFY2(errors.contains("VANA=09") && errors.contains("KUVARS=01_"), qPrintable(errors));
+        QVERIFY2(!errors.contains("POMPA=") && !errors.contains("TL="), qPrintable(errors));
+        QVERIFY(cp1254::decode(readAll(target + "/secim.ini")).startsWith("POMPA=0101%"));
     }
 
     void rebuildKeepsRegistersAndSkipsWhenUpToDate()

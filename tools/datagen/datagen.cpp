@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QImageWriter>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -510,6 +511,41 @@ bool drawPictures(const QString &listPath, const QString &target, const QString 
     return true;
 }
 
+// Selection keys of "secim.ini" whose entries match no group code: the pool
+// calculation would then find nothing for that role.
+void checkSelectionKeys(const QString &iniPath, const QList<Row> &groups, QStringList *warnings)
+{
+    QFile f(iniPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QStringList codes;
+    for (const Row &g : groups)
+        codes << g.value("KOD").toString();
+    const QStringList notSelection = {"_", "TL", "RAPOR_", "BASLIK_", "MAX_"};
+    for (const QString &line : QString::fromUtf8(f.readAll()).split('\n')) {
+        const int eq = line.indexOf('=');
+        const QString key = line.left(eq).trimmed();
+        if (eq <= 0 || std::any_of(notSelection.begin(), notSelection.end(),
+                                   [&](const QString &p) { return key.startsWith(p); }))
+            continue;
+        for (const QString &part : line.mid(eq + 1).split(',')) {
+            const QString entry = part.trimmed();
+            if (entry.isEmpty())
+                continue;
+            QString pattern; // SQL LIKE: "%" any text, "_" any character
+            for (const QChar ch : entry)
+                pattern += ch == '%'   ? QString(".*")
+                           : ch == '_' ? QString(".")
+                                       : QRegularExpression::escape(ch);
+            const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+            if (std::none_of(codes.begin(), codes.end(),
+                             [&](const QString &c) { return re.match(c).hasMatch(); }))
+                warnings->append(
+                    QString("secim.ini: %1=%2 hiçbir grup koduna uymuyor.").arg(key, entry));
+        }
+    }
+}
+
 // ------------------------------------------------------------------ stamp
 
 QByteArray sourceStamp(const QString &source, const QString &builderStamp)
@@ -607,6 +643,8 @@ bool buildDataFolder(const QString &sourceIn, const QString &targetIn,
     for (const char *folder : {"__hesaplar", "__proformalar"})
         if (!QDir().mkpath(parent + '/' + folder))
             return fail(error, QString("%1/%2 oluşturulamadı.").arg(parent, folder));
+
+    checkSelectionKeys(source + "/files/secim.ini", tables.groups, &rep.warnings);
 
     // Pictures the tables name but nobody supplied.
     QSet<QString> grouped;
