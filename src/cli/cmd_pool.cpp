@@ -15,9 +15,13 @@
 
 using namespace pool;
 
-namespace {
+namespace
+{
 
-QString u(const char *text) { return QString::fromUtf8(text); }
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 struct InputError {
     QString message;
@@ -129,9 +133,8 @@ PoolGeometry readPool(const QJsonObject &root, const char *key)
 
 QJsonObject geometryJson(const PoolGeometry &g)
 {
-    return QJsonObject{{"shape", int(g.shape)},     {"width", g.width},
-                       {"length", g.length},        {"depth", g.depth},
-                       {"surface", g.surface},      {"volume", g.volume},
+    return QJsonObject{{"shape", int(g.shape)},   {"width", g.width},     {"length", g.length},
+                       {"depth", g.depth},        {"surface", g.surface}, {"volume", g.volume},
                        {"perimeter", g.perimeter}};
 }
 
@@ -185,16 +188,17 @@ int runPool(CliContext &, QStringList args)
         QJsonParseError err;
         const QJsonDocument doc = QJsonDocument::fromJson(raw, &err);
         if (err.error != QJsonParseError::NoError)
-            throw InputError{u("JSON okunamadı (konum ") + QString::number(err.offset) +
-                             u("): ") + err.errorString()};
+            throw InputError{u("JSON okunamadı (konum ") + QString::number(err.offset) + u("): ") +
+                             err.errorString()};
         if (!doc.isObject())
             throw InputError{u("Girdi bir JSON nesnesi olmalı.")};
         const QJsonObject root = doc.object();
         static const QStringList known{
-            u("mainPool"),         u("childPool"),        u("massagePool"),    u("calcMethod"),
-            u("poolTypeIndex"),    u("tseDisinfection"),  u("waterKind"),      u("filterMediaLayers"),
-            u("overflowSystem"),   u("overflowKind"),     u("poolConstruction"),
-            u("hasDrainageManhole"), u("boxes"),          u("pumpedFlow")};
+            u("mainPool"),     u("childPool"),         u("massagePool"),
+            u("calcMethod"),   u("poolTypeIndex"),     u("tseDisinfection"),
+            u("waterKind"),    u("filterMediaLayers"), u("overflowSystem"),
+            u("overflowKind"), u("poolConstruction"),  u("hasDrainageManhole"),
+            u("boxes"),        u("pumpedFlow")};
         for (const QString &k : root.keys()) {
             if (!known.contains(k))
                 throw InputError{u("Bilinmeyen alan \"") + k + u("\".")};
@@ -276,8 +280,9 @@ int runPool(CliContext &, QStringList args)
             {"poolTypeText", calc.poolTypeText},
             {"circulationFlows", QJsonArray{calc.circulationFlows[0], calc.circulationFlows[1],
                                             calc.circulationFlows[2]}},
-            {"shares",
-             QJsonObject{{"main", shares.main}, {"child", shares.child}, {"massage", shares.massage}}},
+            {"shares", QJsonObject{{"main", shares.main},
+                                   {"child", shares.child},
+                                   {"massage", shares.massage}}},
             {"boxes", boxes}};
         cliPrint(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
         return 0;

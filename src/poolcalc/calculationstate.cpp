@@ -13,11 +13,16 @@
 #include <cmath>
 #include <numbers>
 
-namespace pool {
+namespace pool
+{
 
-namespace {
+namespace
+{
 
-QString u(const char *text) { return QString::fromUtf8(text); }
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 const char *const kBoxCirculation[3] = {"ceSS", "ceSsCocuk", "ceSSMasaj"};
 const char *const kBoxRealized[3] = {"cessnew", "cessnewc", "cessnewm"};
@@ -100,12 +105,9 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
     const struct {
         const char *file;
         const char *caption;
-    } offerFiles[] = {{"on_aciklama.txt", "Ön Açıklama"},
-                      {"son_aciklama.txt", "Son Açıklama"},
-                      {"taahhut.txt", "Taahhüt"},
-                      {"taahhut_baslik.txt", "Taahhüt Başlık"},
-                      {"odeme.txt", "ÖDEME ŞARTLARI"},
-                      {"garanti.txt", "GARANTİ"}};
+    } offerFiles[] = {{"on_aciklama.txt", "Ön Açıklama"}, {"son_aciklama.txt", "Son Açıklama"},
+                      {"taahhut.txt", "Taahhüt"},         {"taahhut_baslik.txt", "Taahhüt Başlık"},
+                      {"odeme.txt", "ÖDEME ŞARTLARI"},    {"garanti.txt", "GARANTİ"}};
     const QDir textDir(dataFolder.isEmpty() ? QString()
                                             : QDir(dataFolder).absoluteFilePath(u("../datatxt")));
     for (const auto &f : offerFiles) {
@@ -174,6 +176,7 @@ void CalculationState::initialiseForPool(bool isLoading)
 {
     UpdateGuard guard(*this);
     const bool wasLoading = loading;
+    const bool wasChanged = changed;
     loading = isLoading;
     const bool child = params.hasChild();
     const bool massage = params.hasMassage();
@@ -219,12 +222,18 @@ void CalculationState::initialiseForPool(bool isLoading)
     m_lists[u("cbindtur")] = params.discountApplication;
     goToSection(1, false);
     loading = wasLoading;
+    // Bringing a loaded calculation up to date is not a change of it.
+    if (isLoading)
+        markChanged(wasChanged);
 }
 
 // --------------------------------------------------------------------------
 // Boxes and lists
 
-double CalculationState::box(const QString &name) const { return m_boxes.value(name, 0.0); }
+double CalculationState::box(const QString &name) const
+{
+    return m_boxes.value(name, 0.0);
+}
 
 bool CalculationState::setBox(const QString &name, double value)
 {
@@ -631,8 +640,7 @@ PoolSummary CalculationState::summary() const
     }
     s.hasTotals = params.hasChild() || params.hasMassage();
     if (s.hasTotals)
-        s.totals = row(u("Toplam"), params.totalSurface, params.totalVolume,
-                       params.totalPerimeter);
+        s.totals = row(u("Toplam"), params.totalSurface, params.totalVolume, params.totalPerimeter);
     s.overflowText = params.hasSkimmers()       ? u("Skimmerli")
                      : params.overflowKind == 1 ? u("Üstten")
                                                 : u("Yandan");
@@ -792,8 +800,7 @@ void CalculationState::computeHeaterCapacity()
         if (!isZero(t)) {
             static const double loss[3] = {750, 450, 120};
             const double w = loss[std::clamp(list(u("cbHavuzAcik")), 0, 2)];
-            const double p =
-                dt * params.totalVolume * 1000 * 1.163 / t + params.totalSurface * w;
+            const double p = dt * params.totalVolume * 1000 * 1.163 / t + params.totalSurface * w;
             c = p * 0.86;
         }
         if (list(u("cbIsiticiMode")) == 1) {

@@ -12,7 +12,8 @@
 #include <array>
 #include <functional>
 
-namespace pool {
+namespace pool
+{
 
 // A numeric box of the calculation window: its name, initial value and range.
 struct BoxDef {
@@ -74,7 +75,8 @@ struct PoolSummary {
 };
 
 // The register of saved calculations as far as the calculation needs it.
-class CalculationRegister {
+class CalculationRegister
+{
 public:
     virtual ~CalculationRegister() = default;
     // Deletes the register row of a calculation that was never saved.
@@ -97,7 +99,8 @@ struct CalculationHooks {
 // state of the wizard, the equipment list and the selection parameters, with
 // the operations that keep them consistent. The window shows it; a program
 // write of a box never calls back into the operations.
-class CalculationState {
+class CalculationState
+{
 public:
     // A fresh calculation with the defaults of a new window.
     CalculationState();
@@ -230,7 +233,8 @@ public:
 
     // Report rebuilds are held back while a guard lives and run once at the
     // end of the outermost guard when one was asked for.
-    class UpdateGuard {
+    class UpdateGuard
+    {
     public:
         explicit UpdateGuard(CalculationState &s) : m_state(s) { ++m_state.m_guardDepth; }
         ~UpdateGuard();

@@ -2,11 +2,16 @@
 // the equipment slots and the section headings.
 #include "poolcalc/calculationstate.h"
 
-namespace pool {
+namespace pool
+{
 
-namespace {
+namespace
+{
 
-QString n(const char *text) { return QString::fromUtf8(text); }
+QString n(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 QList<PipeRowBoxes> makePipeRows()
 {
@@ -15,9 +20,8 @@ QList<PipeRowBoxes> makePipeRows()
     const double speeds[4] = {1.5, 1.5, 2.5, 1.0};
     for (int r = 1; r <= 4; ++r) {
         const QString d = QString::number(r);
-        rows.append({"ceOran" + d, "ceDebi" + d, "cehiz" + d, "ceBoru" + d, "ceUz" + d,
-                     "ceHat" + d, "ceMinHat" + d, "ceBoruFiyat" + d, shares[r - 1],
-                     speeds[r - 1]});
+        rows.append({"ceOran" + d, "ceDebi" + d, "cehiz" + d, "ceBoru" + d, "ceUz" + d, "ceHat" + d,
+                     "ceMinHat" + d, "ceBoruFiyat" + d, shares[r - 1], speeds[r - 1]});
     }
     rows.append({n("ceCOran2"), n("cecDebi2"), n("cechiz2"), n("cecBoru2"), n("cecUz2"),
                  n("cecHat2"), n("cecminhat2"), n("cecBoruFiyat2"), 50, 1.5});
@@ -34,7 +38,9 @@ QList<BoxDef> makeBoxes()
 {
     QList<BoxDef> b;
     const auto add = [&](const char *name, double initial = 0, double lo = 0, double hi = 0,
-                         bool ro = false) { b.append({n(name), initial, lo, hi, ro}); };
+                         bool ro = false) {
+        b.append({n(name), initial, lo, hi, ro});
+    };
     const auto ro = [&](const char *name) { add(name, 0, 0, 0, true); };
     // Circulation and pump
     add("ceSS", 6);
@@ -104,14 +110,15 @@ QList<BoxDef> makeBoxes()
     for (int i = 1; i <= 10; ++i)
         b.append({"ceVana" + QString::number(i)});
     // Valve sections (read-only counts)
-    for (const char *v : {"cevh1", "cevh2", "cevh3", "cevh4", "cevp1", "cevp2", "cevp3", "cevp4",
-                          "cevd1", "cevd2", "cevd3", "cevf1", "cevi1", "cevi2", "cevhc1", "cevhc2",
-                          "cevhc3", "cevhc4", "cevhm1", "cevhm2", "cevhm3", "cevhm4"})
+    for (const char *v :
+         {"cevh1",  "cevh2",  "cevh3",  "cevh4",  "cevp1",  "cevp2", "cevp3",  "cevp4",
+          "cevd1",  "cevd2",  "cevd3",  "cevf1",  "cevi1",  "cevi2", "cevhc1", "cevhc2",
+          "cevhc3", "cevhc4", "cevhm1", "cevhm2", "cevhm3", "cevhm4"})
         ro(v);
     // Accessories
-    for (const char *a : {"ceSupurge", "ceHortum1", "ceHortum2", "ceFirca", "ceKepce", "ceSap1",
-                          "ceSap2", "cevadap", "cevkonik", "cehkelepce", "cevhadap", "ceKPano",
-                          "ceDPompa"})
+    for (const char *a :
+         {"ceSupurge", "ceHortum1", "ceHortum2", "ceFirca", "ceKepce", "ceSap1", "ceSap2",
+          "cevadap", "cevkonik", "cehkelepce", "cevhadap", "ceKPano", "ceDPompa"})
         add(a);
     // Prices
     add("ceUDoran");
@@ -209,9 +216,9 @@ QString quantityBoxOfSlot(int slot)
             m.insert(42 + k, "ceLamba" + QString::number(k + 1));
             m.insert(47 + k, "ceTrafo" + QString::number(k + 1));
         }
-        const char *acc[] = {"ceSupurge", "ceHortum1", "ceHortum2", "ceFirca",   "ceKepce",
-                             "ceSap1",    "ceSap2",    "cevadap",   "cevkonik",  "cehkelepce",
-                             "cevhadap"};
+        const char *acc[] = {"ceSupurge", "ceHortum1",  "ceHortum2", "ceFirca",
+                             "ceKepce",   "ceSap1",     "ceSap2",    "cevadap",
+                             "cevkonik",  "cehkelepce", "cevhadap"};
         for (int i = 0; i < 11; ++i)
             set(52 + i, acc[i]);
         for (int k = 0; k < 10; ++k)

@@ -20,8 +20,8 @@ struct EquipmentSlot {
     QString productCode;  // at most 25 stored (20 used)
     double parameter = 0; // first technical parameter of the product
     double quantity = 0;
-    QString unit;        // at most 10
-    QString description; // at most 255
+    QString unit;         // at most 10
+    QString description;  // at most 255
     double unitPrice = 0; // euros
     double discount = 0;
     double vatRate = 0;

@@ -9,7 +9,8 @@
 
 #include <numbers>
 
-namespace pool {
+namespace pool
+{
 
 using namespace poolrec;
 
@@ -187,7 +188,10 @@ QStringList poolTypeList(int calcMethod)
             QStringLiteral("Ayak Yıkama havuzları")};
 }
 
-int defaultPoolTypeIndex(int calcMethod) { return calcMethod == MethodTse ? 1 : 2; }
+int defaultPoolTypeIndex(int calcMethod)
+{
+    return calcMethod == MethodTse ? 1 : 2;
+}
 
 QString poolTypeText(int calcMethod, int poolTypeIndex)
 {

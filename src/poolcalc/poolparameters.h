@@ -8,7 +8,8 @@
 #include <array>
 #include <optional>
 
-namespace pool {
+namespace pool
+{
 
 // Shape of one pool; `Absent` marks a child or massage pool that does not exist.
 enum PoolShape : quint8 { Rectangle = 0, Circle = 1, Other = 2, Absent = 3 };
@@ -17,9 +18,18 @@ enum CalcMethod : quint8 { MethodTse = 0, MethodGeneral = 1 };
 
 // Two amounts closer than this are equal; dividing by such a near-zero value gives 0.
 constexpr double kEpsilon = 0.000001;
-inline bool isZero(double x) { return x > -kEpsilon && x < kEpsilon; }
-inline bool nearlyEqual(double a, double b) { return isZero(a - b); }
-inline double safeDiv(double a, double b) { return isZero(b) ? 0.0 : a / b; }
+inline bool isZero(double x)
+{
+    return x > -kEpsilon && x < kEpsilon;
+}
+inline bool nearlyEqual(double a, double b)
+{
+    return isZero(a - b);
+}
+inline double safeDiv(double a, double b)
+{
+    return isZero(b) ? 0.0 : a / b;
+}
 
 // One pool's shape and measures (metres, square and cubic metres).
 struct PoolGeometry {

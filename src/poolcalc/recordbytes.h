@@ -6,7 +6,8 @@
 #include <cstring>
 
 // Little-endian field access for the fixed binary records of the calculation.
-namespace poolrec {
+namespace poolrec
+{
 
 inline void putDouble(QByteArray &buf, int offset, double value)
 {

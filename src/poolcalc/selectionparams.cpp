@@ -22,7 +22,10 @@ bool SelectionParameters::load(const QString &path)
     return true;
 }
 
-void SelectionParameters::setLines(const QStringList &lines) { m_lines = lines; }
+void SelectionParameters::setLines(const QStringList &lines)
+{
+    m_lines = lines;
+}
 
 static qsizetype findKey(const QStringList &lines, const QString &key)
 {
@@ -44,7 +47,10 @@ QString SelectionParameters::value(const QString &key) const
     return line.mid(line.indexOf(QLatin1Char('=')) + 1);
 }
 
-bool SelectionParameters::contains(const QString &key) const { return findKey(m_lines, key) >= 0; }
+bool SelectionParameters::contains(const QString &key) const
+{
+    return findKey(m_lines, key) >= 0;
+}
 
 QString SelectionParameters::trimmedOr(const QString &key, const QString &fallback) const
 {
@@ -73,7 +79,10 @@ int SelectionParameters::currencyDecimals() const
                       2);
 }
 
-QString SelectionParameters::reportText(const QString &key) const { return value(key).trimmed(); }
+QString SelectionParameters::reportText(const QString &key) const
+{
+    return value(key).trimmed();
+}
 
 double SelectionParameters::maxDosingPumpCapacity() const
 {

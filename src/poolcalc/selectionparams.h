@@ -6,7 +6,8 @@
 // The selection parameters of a calculation: the name=value lines of
 // "secim.ini" in the data folder, with the local-currency and dosing keys read
 // from them when a calculation is created.
-class SelectionParameters {
+class SelectionParameters
+{
 public:
     // Reads the file (Windows-1254). A missing file leaves every key absent,
     // so each key takes its default. Returns whether the file was read.
@@ -21,12 +22,12 @@ public:
 
     // The keys of the calculation with their defaults applied (value trimmed,
     // an empty value takes the default).
-    QString currencyCode() const;        // TL, "TL"
-    QString currencyName() const;        // TL_TANIM, "Türk Lirası"
-    QString currencyNameEnglish() const; // TL_TANIM_ENG, "Turkish Liras"
-    int currencyDecimals() const;        // TL_ONDALIK, "0", clamped to 0..2
+    QString currencyCode() const;                 // TL, "TL"
+    QString currencyName() const;                 // TL_TANIM, "Türk Lirası"
+    QString currencyNameEnglish() const;          // TL_TANIM_ENG, "Turkish Liras"
+    int currencyDecimals() const;                 // TL_ONDALIK, "0", clamped to 0..2
     QString reportText(const QString &key) const; // RAPOR_POMPA, ... (empty by default)
-    double maxDosingPumpCapacity() const;          // MAX_DOZAJ_POMPA_KAPASITE, 0
+    double maxDosingPumpCapacity() const;         // MAX_DOZAJ_POMPA_KAPASITE, 0
     // The disinfection kind list: _DEZSISADET entries _DEZSIS0 ...; empty when
     // the count is missing.
     QStringList disinfectionKinds() const;

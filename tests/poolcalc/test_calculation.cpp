@@ -1,9 +1,9 @@
 // Creation, the equipment list and its clearing cascades, the wizard's
 // sections and navigation, the changed flag and closing.
-#include "support/fakedialogs.h"
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
 #include "poolcalc/calculationstate.h"
+#include "support/fakedialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,8 @@
 
 using namespace pool;
 
-namespace {
+namespace
+{
 
 PoolParametersInput plainPool()
 {
@@ -50,7 +51,8 @@ struct FakeRegister : CalculationRegister {
 
 } // namespace
 
-class TestCalculation : public QObject {
+class TestCalculation : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { num::setSeparators(QLatin1Char(','), QLatin1Char('.')); }
@@ -67,14 +69,15 @@ private Q_SLOTS:
         QTest::newRow("no file") << QString() << "TL" << QString::fromUtf8("Türk Lirası") << 0
                                  << 0.0 << QStringList();
         QTest::newRow("blank values take defaults")
-            << "TL=  \r\nTL_TANIM=\r\nTL_ONDALIK=\r\n" << "TL" << QString::fromUtf8("Türk Lirası")
-            << 0 << 0.0 << QStringList();
+            << "TL=  \r\nTL_TANIM=\r\nTL_ONDALIK=\r\n"
+            << "TL" << QString::fromUtf8("Türk Lirası") << 0 << 0.0 << QStringList();
         QTest::newRow("values trimmed, decimals clamped")
             << "tl= AZN \r\nTL_TANIM=Manat\r\nTL_ONDALIK=5\r\nMAX_DOZAJ_POMPA_KAPASITE=2,5\r\n"
-            << "AZN" << "Manat" << 2 << 2.5 << QStringList();
-        QTest::newRow("unreadable decimals") << "TL_ONDALIK=x\r\n" << "TL"
-                                             << QString::fromUtf8("Türk Lirası") << 0 << 0.0
-                                             << QStringList();
+            << "AZN"
+            << "Manat" << 2 << 2.5 << QStringList();
+        QTest::newRow("unreadable decimals")
+            << "TL_ONDALIK=x\r\n"
+            << "TL" << QString::fromUtf8("Türk Lirası") << 0 << 0.0 << QStringList();
         QTest::newRow("negative decimals, kinds")
             << QString::fromUtf8("TL_ONDALIK=-1\r\n_DEZSISADET=2\r\n_DEZSIS0=Klorlu Sistemler\r\n"
                                  "_DEZSIS1=   Tuz elektrolizi\r\nPOMPA=P1,P2\r\n")
@@ -175,8 +178,8 @@ private Q_SLOTS:
         QCOMPARE(c.equipment.at(98).quantity, 81.0);
         QCOMPARE(c.box("ceprofil"), 81.0);
 
-        choose(c, 42, 5, 100);  // lamps of 100 W
-        choose(c, 47, 0, 300);  // transformer of 300 W
+        choose(c, 42, 5, 100); // lamps of 100 W
+        choose(c, 47, 0, 300); // transformer of 300 W
         QVERIFY(c.editBox("ceLamba1", 7));
         QCOMPARE(c.equipment.at(42).quantity, 7.0);
         QCOMPARE(c.equipment.at(47).quantity, 3.0); // 700 / 300
@@ -198,8 +201,8 @@ private Q_SLOTS:
                                 << QList<int>{0, 100, 77};
         QTest::newRow("grid") << 5 << QList<int>{98} << QList<int>{96, 97, 6};
         QTest::newRow("heater") << 21 << QList<int>{85, 86} << QList<int>{0, 73};
-        QTest::newRow("disinfection option 2") << 23 << QList<int>{28, 33, 38}
-                                               << QList<int>{22, 27, 24, 29};
+        QTest::newRow("disinfection option 2")
+            << 23 << QList<int>{28, 33, 38} << QList<int>{22, 27, 24, 29};
         QTest::newRow("lamp 3") << 44 << QList<int>{49} << QList<int>{42, 47, 48};
         QTest::newRow("valve") << 73 << QList<int>{} << QList<int>{74};
     }
@@ -336,6 +339,26 @@ private Q_SLOTS:
         choose(c, 9);
         QCOMPARE(c.findByProductCode(QStringLiteral("P9")), 9);
         QCOMPARE(c.findByProductCode(QStringLiteral("p9")), -1);
+    }
+
+    // Initialising a loaded calculation skips the new-only steps and leaves
+    // the loaded values and the changed flag alone.
+    void initialiseLoaded()
+    {
+        CalculationState c;
+        c.create(QString());
+        c.params = buildPoolParameters(plainPool(), &c.poolTypeText);
+        c.setBox("ceFH", 22);
+        c.setBox("ceSS", 7);
+        c.setBox("ceilkdebi", 10.7);
+        c.initialiseForPool(true);
+        QVERIFY(!c.changed);
+        QCOMPARE(c.box("ceFH"), 22.0);
+        QCOMPARE(c.box("ceSS"), 7.0);
+        QCOMPARE(c.box("ceilkdebi"), 10.7);
+        QCOMPARE(c.box("ceNozul"), 0.0);
+        QCOMPARE(c.currentSection, 2);
+        QVERIFY(!c.loading);
     }
 
     void stepList()

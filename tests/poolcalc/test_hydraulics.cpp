@@ -6,7 +6,8 @@
 
 using namespace pool;
 
-namespace {
+namespace
+{
 
 PoolGeometry other(double a, double v, double p, double d = 1)
 {
@@ -48,7 +49,8 @@ void choose(CalculationState &c, int slot, double quantity, double parameter = 0
 
 Q_DECLARE_METATYPE(PoolParametersInput)
 
-class TestHydraulics : public QObject {
+class TestHydraulics : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { num::setSeparators(QLatin1Char(','), QLatin1Char('.')); }
@@ -61,7 +63,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("massage");
         QTest::addColumn<double>("mainTime");
 
-        QTest::newRow("general, public pool 300 m³, 6 h") << input(1, 2) << 50.0 << 0.0 << 0.0 << 6.0;
+        QTest::newRow("general, public pool 300 m³, 6 h")
+            << input(1, 2) << 50.0 << 0.0 << 0.0 << 6.0;
         QTest::newRow("general, private pool, 8 h") << input(1, 3) << 37.5 << 0.0 << 0.0 << 8.0;
         QTest::newRow("general, olympic, 4 h") << input(1, 0) << 75.0 << 0.0 << 0.0 << 4.0;
         QTest::newRow("general, foot bath, 1 h") << input(1, 8) << 300.0 << 0.0 << 0.0 << 1.0;
@@ -95,8 +98,8 @@ private Q_SLOTS:
 
         PoolParametersInput unticked = input(0, 1);
         unticked.childPool = other(10, 8, 12);
-        QTest::newRow("unticked child pool adds nothing") << unticked << 22.2 << 0.0 << 0.0
-                                                          << 300 / 22.2;
+        QTest::newRow("unticked child pool adds nothing")
+            << unticked << 22.2 << 0.0 << 0.0 << 300 / 22.2;
     }
     void circulationFlows()
     {
@@ -130,10 +133,9 @@ private Q_SLOTS:
         QTest::newRow("main only, stale flows ignored")
             << false << false << 10.0 << 5.0 << 5.0 << 1.0 << 0.0 << 0.0;
         QTest::newRow("both") << true << true << 10.0 << 5.0 << 5.0 << 0.5 << 0.25 << 0.25;
-        QTest::newRow("massage only") << false << true << 30.0 << 0.0 << 10.0 << 0.75 << 0.0
-                                      << 0.25;
-        QTest::newRow("child only") << true << false << 30.0 << 10.0 << 0.0 << 0.75 << 0.25
-                                    << 0.0;
+        QTest::newRow("massage only")
+            << false << true << 30.0 << 0.0 << 10.0 << 0.75 << 0.0 << 0.25;
+        QTest::newRow("child only") << true << false << 30.0 << 10.0 << 0.0 << 0.75 << 0.25 << 0.0;
         QTest::newRow("all flows zero") << true << true << 0.0 << 0.0 << 0.0 << 1.0 << 0.0 << 0.0;
     }
     void poolShares()

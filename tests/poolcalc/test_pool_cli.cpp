@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct Run {
     int exitCode = -1;
@@ -18,7 +19,8 @@ Run runPool(const QByteArray &input, const QStringList &extra = {})
 {
     QProcess p;
     const QString cli = qEnvironmentVariable("ORVAK_BINARY_DIR") + QStringLiteral("/orvak-cli");
-    p.start(cli, QStringList{QStringLiteral("pool")} + (extra.isEmpty() ? QStringList{"-"} : extra));
+    p.start(cli,
+            QStringList{QStringLiteral("pool")} + (extra.isEmpty() ? QStringList{"-"} : extra));
     if (!p.waitForStarted())
         return {};
     p.write(input);
@@ -29,7 +31,8 @@ Run runPool(const QByteArray &input, const QStringList &extra = {})
 
 } // namespace
 
-class TestPoolCli : public QObject {
+class TestPoolCli : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -67,9 +70,9 @@ private Q_SLOTS:
         QCOMPARE(b.value("ceFH").toDouble(), 30.0);
         QCOMPARE(b.value("ceDEBI").toDouble(), 30.0);
         QCOMPARE(b.value("ceFA").toDouble(), 1.0);
-        QCOMPARE(b.value("ceNozulm2").toDouble(), 8.0);       // depth 0 <= 1.35
-        QCOMPARE(b.value("ceNozul").toDouble(), 7.0 + 2.0);   // 50/8 and 10/8 rounded up
-        QCOMPARE(b.value("ceizgara").toDouble(), 46.0); // 44 m perimeter × 1.03
+        QCOMPARE(b.value("ceNozulm2").toDouble(), 8.0);     // depth 0 <= 1.35
+        QCOMPARE(b.value("ceNozul").toDouble(), 7.0 + 2.0); // 50/8 and 10/8 rounded up
+        QCOMPARE(b.value("ceizgara").toDouble(), 46.0);     // 44 m perimeter × 1.03
         QCOMPARE(b.value("ceprofil").toDouble(), 92.0);
         QCOMPARE(b.value("ceOran2").toDouble(), 50.0);
         QCOMPARE(b.value("cehiz4").toDouble(), 1.0);

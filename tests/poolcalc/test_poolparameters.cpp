@@ -8,7 +8,8 @@
 
 using namespace pool;
 
-namespace {
+namespace
+{
 
 double doubleAt(const QByteArray &b, int offset)
 {
@@ -50,7 +51,8 @@ PoolGeometry other(double a, double v, double p, double d = 0)
 
 Q_DECLARE_METATYPE(PoolParametersInput)
 
-class TestPoolParameters : public QObject {
+class TestPoolParameters : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void geometry_data()
@@ -294,9 +296,9 @@ private Q_SLOTS:
             QCOMPARE(int(fresh.at(i).kind), i);
             QVERIFY(!fresh.at(i).isChosen());
             QCOMPARE(fresh.at(i).quantity, 0.0);
-            const char *unit = (i == 5 || i == 53 || i == 98)                 ? "m"
+            const char *unit = (i == 5 || i == 53 || i == 98)               ? "m"
                                : (i == 11 || i == 12 || i == 14 || i == 15) ? "Kg"
-                                                                              : "Adet";
+                                                                            : "Adet";
             QCOMPARE(fresh.at(i).unit, QString::fromLatin1(unit));
         }
     }
