@@ -2,6 +2,7 @@
 
 #include "foundation/appstate.h"
 #include "foundation/cp1254.h"
+#include "foundation/pathcase.h"
 
 #include <QDate>
 #include <QFile>
@@ -110,7 +111,7 @@ AppSettings &settings()
 
 QString settingsFilePath()
 {
-    return appState().dataFolder + QStringLiteral("ayarlar.gms");
+    return resolvePathCase(appState().dataFolder + QStringLiteral("ayarlar.gms"));
 }
 
 void loadSettings()

@@ -38,7 +38,7 @@ bool saveSettings(const QString &filePath, const AppSettings &s);
 
 // The process-wide record and its file in the data folder.
 AppSettings &settings();
-QString settingsFilePath(); // dataFolder + "ayarlar.gms"
+QString settingsFilePath(); // dataFolder + "ayarlar.gms" (in whatever case it exists)
 void loadSettings();        // into settings(); failures give the defaults silently
 void saveSettings();        // from settings(); a write failure is ignored silently
 

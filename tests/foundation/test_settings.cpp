@@ -1,3 +1,4 @@
+#include "foundation/appstate.h"
 #include "foundation/settings.h"
 #include "foundation/settingsform.h"
 
@@ -147,6 +148,26 @@ private Q_SLOTS:
         QVERIFY(!saveSettings(blocked, AppSettings()));
         QVERIFY(QFileInfo(blocked).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The program's record lives in the data folder, in whatever case the
+    // file name was copied.
+    void programRecordInDataFolder()
+    {
+        QTemporaryDir dir;
+        appState().dataFolder = dir.path() + "/";
+        AppSettings s;
+        s.lastNewsNumber = "5";
+        QVERIFY(saveSettings(dir.filePath("AYARLAR.GMS"), s));
+        loadSettings();
+        QCOMPARE(settings().lastNewsNumber, QString("5"));
+        settings().lastNewsNumber = "6";
+        saveSettings();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList("AYARLAR.GMS"));
+        QVERIFY(QFile::remove(dir.filePath("AYARLAR.GMS")));
+        loadSettings();
+        QCOMPARE(settings(), AppSettings());
+        appState().dataFolder.clear();
     }
 
     void updateDate_data()
