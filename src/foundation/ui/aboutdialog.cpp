@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/installsettings.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
@@ -162,6 +163,10 @@ TFHAKKINDA::TFHAKKINDA(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mod
 
 void TFHAKKINDA::lblEpostaClick()
 {
+    if (!appState().webAvailable) {
+        QApplication::beep();
+        return;
+    }
     QUrl url(QStringLiteral("mailto:") + installSettings().email);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), about::mailSubject());
@@ -172,6 +177,10 @@ void TFHAKKINDA::lblEpostaClick()
 
 void TFHAKKINDA::lblWebClick()
 {
+    if (!appState().webAvailable) {
+        QApplication::beep();
+        return;
+    }
     if (!QDesktopServices::openUrl(QUrl::fromUserInput(installSettings().webSite)))
         dialogs().showInfo(QStringLiteral("İNTERNET bağlantısı kurulamadı."));
 }
