@@ -1,4 +1,4 @@
-#include "testdatafolder.h"
+#include "support/testdatafolder.h"
 
 #include "foundation/appstate.h"
 #include "foundation/store/schema.h"
@@ -34,14 +34,17 @@ bool TestDataFolder::addRows(const QString &table, const QList<QVariantMap> &row
     if (!writer.connect(path()))
         return false;
     QString error;
+    writer.beginTransaction();
     for (const QVariantMap &row : rows) {
         if (writer.insertRow(table, row, &error) < 0) {
             qWarning("TestDataFolder::addRows(%s): %s", qPrintable(table), qPrintable(error));
+            writer.rollback();
             return false;
         }
     }
+    const bool ok = writer.commit();
     writer.disconnect();
-    return true;
+    return ok;
 }
 
 bool TestDataFolder::removeTable(const QString &table) { return QFile::remove(tablePath(table)); }

@@ -222,7 +222,8 @@ bool createTableFile(const TableDef &def, const QString &path, QString *error)
             *error = db.lastErrorText();
         return false;
     }
-    bool ok = db.exec("BEGIN");
+    // A new, empty file: nothing to lose if the machine stops right now.
+    bool ok = db.exec("PRAGMA synchronous = OFF") && db.exec("BEGIN");
     for (const QString &sql : createStatements(def, QString()))
         ok = ok && db.exec(sql);
     ok = ok && db.exec("COMMIT");

@@ -108,7 +108,14 @@ CatalogueStore::CatalogueStore()
     QGRUPURUN->setGroupCondition({});
 }
 
-CatalogueStore::~CatalogueStore() { disconnect(); }
+CatalogueStore::~CatalogueStore()
+{
+    disconnect();
+    // The dataset objects are deleted after this store's members.
+    for (StoreTable *t : std::as_const(m_tables))
+        t->m_store = nullptr;
+    m_tables.clear();
+}
 
 bool CatalogueStore::connect(const QString &dataFolder)
 {
@@ -219,34 +226,44 @@ bool CatalogueStore::attach(const store::TableDef &def, StoreError *error)
     }
     // The file must hold the table with every field of the schema and pass a
     // quick check; anything else is a damaged table.
-    auto damaged = [&](const QString &message) {
-        StoreError e = errorFromLast(def.name, false);
-        if (!StoreCode::isDamage(e.code) && e.code != StoreCode::TableLocked) {
-            e.code = StoreCode::Damaged;
-            if (!message.isEmpty())
-                e.message = message;
-        }
-        m_db.exec(QString("DETACH DATABASE \"%1\"").arg(schema));
-        return fail(e);
-    };
-    QStringList columns;
+    bool bad = false;
+    QString badMessage;
+    StoreError e;
     {
+        QStringList columns;
         store::Statement st(m_db, QString("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, def.name));
         while (st.next())
             columns << st.value(1).toString().toUpper();
-        if (st.failed())
-            return damaged(QString());
+        bad = st.failed();
+        for (const store::FieldDef &f : def.fields)
+            if (!bad && !columns.contains(f.name.toUpper())) {
+                bad = true;
+                badMessage = QString("Tablo yapısı bozuk: %1 alanı yok.").arg(f.name);
+            }
+        if (bad)
+            e = errorFromLast(def.name, false);
     }
-    for (const store::FieldDef &f : def.fields)
-        if (!columns.contains(f.name.toUpper()))
-            return damaged(QString("Tablo yapısı bozuk: %1 alanı yok.").arg(f.name));
-    {
+    if (!bad) {
         store::Statement st(m_db, QString("PRAGMA \"%1\".quick_check(1)").arg(schema));
         const bool row = st.next();
-        if (st.failed())
-            return damaged(QString());
-        if (!row || st.value(0).toString() != "ok")
-            return damaged(row ? st.value(0).toString() : QString());
+        if (st.failed()) {
+            bad = true;
+            e = errorFromLast(def.name, false);
+        } else if (!row || st.value(0).toString() != "ok") {
+            bad = true;
+            badMessage = row ? st.value(0).toString() : QString();
+        }
+    }
+    if (bad) {
+        // Statements are finished here: the file can be detached.
+        m_db.exec(QString("DETACH DATABASE \"%1\"").arg(schema));
+        e.table = def.name;
+        if (!StoreCode::isDamage(e.code) && e.code != StoreCode::TableLocked) {
+            e.code = StoreCode::Damaged;
+            if (!badMessage.isEmpty())
+                e.message = badMessage;
+        }
+        return fail(e);
     }
     m_attached.insert(schema, 1);
     return true;

@@ -42,7 +42,13 @@ StoreTable::StoreTable(CatalogueStore *store, const QString &objectName, const Q
     store->registerTable(this);
 }
 
-StoreTable::~StoreTable() = default;
+StoreTable::~StoreTable()
+{
+    if (m_store) {
+        close();
+        m_store->m_tables.removeOne(this);
+    }
+}
 
 void StoreTable::setOrderFields(const QStringList &fields)
 {
