@@ -42,6 +42,7 @@ CatalogueSource::~CatalogueSource()
     m_product.reset();
     m_groupsOfProduct.reset();
     m_pictures.reset();
+    m_productsByGroup.reset();
     for (const store::TableDef *def : std::as_const(m_attached))
         m_store.release(*def);
 }
@@ -202,6 +203,42 @@ QList<GroupPicture> CatalogueSource::picturesOfGroup(int groupId)
         out.append(std::move(p));
     }
     return out;
+}
+
+QHash<int, QList<Product>> CatalogueSource::productsByGroup()
+{
+    QHash<int, QList<Product>> out;
+    if (!m_open)
+        return out;
+    static const QByteArray sql = QByteArray("SELECT ") + kProductColumns +
+                                  ", g.GRUP FROM urungrp.URUNGRP g JOIN urunler.URUNLER u ON "
+                                  "u.KOD = g.URUN ORDER BY g.GRUP, g.rowid";
+    store::Statement &st = statement(m_productsByGroup, sql.constData());
+    while (st.next())
+        out[st.value(12).toInt()].append(productFrom(st));
+    return out;
+}
+
+void CatalogueSource::finishStatements()
+{
+    for (auto *slot :
+         {&m_productsOfGroup, &m_product, &m_groupsOfProduct, &m_pictures, &m_productsByGroup})
+        if (*slot)
+            (*slot)->reset();
+}
+
+CatalogueSource::ReadScope::ReadScope(CatalogueSource &source) : m_source(source)
+{
+    if (m_source.m_open)
+        m_active = m_source.m_store.db().exec(QStringLiteral("SAVEPOINT catalogue_read"));
+}
+
+CatalogueSource::ReadScope::~ReadScope()
+{
+    if (!m_active)
+        return;
+    m_source.finishStatements();
+    m_source.m_store.db().exec(QStringLiteral("RELEASE catalogue_read"));
 }
 
 } // namespace catalogue

@@ -82,9 +82,27 @@ public:
     QList<int> groupsOfProduct(const QString &code);
     // The GRUPRSM rows of a group in SUBID order.
     QList<GroupPicture> picturesOfGroup(int groupId);
+    // productsOfGroup of every group at once, read in one pass.
+    QHash<int, QList<Product>> productsByGroup();
+
+    // Holds one read transaction over a build, so that its many small reads
+    // neither lock and unlock the files nor re-validate their caches each time.
+    class ReadScope
+    {
+    public:
+        explicit ReadScope(CatalogueSource &source);
+        ~ReadScope();
+        ReadScope(const ReadScope &) = delete;
+        ReadScope &operator=(const ReadScope &) = delete;
+
+    private:
+        CatalogueSource &m_source;
+        bool m_active = false;
+    };
 
 private:
     void loadGroups();
+    void finishStatements();
     store::Statement &statement(std::unique_ptr<store::Statement> &slot, const char *sql);
 
     CatalogueStore &m_store;
@@ -99,6 +117,7 @@ private:
     std::unique_ptr<store::Statement> m_product;
     std::unique_ptr<store::Statement> m_groupsOfProduct;
     std::unique_ptr<store::Statement> m_pictures;
+    std::unique_ptr<store::Statement> m_productsByGroup;
 };
 
 } // namespace catalogue

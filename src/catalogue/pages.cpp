@@ -232,6 +232,18 @@ QString PageWriter::existingFile(const QString &path)
     QString found;
     if (QFileInfo(path).isFile()) {
         found = path;
+    } else if (path.startsWith(m_pictureFolder) &&
+               !path.mid(m_pictureFolder.size()).contains(QLatin1Char('/'))) {
+        // The picture folder is listed once per page, not once per picture.
+        if (!m_folderListed) {
+            m_folderListed = true;
+            const QStringList names = QDir(m_pictureFolder).entryList(QDir::Files);
+            for (const QString &name : names)
+                m_folderNames.insert(name.toLower(), name);
+        }
+        const QString name = m_folderNames.value(path.mid(m_pictureFolder.size()).toLower());
+        if (!name.isEmpty())
+            found = m_pictureFolder + name;
     } else {
         const QString resolved = resolvePathCase(path);
         if (QFileInfo(resolved).isFile())
@@ -631,6 +643,7 @@ void groupContent(PageWriter &w, const GroupEntry &e, int entryNumber, const Gro
 
 QStringList buildGroupPage(CatalogueSource &source, const PageContext &ctx, int groupId)
 {
+    CatalogueSource::ReadScope read(source);
     ProgressScope progress(ctx.progress);
     GroupList list = filterByLanguage(collectSubtree(source, groupId), ctx.language);
     QList<GroupEntry> &entries = list.entries;
@@ -654,6 +667,7 @@ QStringList buildGroupPage(CatalogueSource &source, const PageContext &ctx, int 
 
 QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx)
 {
+    CatalogueSource::ReadScope read(source);
     ProgressScope progress(ctx.progress);
     const GroupList list = filterByLanguage(collectSubtree(source, 0), ctx.language);
     progress.start(int(list.entries.size()));
@@ -662,6 +676,7 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
     w.head(groupTitle(list, 0), QStringLiteral("grup.css"));
     QStringList &out = w.lines();
     out << QStringLiteral("<TABLE border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
+    const QHash<int, QList<Product>> productsByGroup = source.productsByGroup();
     for (const GroupEntry &e : list.entries) {
         const Group *g = source.groupById(e.id);
         if (!g) {
@@ -671,7 +686,7 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
         const QString name = htmlName(g->name[lang]);
         const QString gdesc = htmlTextFlat(g->description[lang]);
         const bool hasDescription = !g->description[lang].trimmed().isEmpty();
-        const QList<Product> products = source.productsOfGroup(g->id);
+        const QList<Product> products = productsByGroup.value(g->id);
         if (products.isEmpty()) {
             const QString level = QString::number(std::min(e.level, 5));
             if (hasDescription)
@@ -732,6 +747,7 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
 QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
                              const QString &productCode)
 {
+    CatalogueSource::ReadScope read(source);
     ProgressScope progress(ctx.progress);
     const std::optional<Product> found = source.product(productCode);
     if (!found)

@@ -66,6 +66,8 @@ private:
     int m_language;
     QString m_pictureFolder;
     QHash<QString, QString> m_existing;
+    bool m_folderListed = false;
+    QHash<QString, QString> m_folderNames; // lower case -> stored spelling
     QStringList m_lines;
 };
 

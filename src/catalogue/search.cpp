@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -55,15 +56,22 @@ QString stateOf(CatalogueStore &store)
     return parts.join(QLatin1Char(';'));
 }
 
+// The state each connection's index was built at. A connection opened anew
+// has no index table, whatever its address.
+QHash<const sqlite3 *, QString> &indexStates()
+{
+    static QHash<const sqlite3 *, QString> states;
+    return states;
+}
+
 bool indexIsCurrent(CatalogueStore &store, const QString &state)
 {
     store::Statement exists(
         store.db(),
-        QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = 'catalogue_state'"));
+        QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = 'catalogue_words'"));
     if (!exists.next() || exists.value(0).toInt() == 0)
         return false;
-    store::Statement st(store.db(), QStringLiteral("SELECT state FROM temp.catalogue_state"));
-    return st.next() && st.value(0).toString() == state;
+    return indexStates().value(store.db().handle()) == state;
 }
 
 bool buildIndex(CatalogueStore &store, QString *error)
@@ -79,12 +87,11 @@ bool buildIndex(CatalogueStore &store, QString *error)
         return fail();
     const QStringList setup{
         QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kIndexTable),
-        QStringLiteral("DROP TABLE IF EXISTS temp.catalogue_state"),
         QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING fts5(kind UNINDEXED, ref UNINDEXED, "
                        "tname, tdesc, ename, edesc, code, "
                        "tokenize = 'unicode61 remove_diacritics 0')")
             .arg(kIndexTable),
-        QStringLiteral("CREATE TABLE temp.catalogue_state(state TEXT)")};
+    };
     for (const QString &sql : setup)
         if (!db.exec(sql))
             return fail();
@@ -121,12 +128,6 @@ bool buildIndex(CatalogueStore &store, QString *error)
             return fail();
     }
     if (!db.exec(QStringLiteral("RELEASE catalogue_words")))
-        return fail();
-    // The state is taken after the build, whose own writes it counts.
-    const QString state = stateOf(store);
-    store::Statement st(db, QStringLiteral("INSERT INTO temp.catalogue_state(state) VALUES (?)"));
-    st.bind(1, state);
-    if (!st.run())
         return fail();
     return true;
 }
@@ -188,16 +189,20 @@ SearchResult runSearch(CatalogueSource &source, const PageContext &ctx, const QS
     };
     QList<Row> rows;
     bool failed = false;
+    bool rebuilt = false;
     CatalogueStore &store = source.store();
     StoreError openError;
     if (!source.open(&openError)) {
         failed = true;
         result.error = openError.message;
     } else {
+        CatalogueSource::ReadScope read(source);
         const QString match = matchExpression(shown, lang);
         if (!match.isEmpty()) {
-            if (!indexIsCurrent(store, stateOf(store)) && !buildIndex(store, &result.error))
-                failed = true;
+            if (!indexIsCurrent(store, stateOf(store))) {
+                rebuilt = true;
+                failed = !buildIndex(store, &result.error);
+            }
             progress.setPosition(50);
             if (!failed) {
                 // Field names are the program's choice by language; the words
@@ -232,6 +237,11 @@ SearchResult runSearch(CatalogueSource &source, const PageContext &ctx, const QS
             }
         }
     }
+
+    // The state is taken once the index is committed: the word index writes
+    // its own tables then, and those writes count as changes too.
+    if (rebuilt && !failed)
+        indexStates().insert(store.db().handle(), stateOf(store));
 
     if (!failed) {
         QStringList &out = result.lines;

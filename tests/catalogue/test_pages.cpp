@@ -250,7 +250,7 @@ void TestPages::groupPageContentLines()
     CatalogueFixture f;
     QVERIFY(f.isValid());
     const int g = f.group(0, "50", "Ekipman",
-                          {{"YERLESIM", 1}, {"RESIM", "g.jpg"}, {"ACIKLAMA", "Açıklama <yeni>"}});
+                          {{"YERLESIM", 1}, {"RESIM", "G.JPG"}, {"ACIKLAMA", "Açıklama <yeni>"}});
     f.product("P1", "Pompa 1",
               {{"ACIKLAMA", "Güçlü"},
                {"FIYAT", 1234.5},
@@ -272,6 +272,7 @@ void TestPages::groupPageContentLines()
     QVERIFY(f.writeFile("DATARSM/g.jpg", "x"));
     QVERIFY(f.writeFile("DATARSM/alt/p1.jpg", "x"));
     CatalogueSource &s = f.source();
+    // Stored names are matched to the files without regard to case.
     const QString pics = f.pictures();
 
     QStringList expected =
