@@ -1,9 +1,8 @@
 #include "cli/command.h"
 
+#include "foundation/numfmt.h"
 #include "units/unitformat.h"
 #include "units/unittables.h"
-
-#include <QLocale>
 
 // convert CATEGORY UNIT VALUE [--plain] [--by-size]: the result list of the
 // unit conversion window, one line per unit: result, tab, display name, tab,
@@ -55,10 +54,8 @@ int runConvert(CliContext &ctx, QStringList args)
         return 2;
     }
 
-    const QLocale locale = QLocale::system();
-    const QChar sep =
-        locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
-    const QChar group = locale.groupSeparator().isEmpty() ? sep : locale.groupSeparator().at(0);
+    const QChar sep = num::decimalSeparator();
+    const QChar group = num::thousandSeparator();
     long double value = 0;
     if (!units::parseValue(positional.at(2), sep, group, &value)) {
         cliError(QStringLiteral("Geçersiz değer: %1 (ondalık ayırıcı \"%2\").")

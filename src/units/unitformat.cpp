@@ -1,6 +1,7 @@
 #include "units/unitformat.h"
 
-#include <QLocale>
+#include "foundation/numfmt.h"
+
 #include <QRegularExpression>
 
 #include <charconv>
@@ -106,8 +107,7 @@ QString nonFiniteText(long double x)
 
 QChar decimalSeparator()
 {
-    const QString s = QLocale().decimalPoint();
-    return s.isEmpty() ? QLatin1Char('.') : s.at(0);
+    return num::decimalSeparator();
 }
 
 QString formatPattern(long double x, bool integerZero, int fractionDigits, QChar separator)

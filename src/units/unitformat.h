@@ -7,8 +7,8 @@
 namespace units
 {
 
-// The decimal separator of the current locale (QLocale's default, the system's
-// unless a program or test fixed another).
+// The decimal separator of the program's number module (the system locale's
+// unless fixed).
 QChar decimalSeparator();
 
 // A pattern of "#" placeholders: `integerZero` is a "0" before the point

@@ -1,6 +1,7 @@
 #include "units/ui/birimdonusum.h"
 
 #include "foundation/appstate.h"
+#include "foundation/numfmt.h"
 #include "platform/dialogs.h"
 #include "units/unitformat.h"
 
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -26,8 +26,7 @@ enum Roles { ValueRole = Qt::UserRole + 1, FullNameRole, DisplayNameRole };
 
 QChar groupSeparator()
 {
-    const QString g = QLocale().groupSeparator();
-    return g.isEmpty() ? QLatin1Char(' ') : g.at(0);
+    return num::thousandSeparator();
 }
 
 // Pictures of the eight categories.

@@ -1,3 +1,4 @@
+#include "foundation/numfmt.h"
 #include "support/fakedialogs.h"
 #include "units/ui/birimdonusum.h"
 
@@ -5,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,7 +28,7 @@ class TestUnitsWindow : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        num::setSeparators(QLatin1Char(','), QLatin1Char('.'));
         QString error;
         QVERIFY2(units::writeUnitTables(qEnvironmentVariable("ORVAK_SOURCE_DIR") +
                                             QStringLiteral("/data/units/units.csv"),
