@@ -1,0 +1,94 @@
+#include "catalogue/grouptree.h"
+
+#include "foundation/cp1254.h"
+#include "foundation/text.h"
+
+#include <QFile>
+
+namespace catalogue
+{
+
+QString GroupTree::fileName(int language)
+{
+    return language == 1 ? QStringLiteral("grupeng.tre") : QStringLiteral("grup.tre");
+}
+
+bool GroupTree::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = cp1254::decode(file.readAll());
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    // A final line break ends the last line; it opens no node.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    parse(lines);
+    return true;
+}
+
+void GroupTree::parse(const QStringList &lines)
+{
+    m_nodes.clear();
+    int previousDepth = -1;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        int indent = 0;
+        while (indent < line.size() &&
+               (line.at(indent) == QLatin1Char('\t') || line.at(indent) == QLatin1Char(' ')))
+            ++indent;
+        // A node is at most one level below the one before it.
+        const int depth = qMin(indent, previousDepth + 1);
+        previousDepth = depth;
+        GroupTreeNode node;
+        node.depth = depth;
+        const QString rest = line.mid(indent);
+        const qsizetype sep = rest.indexOf(QChar(0x01));
+        if (sep < 0) {
+            node.caption = rest;
+        } else {
+            node.code = rest.left(sep).left(kGroupCodeLength);
+            node.caption = rest.mid(sep + 1);
+        }
+        m_nodes.append(node);
+    }
+}
+
+int GroupTree::parentOf(int index) const
+{
+    if (index <= 0 || index >= count())
+        return -1;
+    const int depth = m_nodes.at(index).depth;
+    for (int i = index - 1; i >= 0; --i) {
+        if (m_nodes.at(i).depth < depth)
+            return i;
+    }
+    return -1;
+}
+
+int GroupTree::indexOfCode(const QString &code) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (m_nodes.at(i).code == code)
+            return i;
+    }
+    return -1;
+}
+
+int GroupTree::findCaption(const QString &text) const
+{
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < count(); ++i) {
+        if (startsWithText(text, m_nodes.at(i).caption, false))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace catalogue
