@@ -4,8 +4,18 @@
 
 // Settings of the installation: the manufacturer's addresses, company names,
 // the catalogue password and the mail command. They come from "orvak.ini" in
-// the installation folder ([ORVAK] section); every missing key keeps its
-// built-in default. The program never writes the file.
+// the installation folder; every missing or empty key keeps its built-in
+// default. The program never writes the file.
+//
+//   [ORVAK]
+//   WebSite=https://www.orvak.com.tr
+//   Email=info@orvak.com.tr
+//   OrderAddress=siparis@orvak.com.tr
+//   OnlineIndex=https://online.orvak.com.tr/
+//   CompanyName=ORVAK
+//   CompanyFullName=ORVAK Havuz Ekipmanları San. ve Tic. A.Ş.
+//   CataloguePassword=...
+//   MailCommand=xdg-email
 //
 // The catalogue password is a secret: it is handed to the store and nowhere
 // else (never logged, shown or written).

@@ -81,6 +81,12 @@ TFDATADIR::TFDATADIR(QWidget *parent, const QString &programName)
     buttons->addWidget(m_btnTamam);
     buttons->addWidget(m_btnVazgec);
 
+    setTabOrder(m_edKurulum, m_btnKurulum);
+    setTabOrder(m_btnKurulum, m_edData);
+    setTabOrder(m_edData, m_btnData);
+    setTabOrder(m_btnData, m_btnTamam);
+    setTabOrder(m_btnTamam, m_btnVazgec);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

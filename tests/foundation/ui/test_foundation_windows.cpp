@@ -7,6 +7,8 @@
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
 #include "foundation/ui/settingsdialog.h"
+#include "platform/help.h"
+#include "platform/ui/helpwindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -96,6 +98,42 @@ private Q_SLOTS:
         QCOMPARE(d2.edData()->text(), elsewhere + "DATA/");
         QVERIFY(!d2.btnTamam()->isEnabled());
         QVERIFY(!fake.unexpectedQuestion);
+    }
+
+    // Enter in a folder field moves on to the next control.
+    void folderDialogEnterMovesOn()
+    {
+        TFDATADIR d(nullptr, "orvak");
+        d.load("/", "", "/");
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.edKurulum()->setFocus();
+        QTest::keyClick(d.edKurulum(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.btnKurulum());
+        QVERIFY(d.isVisible());
+    }
+
+    // F1 opens the topic of the window the focus is in.
+    void helpKeyOpensWindowTopic()
+    {
+        QTemporaryDir dir;
+        const QString help = dir.path() + "/ORVAKKatalog.help/";
+        touch(help + "index.html");
+        touch(help + "120.html");
+        installHelp();
+        QStringList shown;
+        setHelpViewer([&](const QString &t) { shown << t; });
+        setHelpFolder(help);
+        TFAyarlar d;
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.seUst()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(shown, QStringList(help + "120.html"));
+        setHelpViewer(nullptr);
+        setHelpFolder(QString());
     }
 
     void settingsDialogRoundTrip()
