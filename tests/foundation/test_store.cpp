@@ -12,10 +12,12 @@
 using store::SqliteDb;
 using store::Statement;
 
-namespace {
+namespace
+{
 
 // Records what the maintenance window would show.
-class RecordingProgress final : public RepairProgress {
+class RecordingProgress final : public RepairProgress
+{
 public:
     QStringList lines;
     int lastPercent = -1;
@@ -48,7 +50,8 @@ int rowCount(const QString &path, const QString &table)
 
 } // namespace
 
-class TestStore : public QObject {
+class TestStore : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -64,14 +67,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("columns");
-        QTest::newRow("groups by parent") << "gruplar.dat" << "byParentKod" << "PARENTID,KOD";
-        QTest::newRow("calc by date") << "hesap.dat" << "byTARIH" << "TARIH";
-        QTest::newRow("calc by customer") << "hesap.dat" << "byADSOYAD" << "ADSOYAD";
-        QTest::newRow("calc by preparer") << "hesap.dat" << "byHAZIRLAYANTARIH"
+        QTest::newRow("groups by parent") << "gruplar.dat"
+                                          << "byParentKod"
+                                          << "PARENTID,KOD";
+        QTest::newRow("calc by date") << "hesap.dat"
+                                      << "byTARIH"
+                                      << "TARIH";
+        QTest::newRow("calc by customer") << "hesap.dat"
+                                          << "byADSOYAD"
+                                          << "ADSOYAD";
+        QTest::newRow("calc by preparer") << "hesap.dat"
+                                          << "byHAZIRLAYANTARIH"
                                           << "HAZIRLAYAN,TARIH";
-        QTest::newRow("calc by tracking") << "hesap.dat" << "byTAKIP" << "TAKIPKODU";
-        QTest::newRow("proforma by date") << "proforma.dat" << "byTARIH" << "TARIH";
-        QTest::newRow("proforma by tracking") << "proforma.dat" << "byTAKIP" << "TAKIPKODU";
+        QTest::newRow("calc by tracking") << "hesap.dat"
+                                          << "byTAKIP"
+                                          << "TAKIPKODU";
+        QTest::newRow("proforma by date") << "proforma.dat"
+                                          << "byTARIH"
+                                          << "TARIH";
+        QTest::newRow("proforma by tracking") << "proforma.dat"
+                                              << "byTAKIP"
+                                              << "TAKIPKODU";
     }
     void schemaHasNamedIndexes()
     {
@@ -95,9 +111,9 @@ private Q_SLOTS:
     void textIsCutToCapacityAndRequiredFieldsHold()
     {
         TestDataFolder data;
-        QVERIFY(data.addRows("GRUPLAR", {{{"PARENTID", 0},
-                                          {"KOD", "0123456789ABC"},
-                                          {"TANIM", QString(130, QChar(0x15F))}}}));
+        QVERIFY(data.addRows(
+            "GRUPLAR",
+            {{{"PARENTID", 0}, {"KOD", "0123456789ABC"}, {"TANIM", QString(130, QChar(0x15F))}}}));
         CatalogueStore writer;
         QVERIFY(writer.connect(data.path()));
         QString error;
@@ -203,8 +219,8 @@ private Q_SLOTS:
         QVERIFY(StoreCode::isDamage(err.code));
 
         QString error;
-        QVERIFY2(repairTableFile(*store::tableDef("HESAP"), path, [](int, const QString &) {},
-                                 &error),
+        QVERIFY2(repairTableFile(
+                     *store::tableDef("HESAP"), path, [](int, const QString &) {}, &error),
                  qPrintable(error));
         const int kept = rowCount(path, "HESAP");
         QVERIFY(kept >= 60 && kept <= 80);
@@ -260,16 +276,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("customer typed") << "TBHESAP" << "ADSOYAD" << true << "istanbul ılıca"
+        QTest::newRow("customer typed") << "TBHESAP"
+                                        << "ADSOYAD" << true << "istanbul ılıca"
                                         << "İSTANBUL ILICA";
-        QTest::newRow("other accents stay") << "TBHESAP" << "TANIM" << true << "café çşğüö"
+        QTest::newRow("other accents stay") << "TBHESAP"
+                                            << "TANIM" << true << "café çşğüö"
                                             << "CAFé ÇŞĞÜÖ";
-        QTest::newRow("preparer") << "TBHESAP" << "HAZIRLAYAN" << true << "ayşe" << "AYŞE";
-        QTest::newRow("tracking") << "TBHESAP" << "TAKIPKODU" << true << "ab-1" << "AB-1";
-        QTest::newRow("dimensions keep case") << "TBHESAP" << "BOYUTLAR" << true << "5x10 m"
+        QTest::newRow("preparer") << "TBHESAP"
+                                  << "HAZIRLAYAN" << true << "ayşe"
+                                  << "AYŞE";
+        QTest::newRow("tracking") << "TBHESAP"
+                                  << "TAKIPKODU" << true << "ab-1"
+                                  << "AB-1";
+        QTest::newRow("dimensions keep case") << "TBHESAP"
+                                              << "BOYUTLAR" << true << "5x10 m"
                                               << "5x10 m";
-        QTest::newRow("proforma suffix") << "TBPROF" << "DEZSIS" << true << "izmir" << "İZMİR";
-        QTest::newRow("program assigns") << "TBHESAP" << "ADSOYAD" << false << "istanbul"
+        QTest::newRow("proforma suffix") << "TBPROF"
+                                         << "DEZSIS" << true << "izmir"
+                                         << "İZMİR";
+        QTest::newRow("program assigns") << "TBHESAP"
+                                         << "ADSOYAD" << false << "istanbul"
                                          << "istanbul";
     }
     void typedRegisterTextIsUpperCased()

@@ -26,10 +26,12 @@ static int holdLock(const QString &path)
     return 0;
 }
 
-namespace {
+namespace
+{
 
 // Answers the locked-table question after letting the other program go.
-class ReleasingDialogs final : public Dialogs {
+class ReleasingDialogs final : public Dialogs
+{
 public:
     QProcess *holder = nullptr;
     QStringList questions;
@@ -74,7 +76,8 @@ const QString kLockedQuestion =
 
 } // namespace
 
-class TestStoreLock : public QObject {
+class TestStoreLock : public QObject
+{
     Q_OBJECT
 
     bool startHolder(QProcess &p, const QString &file)

@@ -18,9 +18,15 @@ TestDataFolder::TestDataFolder()
 
 TestDataFolder::~TestDataFolder() = default;
 
-QString TestDataFolder::path() const { return m_dir.path() + '/'; }
+QString TestDataFolder::path() const
+{
+    return m_dir.path() + '/';
+}
 
-QString TestDataFolder::filePath(const QString &name) const { return m_dir.filePath(name); }
+QString TestDataFolder::filePath(const QString &name) const
+{
+    return m_dir.filePath(name);
+}
 
 QString TestDataFolder::tablePath(const QString &table) const
 {
@@ -47,7 +53,10 @@ bool TestDataFolder::addRows(const QString &table, const QList<QVariantMap> &row
     return ok;
 }
 
-bool TestDataFolder::removeTable(const QString &table) { return QFile::remove(tablePath(table)); }
+bool TestDataFolder::removeTable(const QString &table)
+{
+    return QFile::remove(tablePath(table));
+}
 
 bool TestDataFolder::damageTable(const QString &table)
 {
@@ -65,4 +74,7 @@ bool TestDataFolder::writeFile(const QString &name, const QByteArray &contents)
     return f.write(contents) == contents.size();
 }
 
-void TestDataFolder::makeCurrent() const { appState().dataFolder = path(); }
+void TestDataFolder::makeCurrent() const
+{
+    appState().dataFolder = path();
+}

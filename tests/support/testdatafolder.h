@@ -12,7 +12,8 @@
 //   data.addRows("HESAP", {{{"TARIH", QDate(2024, 1, 2)}, {"ADSOYAD", "ALİ"}}});
 //   data.makeCurrent(); // appState().dataFolder = data.path()
 //   QVERIFY(openCatalogue());
-class TestDataFolder {
+class TestDataFolder
+{
 public:
     TestDataFolder();
     ~TestDataFolder();

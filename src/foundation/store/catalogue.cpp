@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace {
+namespace
+{
 
 bool g_terminateRequested = false;
 
@@ -77,9 +78,9 @@ bool openTableWithRepair(StoreTable &table, bool readOnly, bool exclusive)
             continue;
         }
         if (err.code == StoreCode::TableMissing) {
-            dialogs().showInfo(QString("Klasör : %1\r\nTablo : %2\r\ntablo bulunamadı.")
-                                   .arg(QDir::toNativeSeparators(table.store()->dataFolder()),
-                                        table.tableName()));
+            dialogs().showInfo(
+                QString("Klasör : %1\r\nTablo : %2\r\ntablo bulunamadı.")
+                    .arg(QDir::toNativeSeparators(table.store()->dataFolder()), table.tableName()));
             return false;
         }
         dialogs().showInfo(err.detailText() +
@@ -95,10 +96,9 @@ bool openCatalogue()
         if (!s.connect(appState().dataFolder))
             return false;
     }
-    const QList<StoreTable *> order{s.TBGRUP,     s.TBGRSM,      s.tbgug,      s.TBGRUPURUN,
-                                    s.TBURUNGRP,  s.tbgruptemp,  s.TBURUN,     s.TBURUNTEMP,
-                                    s.TBURUNHESAP, s.TBBORU,     s.TBGRUPTREE, s.TBHESAP,
-                                    s.TBPROF};
+    const QList<StoreTable *> order{
+        s.TBGRUP,     s.TBGRSM,      s.tbgug,  s.TBGRUPURUN, s.TBURUNGRP, s.tbgruptemp, s.TBURUN,
+        s.TBURUNTEMP, s.TBURUNHESAP, s.TBBORU, s.TBGRUPTREE, s.TBHESAP,   s.TBPROF};
     for (StoreTable *t : order) {
         if (t->isOpen())
             continue;
@@ -108,7 +108,10 @@ bool openCatalogue()
     return true;
 }
 
-void closeCatalogue() { catalogueStore().disconnect(); }
+void closeCatalogue()
+{
+    catalogueStore().disconnect();
+}
 
 bool beginEdit(StoreTable &table)
 {
@@ -135,7 +138,10 @@ bool hasUnsavedChanges(StoreTable &table)
     return true;
 }
 
-bool tryPost(StoreTable &table) { return table.post(); }
+bool tryPost(StoreTable &table)
+{
+    return table.post();
+}
 
 void refreshTablesNamed(const QString &tableName)
 {
@@ -153,7 +159,8 @@ bool handleSaveError(const StoreError &error, const store::TableDef *def)
         const store::FieldDef *f = def ? def->field(error.field) : nullptr;
         const QString caption = f ? f->caption() : error.field;
         dialogs().showInfo(
-            QString("\"%1\" boş olamaz.\r\n\r\nLütfen verilerinizi gözden geçiriniz.").arg(caption));
+            QString("\"%1\" boş olamaz.\r\n\r\nLütfen verilerinizi gözden geçiriniz.")
+                .arg(caption));
         return false;
     }
     case StoreCode::TableLocked:
@@ -183,7 +190,16 @@ bool handleEditError(const StoreError &error, const QString &tableName)
     }
 }
 
-void handleDeleteError(const StoreError &error) { dialogs().showInfo(error.message); }
+void handleDeleteError(const StoreError &error)
+{
+    dialogs().showInfo(error.message);
+}
 
-bool terminationRequested() { return g_terminateRequested; }
-void clearTerminationRequest() { g_terminateRequested = false; }
+bool terminationRequested()
+{
+    return g_terminateRequested;
+}
+void clearTerminationRequest()
+{
+    g_terminateRequested = false;
+}

@@ -2,7 +2,8 @@
 
 #include "foundation/numfmt.h"
 
-namespace {
+namespace
+{
 
 store::FieldDef makeField(const QString &name, store::FieldType type, int length, int decimals)
 {
@@ -19,15 +20,12 @@ store::FieldDef makeField(const QString &name, store::FieldType type, int length
 QList<store::FieldDef> lineItemFields()
 {
     using store::FieldType;
-    return {makeField("TANIM", FieldType::Text, 250, -1),
-            makeField("MIKTAR", FieldType::Double, 0, 2),
-            makeField("BIRIM", FieldType::Text, 10, -1),
-            makeField("FIYAT", FieldType::Double, 0, 2),
-            makeField("KDV", FieldType::Double, 0, 2),
-            makeField("INDIRIM", FieldType::Double, 0, 2),
-            makeField("INDTUR", FieldType::Int16, 0, -1),
-            makeField("AGIRLIK", FieldType::Double, 0, 3),
-            makeField("HACIM", FieldType::Double, 0, 3)};
+    return {
+        makeField("TANIM", FieldType::Text, 250, -1), makeField("MIKTAR", FieldType::Double, 0, 2),
+        makeField("BIRIM", FieldType::Text, 10, -1),  makeField("FIYAT", FieldType::Double, 0, 2),
+        makeField("KDV", FieldType::Double, 0, 2),    makeField("INDIRIM", FieldType::Double, 0, 2),
+        makeField("INDTUR", FieldType::Int16, 0, -1), makeField("AGIRLIK", FieldType::Double, 0, 3),
+        makeField("HACIM", FieldType::Double, 0, 3)};
 }
 
 QVariantMap lineItemDefaults()

@@ -10,7 +10,8 @@
 // An in-memory table: a plain list of records with defaults for new rows,
 // rounding when a row is posted, a cursor and edit state like the stored
 // tables, and a change notification after every post, delete or clear.
-class MemoryTable : public QObject {
+class MemoryTable : public QObject
+{
     Q_OBJECT
 public:
     enum class State { Browse, Edit, Insert };

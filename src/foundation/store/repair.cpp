@@ -5,9 +5,13 @@
 
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
-QString q(const QString &identifier) { return '"' + identifier + '"'; }
+QString q(const QString &identifier)
+{
+    return '"' + identifier + '"';
+}
 
 // Reads what can be read of the damaged table, row by row in row id order; a
 // read error skips ahead (1, 2, 4, ... rows) and goes on.
@@ -22,8 +26,7 @@ Salvage readDamaged(const store::TableDef &def, const QString &path,
     Salvage out;
     store::SqliteDb db;
     // Read-write so that a left-over journal is rolled back first.
-    if (!db.open(path, store::SqliteDb::ReadWrite) &&
-        !db.open(path, store::SqliteDb::ReadOnly))
+    if (!db.open(path, store::SqliteDb::ReadWrite) && !db.open(path, store::SqliteDb::ReadOnly))
         return out;
     {
         store::Statement st(db, QString("PRAGMA table_info(%1)").arg(q(def.name)));
@@ -59,7 +62,8 @@ Salvage readDamaged(const store::TableDef &def, const QString &path,
             last = st.value(0).toLongLong();
             out.rows.append({last, values});
             skip = 1;
-            const int percent = maxId > 0 ? int(qBound(qint64(0), last * 80 / maxId, qint64(80))) : 0;
+            const int percent =
+                maxId > 0 ? int(qBound(qint64(0), last * 80 / maxId, qint64(80))) : 0;
             if (percent / 20 != reported / 20) {
                 reported = percent;
                 progress(percent, "Kayıtlar okunuyor");

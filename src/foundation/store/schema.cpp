@@ -9,9 +9,11 @@
 
 #include <cmath>
 
-namespace store {
+namespace store
+{
 
-namespace {
+namespace
+{
 
 FieldDef field(const QString &name, FieldType type, bool required = false, int length = 0,
                int decimals = -1)
@@ -34,18 +36,30 @@ FieldDef upper(const QString &name, int length)
     f.upperUserText = true;
     return f;
 }
-FieldDef memo(const QString &name) { return field(name, FieldType::Memo); }
+FieldDef memo(const QString &name)
+{
+    return field(name, FieldType::Memo);
+}
 FieldDef int32(const QString &name, bool required = false)
 {
     return field(name, FieldType::Int32, required);
 }
-FieldDef int16(const QString &name) { return field(name, FieldType::Int16); }
-FieldDef autoInc(const QString &name) { return field(name, FieldType::AutoInc); }
+FieldDef int16(const QString &name)
+{
+    return field(name, FieldType::Int16);
+}
+FieldDef autoInc(const QString &name)
+{
+    return field(name, FieldType::AutoInc);
+}
 FieldDef dbl(const QString &name, int decimals = -1, bool required = false)
 {
     return field(name, FieldType::Double, required, 0, decimals);
 }
-FieldDef boolean(const QString &name) { return field(name, FieldType::Boolean); }
+FieldDef boolean(const QString &name)
+{
+    return field(name, FieldType::Boolean);
+}
 FieldDef date(const QString &name, bool required = false)
 {
     return field(name, FieldType::Date, required);
@@ -54,25 +68,26 @@ FieldDef date(const QString &name, bool required = false)
 QList<TableDef> buildTables()
 {
     QList<TableDef> t;
-    t.append(TableDef{"GRUPLAR",
-                      "gruplar.dat",
-                      "Ürün Grupları",
-                      {autoInc("ID"), int32("PARENTID", true), text("KOD", 10),
-                       text("TANIM", 120, true), int16("LEVEL"), int16("TUR"), text("RESIM", 120),
-                       int16("YERLESIM"), memo("ACIKLAMA"), memo("NOTLAR"), text("ETANIM", 120),
-                       memo("EACK"), memo("ENOTLAR"), text("BROSUR", 150), boolean("TURK"),
-                       boolean("ENG")},
-                      {{"byParentKod", {"PARENTID", "KOD"}, false}, {"byKod", {"KOD"}, false}},
-                      {"ID"}});
+    t.append(
+        TableDef{"GRUPLAR",
+                 "gruplar.dat",
+                 "Ürün Grupları",
+                 {autoInc("ID"), int32("PARENTID", true), text("KOD", 10), text("TANIM", 120, true),
+                  int16("LEVEL"), int16("TUR"), text("RESIM", 120), int16("YERLESIM"),
+                  memo("ACIKLAMA"), memo("NOTLAR"), text("ETANIM", 120), memo("EACK"),
+                  memo("ENOTLAR"), text("BROSUR", 150), boolean("TURK"), boolean("ENG")},
+                 {{"byParentKod", {"PARENTID", "KOD"}, false}, {"byKod", {"KOD"}, false}},
+                 {"ID"}});
     t.append(TableDef{"URUNLER",
                       "urunler.dat",
                       "Ürünler",
-                      {text("KOD", 20, true), text("TANIM", 150), dbl("FIYAT"), dbl("FIYATENG"),
-                       dbl("PAKET"), dbl("AGIRLIK"), dbl("HACIM"), memo("ACIKLAMA"),
-                       text("RESIM", 150), int16("YERLESIM"), int16("TUR"), dbl("PARAM1"),
-                       dbl("PARAM2"), text("ETANIM", 150), memo("EACK"), memo("PARAMS"),
-                       text("BIRIM", 10), dbl("KDV"), int32("MINMIKTAR"), text("EBIRIM", 10),
-                       text("BROSUR", 150)},
+                      {text("KOD", 20, true), text("TANIM", 150),  dbl("FIYAT"),
+                       dbl("FIYATENG"),       dbl("PAKET"),        dbl("AGIRLIK"),
+                       dbl("HACIM"),          memo("ACIKLAMA"),    text("RESIM", 150),
+                       int16("YERLESIM"),     int16("TUR"),        dbl("PARAM1"),
+                       dbl("PARAM2"),         text("ETANIM", 150), memo("EACK"),
+                       memo("PARAMS"),        text("BIRIM", 10),   dbl("KDV"),
+                       int32("MINMIKTAR"),    text("EBIRIM", 10),  text("BROSUR", 150)},
                       {{"byKod", {"KOD"}, true}},
                       {"KOD"}});
     t.append(TableDef{"URUNGRP",
@@ -108,9 +123,9 @@ QList<TableDef> buildTables()
     t.append(TableDef{"PROFORMA",
                       "proforma.dat",
                       "Kayıtlı Proformalar",
-                      {autoInc("NUM"), date("TARIH", true), upper("ADSOYAD", 50), upper("TANIM", 50),
-                       upper("HAZIRLAYAN", 30), upper("TAKIPKODU", 25), upper("DEZSIS", 40),
-                       int32("HESAP"), date("DTARIH"), memo("ACIKLAMA")},
+                      {autoInc("NUM"), date("TARIH", true), upper("ADSOYAD", 50),
+                       upper("TANIM", 50), upper("HAZIRLAYAN", 30), upper("TAKIPKODU", 25),
+                       upper("DEZSIS", 40), int32("HESAP"), date("DTARIH"), memo("ACIKLAMA")},
                       {{"byTARIH", {"TARIH"}, false},
                        {"byADSOYAD", {"ADSOYAD"}, false},
                        {"byHAZIRLAYANTARIH", {"HAZIRLAYAN", "TARIH"}, false},
@@ -144,7 +159,10 @@ QString sqlType(FieldType type)
     return "TEXT";
 }
 
-QString quoted(const QString &identifier) { return '"' + identifier + '"'; }
+QString quoted(const QString &identifier)
+{
+    return '"' + identifier + '"';
+}
 
 } // namespace
 
@@ -201,8 +219,7 @@ QStringList createStatements(const TableDef &def, const QString &schema)
     }
     const QString prefix = schema.isEmpty() ? QString() : quoted(schema) + '.';
     QStringList out;
-    out << QString("CREATE TABLE %1%2 (%3)")
-               .arg(prefix, quoted(def.name), columns.join(", "));
+    out << QString("CREATE TABLE %1%2 (%3)").arg(prefix, quoted(def.name), columns.join(", "));
     for (const IndexDef &ix : def.indexes) {
         QStringList cols;
         for (const QString &f : ix.fields)

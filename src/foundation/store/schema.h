@@ -8,17 +8,18 @@
 // The stored tables of the catalogue: one SQLite database file per table in the
 // data folder (`gruplar.dat`, `urunler.dat`, ...). Each file holds one table of
 // the same name and its named indexes.
-namespace store {
+namespace store
+{
 
 enum class FieldType { Text, Int32, Int16, AutoInc, Double, Boolean, Date, Memo };
 
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int length = 0;        // capacity in characters of a Text field
-    bool required = false; // NOT NULL in the stored table
-    QString description;   // shown in messages; the name when empty
-    int decimals = -1;     // rounding applied on save, -1 for none
+    int length = 0;             // capacity in characters of a Text field
+    bool required = false;      // NOT NULL in the stored table
+    QString description;        // shown in messages; the name when empty
+    int decimals = -1;          // rounding applied on save, -1 for none
     bool upperUserText = false; // text typed by the user is stored upper-cased (Turkish)
 
     QString caption() const { return description.isEmpty() ? name : description; }

@@ -7,11 +7,13 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace store {
+namespace store
+{
 
 // A thin owner of one sqlite3 connection: opening, plain statements and the
 // last error. Values always travel as bound parameters (Statement).
-class SqliteDb {
+class SqliteDb
+{
 public:
     enum OpenMode { ReadWrite, Create, ReadOnly };
 
@@ -28,7 +30,7 @@ public:
     // Runs statements without parameters (schema, transactions, pragmas).
     bool exec(const QString &sql);
 
-    int lastError() const { return m_error; }         // primary result code
+    int lastError() const { return m_error; } // primary result code
     int lastExtendedError() const { return m_extError; }
     QString lastErrorText() const { return m_errorText; }
     void recordError(int rc);
@@ -42,7 +44,8 @@ private:
 
 // One prepared statement; values are bound by position (1-based in order of
 // the `?` marks).
-class Statement {
+class Statement
+{
 public:
     Statement(SqliteDb &db, const QString &sql);
     ~Statement();

@@ -9,7 +9,8 @@
 
 #include <sqlite3.h>
 
-namespace StoreCode {
+namespace StoreCode
+{
 bool isDamage(int code)
 {
     switch (code) {
@@ -40,7 +41,8 @@ QString StoreError::detailText() const
     return lines.join("\r\n");
 }
 
-namespace {
+namespace
+{
 
 // Lock waits: 15 tries, 100 ms apart.
 constexpr int kBusyTimeoutMs = 15 * 100;
@@ -73,8 +75,7 @@ CatalogueStore::CatalogueStore()
       TBBORU(new StoreTable(this, "TBBORU", "BORU")),
       TBHESAP(new StoreTable(this, "TBHESAP", "HESAP")),
       TBPROF(new StoreTable(this, "TBPROF", "PROFORMA")),
-      TBORVAK(new StoreTable(this, "ORVAK", "ORVAK")),
-      QTEXT(new StoreQuery(this, "QTEXT")),
+      TBORVAK(new StoreTable(this, "ORVAK", "ORVAK")), QTEXT(new StoreQuery(this, "QTEXT")),
       QGRUPURUN(new GroupProductQuery(this, "QGRUPURUN"))
 {
     const int all = StoreTable::SaveHandler | StoreTable::EditHandler | StoreTable::DeleteHandler;
@@ -231,7 +232,8 @@ bool CatalogueStore::attach(const store::TableDef &def, StoreError *error)
     StoreError e;
     {
         QStringList columns;
-        store::Statement st(m_db, QString("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, def.name));
+        store::Statement st(m_db,
+                            QString("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, def.name));
         while (st.next())
             columns << st.value(1).toString().toUpper();
         bad = st.failed();
@@ -310,12 +312,11 @@ qint64 CatalogueStore::insertRow(const QString &table, const QVariantMap &row, Q
     QStringList marks;
     for (int i = 0; i < names.size(); ++i)
         marks << "?";
-    const QString sql = names.isEmpty()
-                            ? QString("INSERT INTO \"%1\".\"%2\" DEFAULT VALUES")
-                                  .arg(def->schemaName(), def->name)
-                            : QString("INSERT INTO \"%1\".\"%2\" (%3) VALUES (%4)")
-                                  .arg(def->schemaName(), def->name, names.join(", "),
-                                       marks.join(", "));
+    const QString sql =
+        names.isEmpty()
+            ? QString("INSERT INTO \"%1\".\"%2\" DEFAULT VALUES").arg(def->schemaName(), def->name)
+            : QString("INSERT INTO \"%1\".\"%2\" (%3) VALUES (%4)")
+                  .arg(def->schemaName(), def->name, names.join(", "), marks.join(", "));
     qint64 id = -1;
     {
         store::Statement st(m_db, sql);
@@ -337,8 +338,14 @@ bool CatalogueStore::beginTransaction()
     }
     return m_db.exec("BEGIN");
 }
-bool CatalogueStore::commit() { return m_db.exec("COMMIT"); }
-void CatalogueStore::rollback() { m_db.exec("ROLLBACK"); }
+bool CatalogueStore::commit()
+{
+    return m_db.exec("COMMIT");
+}
+void CatalogueStore::rollback()
+{
+    m_db.exec("ROLLBACK");
+}
 
 StoreTable *CatalogueStore::table(const QString &objectName) const
 {
@@ -362,5 +369,11 @@ CatalogueStore &catalogueStore()
     return store;
 }
 
-void setRepairProgress(RepairProgress *progress) { g_repairProgress = progress; }
-RepairProgress *repairProgress() { return g_repairProgress; }
+void setRepairProgress(RepairProgress *progress)
+{
+    g_repairProgress = progress;
+}
+RepairProgress *repairProgress()
+{
+    return g_repairProgress;
+}

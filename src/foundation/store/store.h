@@ -16,18 +16,19 @@
 
 // Engine error codes the program reacts to. SQLite results are mapped to them
 // so that the Turkish messages and retries are written once.
-namespace StoreCode {
+namespace StoreCode
+{
 enum : int {
     None = 0,
-    RowChanged = 8708,     // the row was changed or deleted by another user
-    Damaged = 8961,        // the table file is damaged (also 8711, 8962, 8963, 8965,
-                           // 9217, 9218, 9998, 10023, 10029)
-    DuplicateKey = 9729,   // a row with the same key exists
-    RequiredField = 9732,  // a required field is empty
-    TableLocked = 10241,   // the table is locked against writing by another user
-    RowLocked = 10258,     // the row is being edited by another user
-    TableMissing = 11010,  // the table file was not found
-    AccessDenied = 11013,  // the table file cannot be opened (permissions)
+    RowChanged = 8708,    // the row was changed or deleted by another user
+    Damaged = 8961,       // the table file is damaged (also 8711, 8962, 8963, 8965,
+                          // 9217, 9218, 9998, 10023, 10029)
+    DuplicateKey = 9729,  // a row with the same key exists
+    RequiredField = 9732, // a required field is empty
+    TableLocked = 10241,  // the table is locked against writing by another user
+    RowLocked = 10258,    // the row is being edited by another user
+    TableMissing = 11010, // the table file was not found
+    AccessDenied = 11013, // the table file cannot be opened (permissions)
 };
 bool isDamage(int code);
 } // namespace StoreCode
@@ -55,7 +56,8 @@ class CatalogueStore;
 // optional range and master/detail link, a current row and an edit state.
 // Rows are read into memory when the object opens or refreshes; a post or a
 // delete writes through at once and re-reads.
-class StoreTable : public QObject {
+class StoreTable : public QObject
+{
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -82,8 +84,7 @@ public:
     // Master/detail link: this object shows the rows whose `detailField`
     // equals the master's `masterField` in its current row, and follows the
     // master as it moves.
-    void setMasterLink(StoreTable *master, const QString &detailField,
-                       const QString &masterField);
+    void setMasterLink(StoreTable *master, const QString &detailField, const QString &masterField);
     StoreTable *master() const { return m_master; }
 
     // Range on the leading order fields (as many values as given); cleared by
@@ -161,8 +162,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
-    void currentChanged();     // the current row moved
-    void dataChanged();        // rows re-read (open, refresh, post, delete)
+    void currentChanged();        // the current row moved
+    void dataChanged();           // rows re-read (open, refresh, post, delete)
     void flushEditorsRequested(); // edit controls should move their values into the row
 
 public:
@@ -212,7 +213,8 @@ private:
 
 // A read-only query over the attached tables: program-built SQL text with
 // bound values. Rows are read into memory.
-class StoreQuery : public QObject {
+class StoreQuery : public QObject
+{
     Q_OBJECT
 public:
     StoreQuery(CatalogueStore *store, const QString &objectName);
@@ -269,7 +271,8 @@ struct GroupCodeCondition {
 // "(select ID from gruplar where " / condition on `kod` / ")". The condition
 // line is made from the given tests joined with " or ", every code bound as a
 // value: "(kod=?) or (kod like ?)". An empty list gives "(kod<>'')": every group.
-class GroupProductQuery : public StoreQuery {
+class GroupProductQuery : public StoreQuery
+{
     Q_OBJECT
 public:
     using StoreQuery::StoreQuery;
@@ -277,7 +280,8 @@ public:
 };
 
 // The repair's progress, shown by the maintenance window.
-class RepairProgress {
+class RepairProgress
+{
 public:
     virtual ~RepairProgress() = default;
     // Shows the window; `firstLine` is "description (TABLE)".
@@ -299,7 +303,8 @@ bool repairTableFile(const store::TableDef &def, const QString &path,
 
 // The catalogue store: one connection to which every table file of the data
 // folder is attached as it is opened, and the dataset objects of the data module.
-class CatalogueStore : public QObject {
+class CatalogueStore : public QObject
+{
     Q_OBJECT
     // Declared first: the dataset objects below register in m_tables.
     store::SqliteDb m_db;

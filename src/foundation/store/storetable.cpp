@@ -5,9 +5,13 @@
 
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
-QString q(const QString &identifier) { return '"' + identifier + '"'; }
+QString q(const QString &identifier)
+{
+    return '"' + identifier + '"';
+}
 
 bool sameValue(const QVariant &a, const QVariant &b, int options)
 {
@@ -97,7 +101,10 @@ void StoreTable::setRange(const QVariantList &keyValues)
         load(-1);
 }
 
-void StoreTable::cancelRange() { setRange({}); }
+void StoreTable::cancelRange()
+{
+    setRange({});
+}
 
 QString StoreTable::selectSql(QVariantList *binds) const
 {
@@ -106,10 +113,10 @@ QString StoreTable::selectSql(QVariantList *binds) const
         cols << q(f.name);
     QStringList where;
     if (m_master) {
-        const QVariant link = m_master->isOpen() && !m_master->isEmpty() &&
-                                      m_master->state() != State::Insert
-                                  ? m_master->value(m_masterField)
-                                  : QVariant();
+        const QVariant link =
+            m_master->isOpen() && !m_master->isEmpty() && m_master->state() != State::Insert
+                ? m_master->value(m_masterField)
+                : QVariant();
         if (link.isNull()) {
             where << "0";
         } else {
@@ -128,8 +135,8 @@ QString StoreTable::selectSql(QVariantList *binds) const
         if (const store::FieldDef *f = m_def->field(o))
             order << q(f->name);
     order << "rowid";
-    QString sql = QString("SELECT %1 FROM %2.%3").arg(cols.join(", "), q(m_def->schemaName()),
-                                                      q(m_def->name));
+    QString sql = QString("SELECT %1 FROM %2.%3")
+                      .arg(cols.join(", "), q(m_def->schemaName()), q(m_def->name));
     if (!where.isEmpty())
         sql += " WHERE " + where.join(" AND ");
     sql += " ORDER BY " + order.join(", ");
@@ -513,8 +520,9 @@ bool StoreTable::writePost(StoreError *error)
             same << q(m_def->fields[i].name) + " IS ?";
             binds << m_original.values[i];
         }
-        store::Statement st(db, QString("UPDATE %1 SET %2 WHERE %3")
-                                    .arg(target, sets.join(", "), same.join(" AND ")));
+        store::Statement st(
+            db,
+            QString("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(", "), same.join(" AND ")));
         st.bindAll(binds);
         if (!st.run()) {
             *error = m_store->errorFromLast(m_def->name, true);
@@ -574,9 +582,9 @@ bool StoreTable::writeDelete(StoreError *error)
         same << q(m_def->fields[i].name) + " IS ?";
         binds << row.values[i];
     }
-    store::Statement st(m_store->db(), QString("DELETE FROM %1.%2 WHERE %3")
-                                           .arg(q(m_def->schemaName()), q(m_def->name),
-                                                same.join(" AND ")));
+    store::Statement st(m_store->db(),
+                        QString("DELETE FROM %1.%2 WHERE %3")
+                            .arg(q(m_def->schemaName()), q(m_def->name), same.join(" AND ")));
     st.bindAll(binds);
     if (!st.run()) {
         *error = m_store->errorFromLast(m_def->name, true);
@@ -626,8 +634,8 @@ bool StoreTable::emptyTable()
     if (!isOpen() || m_readOnly)
         return false;
     cancel();
-    store::Statement st(m_store->db(), QString("DELETE FROM %1.%2")
-                                           .arg(q(m_def->schemaName()), q(m_def->name)));
+    store::Statement st(m_store->db(),
+                        QString("DELETE FROM %1.%2").arg(q(m_def->schemaName()), q(m_def->name)));
     if (!st.run()) {
         m_lastError = m_store->errorFromLast(m_def->name, true);
         return false;

@@ -1,0 +1,66 @@
+#include "foundation/ui/tfbakim.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFBAKIM::TFBAKIM(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_first(new QLabel(this)),
+      m_second(new QLabel(this)), m_bar(new QProgressBar(this))
+{
+    setObjectName("TFBAKIM");
+    setWindowTitle("Bakım işlemleri");
+    auto *frame = new QVBoxLayout(this);
+    auto *caption = new QLabel("Bakım işlemleri", this);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    frame->addWidget(caption);
+    frame->addWidget(m_first);
+    frame->addWidget(m_second);
+    m_bar->setRange(0, 100);
+    frame->addWidget(m_bar);
+    setMinimumWidth(420);
+}
+
+void TFBAKIM::begin(const QString &firstLine)
+{
+    m_first->setText(firstLine);
+    m_second->clear();
+    m_bar->setValue(0);
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFBAKIM::progress(int percent, const QString &stepText)
+{
+    m_second->setText("%" + QString::number(percent) + " : " + stepText);
+    m_bar->setValue(qBound(0, percent, 100));
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFBAKIM::end()
+{
+    hide();
+}
+
+QString TFBAKIM::firstLine() const
+{
+    return m_first->text();
+}
+QString TFBAKIM::secondLine() const
+{
+    return m_second->text();
+}
+int TFBAKIM::percent() const
+{
+    return m_bar->value();
+}
