@@ -1,37 +1,254 @@
 #pragma once
 
+#include "catalogue/grouptree.h"
+#include "catalogue/history.h"
+#include "catalogue/navigation.h"
+#include "catalogue/slideshow.h"
+
+#include <QDialog>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
 
 class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QSplitter;
+class QTextBrowser;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVariantAnimation;
+class QComboBox;
 
-// The main window of the program.
+namespace catalogue
+{
+class CatalogueSource;
+}
+
+// The viewer of the catalogue pages in the main window.
+using MainViewer = QTextBrowser;
+
+// Opens a web address in the browser. Without a browser program: a beep.
+// When the browser cannot be started (or the address is no web address):
+// "İNTERNET bağlantısı kurulamadı.".
+void openWebAddress(const QString &address);
+// Starts a new mail to `address` with the subject. Without a mail program: a
+// beep; when it cannot be started: "Elektronik posta için bağlantı kurulamadı.".
+void startMail(const QString &address, const QString &subject);
+// Replaces the desktop hand-over of web and mail addresses (tests); the
+// function returns whether the address could be handed over. An empty
+// function restores the desktop's.
+void setUrlOpener(std::function<bool(const QUrl &)> opener);
+
+// The picture of the slideshow with its transition effects.
+class SlidePicture : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SlidePicture(QWidget *parent = nullptr);
+
+    // Shows `picture` with the transition `effect` (1 to 150).
+    void startTransition(const QPixmap &picture, int effect);
+    void stopTransition();
+    bool isTransitionRunning() const;
+    int effect() const { return m_effect; }
+
+Q_SIGNALS:
+    void transitionFinished();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect placed(const QPixmap &pm) const;
+
+    QPixmap m_previous;
+    QPixmap m_current;
+    int m_effect = 0;
+    qreal m_progress = 1;
+    QVariantAnimation *m_animation;
+};
+
+// The history list window "Tarihçe": one owner-drawn row per history entry.
+class TFHISTORY : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFHISTORY(QWidget *parent = nullptr);
+
+    QListWidget *list() const { return m_list; }
+    // Fills the list from the history and selects its selected entry.
+    void fill(const catalogue::NavigationHistory &history);
+
+    // The picture of a kind's rows (index into the tool bar pictures) and the
+    // caption colour of an unselected row.
+    static int kindPicture(catalogue::HistoryKind kind);
+    static QColor kindColor(catalogue::HistoryKind kind);
+
+Q_SIGNALS:
+    void rowChosen(int row);
+
+private:
+    QListWidget *m_list;
+};
+
+// The main window of the program: the catalogue browser.
 class TFMAIN : public QMainWindow
 {
     Q_OBJECT
 public:
+    enum View { GroupsView = 0, AllProductsView = 1, GroupView = 2, ProductView = 3,
+                SearchView = 4, NewProductsView = 6 };
+
     explicit TFMAIN(QWidget *parent = nullptr);
+    ~TFMAIN() override;
 
     // The splash, closed when this window is first shown.
     void setSplash(QWidget *splash) { m_splash = splash; }
+    // The catalogue read by the pages; by default the program's store.
+    void setCatalogueSource(catalogue::CatalogueSource *source) { m_source = source; }
+    // The random source of the slideshow (tests).
+    void setRandomSource(catalogue::SlideshowOrder::RandomSource random);
+    // How product pages are shown; by default in the HTML window "Ürün
+    // Bilgileri". Closing that window must call htmlWindowClosed().
+    void setHtmlWindowShower(std::function<void(const QString &, const QStringList &)> shower)
+    {
+        m_showHtmlWindow = std::move(shower);
+    }
 
+    void showView(int view, int nodeIndex = 0);
+    void setInfo(const QString &text);
+    QString info() const;
+    void addHistory(catalogue::HistoryKind kind, const QString &key, const QString &caption);
+    void replayHistory(int index);
+    void runCommandLink(const QString &text);
+    void handleLink(const QString &target);
+    void setClosePermission(bool allowed);
+    void pauseSlideshow();
+    void resumeSlideshow(bool immediateTick = false);
+    void htmlWindowClosed();
+    // Runs a search for the words and shows its page (view 4).
+    void search(const QString &words);
+
+    const catalogue::NavigationHistory &history() const { return m_history; }
+    const catalogue::GroupTree &groupTree() const { return m_tree; }
+    const QStringList &slidePictures() const { return m_pictures; }
+    bool closeAllowed() const { return m_close.isAllowed(); }
+
+    QTreeWidget *tree() const { return m_treeView; }
+    QLineEdit *filterField() const { return m_filter; }
+    MainViewer *viewer() const { return m_viewer; }
+    SlidePicture *slidePicture() const { return m_slide; }
+    QLabel *titleStrip() const { return m_title; }
+    QWidget *treePanel() const { return m_treePanel; }
+    QTimer *slideTimer() { return &m_slideTimer; }
+    TFHISTORY *historyWindow() const { return m_historyWindow; }
+
+    QAction *actUrunGruplari() const { return m_actUrunGruplari; }
+    QAction *actTumUrunler() const { return m_actTumUrunler; }
+    QAction *actYeniUrunler() const { return m_actYeniUrunler; }
+    QAction *actGeri() const { return m_actGeri; }
+    QAction *actIleri() const { return m_actIleri; }
+    QAction *actTarihce() const { return m_actTarihce; }
+    QAction *actPencereyiKapat() const { return m_actPencereyiKapat; }
+    QAction *actWeb() const { return m_actWeb; }
+    QAction *actMail() const { return m_actMail; }
+    QAction *actOnline() const { return m_actOnline; }
+    QAction *actOzelMesaj() const { return m_actOzelMesaj; }
     QAction *actAyarlar() const { return m_actAyarlar; }
     QAction *actHakkinda() const { return m_actHakkinda; }
     QAction *actYardim() const { return m_actYardim; }
     QAction *actCikis() const { return m_actCikis; }
 
+    // The tool bar pictures (24 x 24) by index.
+    static QPixmap toolPicture(int index);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    void actAyarlarClick();
-    void actHakkindaClick();
-    void actYardimClick();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createClient();
+    void loadPictureList();
+    void loadGroupTree();
+    void treeSelectionChanged();
+    void selectNode(int index);
+    void filterChanged(const QString &text);
+    void showProductPage(const QString &code);
+    void loadViewer(const QStringList &lines);
+    void hideSlideshow();
+    void closeView();
+    void updateHistoryButtons();
+    void showHistoryWindow();
+    void slideTick();
+    void transitionFinished();
+    void runModal(const std::function<void()> &tool);
+    catalogue::CatalogueSource *source();
+    int language() const;
 
     QPointer<QWidget> m_splash;
     bool m_shown = false;
-    QAction *m_actAyarlar;
+    bool m_activated = false;
+
+    catalogue::NavigationHistory m_history;
+    catalogue::GroupTree m_tree;
+    catalogue::SlideshowOrder m_slides;
+    catalogue::ClosePermission m_close;
+    QStringList m_pictures;
+    QTimer m_slideTimer;
+
+    catalogue::CatalogueSource *m_source = nullptr;
+    std::unique_ptr<catalogue::CatalogueSource> m_ownSource;
+    std::function<void(const QString &, const QStringList &)> m_showHtmlWindow;
+    QPointer<QDialog> m_htmlWindow;
+    QPointer<TFHISTORY> m_historyWindow;
+    QStringList m_searchItems;
+
+    QLabel *m_title;
+    QWidget *m_treePanel;
+    QTreeWidget *m_treeView;
+    QList<QTreeWidgetItem *> m_treeItems;
+    QLineEdit *m_filter;
+    QSplitter *m_splitter;
+    MainViewer *m_viewer;
+    SlidePicture *m_slide;
+    QLabel *m_info;
+    QProgressBar *m_progress;
+    QComboBox *m_searchField;
+    QToolButton *m_tarihceButton = nullptr;
+
+    QAction *m_actUrunGruplari;
+    QAction *m_actTumUrunler;
+    QAction *m_actYeniUrunler;
+    QAction *m_actBul;
+    QAction *m_actHavuzHesaplari;
+    QAction *m_actProforma;
+    QAction *m_actGeri;
+    QAction *m_actTarihce;
+    QAction *m_actIleri;
+    QAction *m_actOnline;
+    QAction *m_actWeb;
+    QAction *m_actMail;
     QAction *m_actHakkinda;
+    QAction *m_actPencereyiKapat;
     QAction *m_actYardim;
     QAction *m_actCikis;
+    QAction *m_actAyarlar;
+    QAction *m_actBoruFiyatlari;
+    QAction *m_actOzelMesaj;
+    QAction *m_actDosyadanGuncelle;
+    QAction *m_actBirimDonusum;
 };

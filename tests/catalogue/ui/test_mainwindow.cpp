@@ -1,0 +1,210 @@
+#include "support/fakedialogs.h"
+
+#include "../cataloguefixture.h"
+#include "catalogue/pages.h"
+#include "catalogue/ui/mainwindow.h"
+#include "foundation/appstate.h"
+#include "foundation/cp1254.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+using namespace catalogue;
+
+namespace
+{
+
+// Clicks the first link whose text is `text` in the viewer.
+bool clickLink(QTextBrowser *viewer, const QString &text)
+{
+    QTextDocument *doc = viewer->document();
+    const QTextCursor found = doc->find(text);
+    if (found.isNull())
+        return false;
+    QTextCursor c(doc);
+    c.setPosition(found.selectionStart() + 1);
+    const QPoint at = viewer->cursorRect(c).center();
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void treeLoads();
+    void groupLinkAndHistory();
+    void filterSelectsNode();
+    void closeRefusedDuringDownload();
+    void missingTreeFile();
+
+private:
+    CatalogueFixture m_data;
+    int m_pumps = 0;
+    int m_circulation = 0;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    m_pumps = m_data.group(0, "01", "POMPALAR");
+    m_circulation = m_data.group(m_pumps, "0101", "Sirkülasyon Pompaları");
+    m_data.group(0, "02", "SU ARITMA");
+    m_data.product("P1", "Mavi Pompa");
+    m_data.link("P1", m_circulation);
+    const QString tree = QStringLiteral("\001ORVAK Ürün Grupları\r\n"
+                                        "\t01\001POMPALAR\r\n"
+                                        "\t\t0101\001Sirkülasyon Pompaları\r\n"
+                                        "\t02\001SU ARITMA\r\n");
+    QVERIFY(m_data.writeFile("data/grup.tre", cp1254::encode(tree)));
+    QVERIFY(m_data.writeFile("data/orvakgrup.html",
+                             "<html><body><p>Resimler: [RESIMPATH]</p>\r\n"
+                             "<p><a href=\"[G]0101\">Sirkulasyon</a></p></body></html>\r\n"));
+    appState().dataFolder = m_data.dataFolder();
+    appState().catalogueLanguage = 0;
+    appState().dataReady = true;
+    appState().webAvailable = false;
+}
+
+void TestMainWindow::treeLoads()
+{
+    FakeDialogs fake;
+    TFMAIN w;
+    QVERIFY(fake.log.isEmpty());
+    QTreeWidget *tree = w.tree();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    QCOMPARE(root->text(0), QStringLiteral("ORVAK Ürün Grupları"));
+    QVERIFY(root->isExpanded());
+    QCOMPARE(root->childCount(), 2);
+    QVERIFY(root->child(0)->font(0).bold());
+    QVERIFY(!root->child(0)->child(0)->font(0).bold());
+    QCOMPARE(w.groupTree().nodes().at(2).code, QStringLiteral("0101"));
+    // Commands of tools that are not part of the window are there, disabled.
+    QVERIFY(!w.actOnline()->isEnabled());
+    QVERIFY(!w.actWeb()->isEnabled()); // no browser
+    QVERIFY(!w.actOzelMesaj()->isVisible());
+    QVERIFY(!w.actPencereyiKapat()->isEnabled());
+    QVERIFY(!w.actGeri()->isEnabled());
+    QVERIFY(!w.actTarihce()->isEnabled());
+}
+
+void TestMainWindow::groupLinkAndHistory()
+{
+    FakeDialogs fake;
+    TFMAIN w;
+    w.setCatalogueSource(&m_data.source());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    w.actUrunGruplari()->trigger();
+    QVERIFY(w.treePanel()->isVisible());
+    QVERIFY(w.viewer()->isVisible());
+    QVERIFY(!w.slidePicture()->isVisible());
+    QCOMPARE(w.titleStrip()->text(), QStringLiteral("Ürün Grupları"));
+    QVERIFY(w.actPencereyiKapat()->isEnabled());
+    QCOMPARE(w.history().count(), 1);
+    QCOMPARE(w.history().entry(0).kind, HistoryKind::Groups);
+    QVERIFY(w.viewer()->toPlainText().contains("Resimler: " + m_data.dataFolder()));
+
+    // A click on "[G]0101" shows that group's page and records it.
+    QVERIFY(clickLink(w.viewer(), "Sirkulasyon"));
+    QTRY_COMPARE(w.history().count(), 2);
+    const HistoryEntry group = w.history().entry(1);
+    QCOMPARE(group.kind, HistoryKind::Group);
+    QCOMPARE(group.key, QStringLiteral("2"));
+    QCOMPARE(group.caption, QStringLiteral("POMPALAR / Sirkülasyon Pompaları"));
+    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("Sirkülasyon Pompaları"));
+    QCOMPARE(w.info(),
+             QStringLiteral("  POMPALAR / Sirkülasyon Pompaları"));
+    QVERIFY(w.viewer()->toPlainText().contains("Mavi Pompa"));
+    QVERIFY(w.actGeri()->isEnabled());
+    QVERIFY(!w.actIleri()->isEnabled());
+
+    // Back to the groups page and forward again: nothing new is recorded.
+    w.actGeri()->trigger();
+    QCOMPARE(w.history().selected(), 0);
+    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("ORVAK Ürün Grupları"));
+    QVERIFY(w.viewer()->toPlainText().contains("Resimler:"));
+    QVERIFY(!w.actGeri()->isEnabled());
+    QVERIFY(w.actIleri()->isEnabled());
+    w.actIleri()->trigger();
+    QCOMPARE(w.history().selected(), 1);
+    QCOMPARE(w.history().count(), 2);
+    QVERIFY(w.viewer()->toPlainText().contains("Mavi Pompa"));
+    QVERIFY(w.history().isRecording());
+
+    // Back, then a new page: appended after the last entry.
+    w.actGeri()->trigger();
+    w.actTumUrunler()->trigger();
+    QCOMPARE(w.history().count(), 3);
+    QCOMPARE(w.history().selected(), 2);
+    QCOMPARE(w.history().entry(2).kind, HistoryKind::AllProducts);
+    QVERIFY(!w.treePanel()->isVisible());
+
+    // "Pencereyi kapat" returns to the slideshow.
+    w.actPencereyiKapat()->trigger();
+    QVERIFY(!w.viewer()->isVisible());
+    QVERIFY(w.slidePicture()->isVisible());
+    QVERIFY(!w.titleStrip()->isVisible());
+    QVERIFY(!w.actPencereyiKapat()->isEnabled());
+    QVERIFY(fake.log.isEmpty());
+}
+
+void TestMainWindow::filterSelectsNode()
+{
+    FakeDialogs fake;
+    TFMAIN w;
+    w.setCatalogueSource(&m_data.source());
+    w.show();
+    w.showView(TFMAIN::GroupsView, 0);
+    QTest::keyClicks(w.filterField(), "su");
+    QCOMPARE(w.filterField()->text(), QStringLiteral("SU"));
+    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("SU ARITMA"));
+    QTest::keyClicks(w.filterField(), "x");
+    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("SU ARITMA"));
+}
+
+void TestMainWindow::closeRefusedDuringDownload()
+{
+    FakeDialogs fake;
+    TFMAIN w;
+    w.show();
+    w.setClosePermission(false);
+    QVERIFY(!w.actCikis()->isEnabled());
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(fake.lastText(), QStringLiteral("Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz."));
+    w.setClosePermission(true);
+    QVERIFY(w.actCikis()->isEnabled());
+    QVERIFY(w.close());
+}
+
+void TestMainWindow::missingTreeFile()
+{
+    CatalogueFixture empty;
+    appState().dataFolder = empty.dataFolder();
+    FakeDialogs fake;
+    {
+        TFMAIN w;
+        QCOMPARE(w.tree()->topLevelItemCount(), 0);
+    }
+    QCOMPARE(fake.log.size(), 1);
+    QCOMPARE(fake.log.first().kind, FakeDialogs::Kind::Error);
+    QCOMPARE(fake.lastText(), empty.dataFolder() + "grup.tre\r\nbulunamadı.");
+    QVERIFY(!appState().dataReady);
+    appState().dataFolder = m_data.dataFolder();
+    appState().dataReady = true;
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
