@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include <QTextBlock>
 #include <QTreeWidget>
+#include <QUrlQuery>
 
 using namespace catalogue;
 
@@ -44,6 +45,7 @@ private slots:
     void groupLinkAndHistory();
     void filterSelectsNode();
     void closeRefusedDuringDownload();
+    void commandLinksAndHandOver();
     void missingTreeFile();
 
 private:
@@ -187,6 +189,45 @@ void TestMainWindow::closeRefusedDuringDownload()
     w.setClosePermission(true);
     QVERIFY(w.actCikis()->isEnabled());
     QVERIFY(w.close());
+}
+
+void TestMainWindow::commandLinksAndHandOver()
+{
+    FakeDialogs fake;
+    QList<QUrl> handed;
+    setUrlOpener([&handed](const QUrl &url) {
+        handed << url;
+        return true;
+    });
+    appState().webAvailable = true;
+    TFMAIN w;
+    w.setCatalogueSource(&m_data.source());
+    w.show();
+
+    w.runCommandLink("g 0101 ");
+    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("Sirkülasyon Pompaları"));
+    w.runCommandLink("G9999"); // not in the tree: nothing happens
+    w.runCommandLink("Z");
+    QCOMPARE(w.history().count(), 1);
+
+    w.runCommandLink("iwww.orvak.com.tr");
+    w.runCommandLink("İfile:///etc/passwd"); // no web address: never handed over
+    w.runCommandLink("Psatis@orvak.com.tr?attach=/etc/passwd");
+    QCOMPARE(handed.size(), 2);
+    QCOMPARE(handed.at(0).host(), QStringLiteral("www.orvak.com.tr"));
+    QCOMPARE(handed.at(1).scheme(), QStringLiteral("mailto"));
+    QVERIFY(!handed.at(1).hasQuery()); // the address adds no header fields
+    QCOMPARE(fake.allTexts(), QStringList{QStringLiteral("İNTERNET bağlantısı kurulamadı.")});
+
+    // A page's mail link carries the catalogue subject.
+    w.handleLink("mailto:bayi@orvak.com.tr");
+    QCOMPARE(handed.size(), 3);
+    QCOMPARE(handed.at(2).path(), QStringLiteral("bayi@orvak.com.tr"));
+    QCOMPARE(QUrlQuery(handed.at(2)).queryItemValue("subject", QUrl::FullyDecoded),
+             QStringLiteral("ORVAK Ürün Kataloğu - 2008"));
+
+    setUrlOpener({});
+    appState().webAvailable = false;
 }
 
 void TestMainWindow::missingTreeFile()
