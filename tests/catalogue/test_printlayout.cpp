@@ -5,7 +5,8 @@
 using namespace printlayout;
 
 // Page ranges, header/footer slots, page-break lines and where pages are cut.
-class TestPrintLayout : public QObject {
+class TestPrintLayout : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -49,10 +50,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("page") << "Sayfa %p" << "Sayfa 2";
-        QTest::newRow("page of pages") << "%p / %n" << "2 / 7";
-        QTest::newRow("percent") << "%%p %" << "%p %";
-        QTest::newRow("unknown kept") << "%x%" << "%x%";
+        QTest::newRow("page") << "Sayfa %p"
+                              << "Sayfa 2";
+        QTest::newRow("page of pages") << "%p / %n"
+                                       << "2 / 7";
+        QTest::newRow("percent") << "%%p %"
+                                 << "%p %";
+        QTest::newRow("unknown kept") << "%x%"
+                                      << "%x%";
     }
     void expandSlot()
     {
@@ -96,12 +101,12 @@ private Q_SLOTS:
         QList<LineBox> even;
         for (int i = 0; i < 10; ++i)
             even.append({i * 30.0, i * 30.0 + 30});
-        QTest::newRow("fits on one page") << even.mid(0, 3) << QList<double>{} << 90.0
-                                          << QList<double>{0};
-        QTest::newRow("no line is cut") << even << QList<double>{} << 300.0
-                                        << QList<double>{0, 90, 180, 270};
-        QTest::newRow("forced break") << even << QList<double>{60} << 300.0
-                                      << QList<double>{0, 60, 150, 240};
+        QTest::newRow("fits on one page")
+            << even.mid(0, 3) << QList<double>{} << 90.0 << QList<double>{0};
+        QTest::newRow("no line is cut")
+            << even << QList<double>{} << 300.0 << QList<double>{0, 90, 180, 270};
+        QTest::newRow("forced break")
+            << even << QList<double>{60} << 300.0 << QList<double>{0, 60, 150, 240};
         QTest::newRow("break at the very top or end is no page")
             << even << QList<double>{0, 300} << 300.0 << QList<double>{0, 90, 180, 270};
         QTest::newRow("two breaks on one page")

@@ -83,7 +83,8 @@ void TFARAFORM::showEvent(QShowEvent *event)
     edAranan->setFocus();
 }
 
-namespace {
+namespace
+{
 QPointer<TFARAFORM> g_findWindow;
 }
 

@@ -13,7 +13,8 @@ class HtmlViewer;
 bool findInPage(const QString &text, bool caseSensitive, HtmlViewer *viewer);
 
 // The find window "Bul": not modal, finds text in the viewer it was opened for.
-class TFARAFORM : public QDialog {
+class TFARAFORM : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFARAFORM(QWidget *parent = nullptr);

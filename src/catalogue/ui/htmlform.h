@@ -9,7 +9,8 @@ class HtmlViewer;
 // open. Esc closes it, Ctrl+C copies the selection, Ctrl+F opens the find
 // window for its viewer. Closing it asks the main window to step its history
 // one entry back (historyStepBack).
-class TFHTMLFORM : public QDialog {
+class TFHTMLFORM : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFHTMLFORM(QWidget *parent = nullptr);

@@ -13,12 +13,14 @@
 #include <QKeyEvent>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 // The local file a picture name stands for, or an empty string.
 QString localPictureFile(const QUrl &name)
 {
-    QString path = name.isLocalFile() ? name.toLocalFile() : QUrl::fromPercentEncoding(name.toString().toUtf8());
+    QString path = name.isLocalFile() ? name.toLocalFile()
+                                      : QUrl::fromPercentEncoding(name.toString().toUtf8());
     if (path.isEmpty())
         return {};
     if (path.startsWith(QLatin1String("file:///")))

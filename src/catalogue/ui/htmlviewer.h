@@ -16,7 +16,8 @@ QVariant loadLocalPicture(const QUrl &name);
 
 // A text document that finds its pictures as loadLocalPicture does; used for
 // printing documents given as lines.
-class LocalHtmlDocument : public QTextDocument {
+class LocalHtmlDocument : public QTextDocument
+{
 public:
     using QTextDocument::QTextDocument;
 
@@ -32,7 +33,8 @@ void applyViewerDefaults(QTextDocument &doc);
 // link clicks and hovers instead of following links itself, keeps no history,
 // and opens the shared pop-up menu. Its print settings (margins, header and
 // footer) are used when the document is printed or previewed.
-class HtmlViewer : public QTextBrowser {
+class HtmlViewer : public QTextBrowser
+{
     Q_OBJECT
 public:
     explicit HtmlViewer(QWidget *parent = nullptr);
@@ -67,7 +69,8 @@ private:
 
 // The shared pop-up menu of the viewers: "Kopyala", "Bul...", "Yazdır...". The
 // target is the viewer it was opened for last (or where Ctrl+F was pressed).
-class HtmlPopupMenu : public QObject {
+class HtmlPopupMenu : public QObject
+{
     Q_OBJECT
 public:
     static HtmlPopupMenu &instance();

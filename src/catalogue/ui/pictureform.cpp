@@ -11,8 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TFSBIMAGE::TFSBIMAGE(const QString &file, const QString &caption, QWidget *parent)
-    : QDialog(parent)
+TFSBIMAGE::TFSBIMAGE(const QString &file, const QString &caption, QWidget *parent) : QDialog(parent)
 {
     setObjectName("TFSBIMAGE");
     setWindowTitle(caption);

@@ -11,7 +11,8 @@ class QScrollArea;
 // The picture window: the picture at its own size in a scrolling area that
 // covers the screen, or, with "Resmi Sayfaya Sığdır", scaled to fit with the
 // window shrunk around it. Esc closes it.
-class TFSBIMAGE : public QDialog {
+class TFSBIMAGE : public QDialog
+{
     Q_OBJECT
 public:
     TFSBIMAGE(const QString &file, const QString &caption, QWidget *parent = nullptr);

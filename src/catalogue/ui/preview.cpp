@@ -109,7 +109,8 @@ int TFGoPage::page() const
 
 // The pages as the preview draws them: one or two sheets with 20 pixels around,
 // centred when they fit, with the grid and the tools' mouse handling.
-class PreviewPages : public QWidget {
+class PreviewPages : public QWidget
+{
 public:
     explicit PreviewPages(TFPreview *preview) : QWidget(preview), p(preview)
     {
@@ -177,7 +178,8 @@ private:
 
 // ------------------------------------------------------------------ TFPreview
 
-namespace {
+namespace
+{
 const QStringList zoomEntries{QStringLiteral("Sayfaya Sığdır"),
                               QStringLiteral("Genişliğe Sığdır"),
                               QStringLiteral("Kullancı Tanımlı"),
@@ -395,12 +397,10 @@ void TFPreview::relayout()
 void TFPreview::updateStatus()
 {
     const int n = pageCount();
-    const int shown = m_twoPages ? 2 : 1;
     lblSayfa->setText(QStringLiteral("Sayfa %1 / %2").arg(n == 0 ? 0 : m_current + 1).arg(n));
     lblZoom->setText(QStringLiteral("%") + QString::number(qRound(m_zoom * 100)));
     const bool back = m_current > 0;
     const bool forward = m_current + 1 < n;
-    Q_UNUSED(shown);
     btnOnceki->setEnabled(back);
     btnGeri->setEnabled(back);
     btnIlk->setEnabled(back);

@@ -20,7 +20,8 @@ class PreviewPages;
 
 // "Önizleme Durumu": shown modally while the pages are rendered; "Vazgeç" asks
 // the rendering to stop.
-class TFPrnStatus : public QDialog {
+class TFPrnStatus : public QDialog
+{
     Q_OBJECT
 public:
     TFPrnStatus(const PrintDocument &doc, const QPageLayout &layout, QWidget *parent = nullptr);
@@ -46,7 +47,8 @@ private:
 };
 
 // "Sayfaya Git": a page number from 1 to the number of pages.
-class TFGoPage : public QDialog {
+class TFGoPage : public QDialog
+{
     Q_OBJECT
 public:
     TFGoPage(int current, int count, QWidget *parent = nullptr);
@@ -57,7 +59,8 @@ public:
 };
 
 // The print preview "Önizleme".
-class TFPreview : public QMainWindow {
+class TFPreview : public QMainWindow
+{
     Q_OBJECT
 public:
     enum class Tool { Zoom, Hand };

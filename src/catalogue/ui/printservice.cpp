@@ -23,7 +23,8 @@
 
 using namespace printlayout;
 
-namespace {
+namespace
+{
 
 // Resolution at which documents are laid out; painting scales to the device.
 double layoutDpi()
@@ -68,10 +69,10 @@ struct PageLayouter::Private {
     Margins margins;
     PageDecorator header, footer;
     TextSlots headerText, footerText;
-    double dpi = 96;       // layout resolution
-    QSizeF paperInches;    // whole sheet
-    QRectF contentInches;  // inside the margins
-    QList<double> tops;    // page tops in layout pixels
+    double dpi = 96;      // layout resolution
+    QSizeF paperInches;   // whole sheet
+    QRectF contentInches; // inside the margins
+    QList<double> tops;   // page tops in layout pixels
     double docHeight = 0;
 
     void layout();
@@ -261,10 +262,10 @@ void printWithDialog(const PrintDocument &doc, QWidget *parent)
         name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
         if (name.isEmpty())
             name = QStringLiteral("belge");
-        const auto file =
-            dialogs().saveFile(QStringLiteral("PDF Dosyası Olarak Yazdır"),
-                               QDir::home().filePath(name + QStringLiteral(".pdf")),
-                               QStringLiteral("PDF Dosyaları (*.pdf)|*.pdf"), QStringLiteral("pdf"));
+        const auto file = dialogs().saveFile(QStringLiteral("PDF Dosyası Olarak Yazdır"),
+                                             QDir::home().filePath(name + QStringLiteral(".pdf")),
+                                             QStringLiteral("PDF Dosyaları (*.pdf)|*.pdf"),
+                                             QStringLiteral("pdf"));
         if (!file)
             return;
         if (!printToPdf(doc, *file))

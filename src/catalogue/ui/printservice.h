@@ -48,7 +48,8 @@ struct PrintDocument {
 
 // A document laid out for one paper size: the pages it yields and the
 // painting of each of them.
-class PageLayouter {
+class PageLayouter
+{
 public:
     PageLayouter(const PrintDocument &doc, const QPageLayout &pageLayout);
     ~PageLayouter();

@@ -18,7 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 // A document of `pages` pages: a table whose page-break rows start pages 2...
 QStringList pagedDocument(int pages)
@@ -29,7 +30,9 @@ QStringList pagedDocument(int pages)
             lines << "<tr style=\"page-break-before:always\"></tr>";
         lines << QString("<tr><td>Bölüm %1</td><td>Havuz pompası</td></tr>").arg(p);
     }
-    lines << "</table>" << "</body>" << "</html>";
+    lines << "</table>"
+          << "</body>"
+          << "</html>";
     return lines;
 }
 
@@ -71,7 +74,8 @@ PrintDocument documentWithDecoration(const QStringList &lines, Decoration &seen)
 } // namespace
 
 // The HTML window, the find window, printing to PDF and the print preview.
-class TestViewerWindows : public QObject {
+class TestViewerWindows : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir tmp;
@@ -101,10 +105,11 @@ private Q_SLOTS:
     {
         QImage img(7, 5, QImage::Format_RGB32);
         img.fill(Qt::red);
-        QVERIFY(img.save(tmp.filePath("head00.gif"), "PNG") || img.save(tmp.filePath("head00.gif")));
+        QVERIFY(img.save(tmp.filePath("head00.gif"), "PNG") ||
+                img.save(tmp.filePath("head00.gif")));
         // Named Windows-style and in another case than on disk.
-        const QString winPath = QDir::toNativeSeparators(tmp.path()).replace('/', '\\') +
-                                "\\HEAD00.GIF";
+        const QString winPath =
+            QDir::toNativeSeparators(tmp.path()).replace('/', '\\') + "\\HEAD00.GIF";
         QCOMPARE(loadLocalPicture(QUrl(winPath)).value<QImage>().size(), QSize(7, 5));
         QVERIFY(!loadLocalPicture(QUrl(tmp.filePath("yok.gif"))).isValid());
 
@@ -197,8 +202,8 @@ private Q_SLOTS:
         lines << "</body></html>";
         PrintDocument doc;
         doc.lines = lines;
-        PageLayouter layout(doc, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                             QMarginsF()));
+        PageLayouter layout(
+            doc, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QVERIFY(layout.pageCount() > 3);
     }
 
