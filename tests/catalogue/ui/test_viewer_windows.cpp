@@ -1,6 +1,7 @@
 #include "catalogue/ui/findform.h"
 #include "catalogue/ui/htmlform.h"
 #include "catalogue/ui/htmlviewer.h"
+#include "catalogue/ui/pictureform.h"
 #include "catalogue/ui/preview.h"
 #include "catalogue/ui/printservice.h"
 #include "support/fakedialogs.h"
@@ -272,6 +273,26 @@ private Q_SLOTS:
         QCOMPARE(w.cbZoom->currentIndex(), 0);
         w.btnGenislige->click();
         QCOMPARE(w.cbZoom->currentIndex(), 1);
+    }
+
+    void pictureWindowFitsAndRestores()
+    {
+        QImage img(4000, 1000, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        const QString file = tmp.filePath("genis.png");
+        QVERIFY(img.save(file));
+        TFSBIMAGE w(file, "Akış Şeması");
+        QCOMPARE(w.windowTitle(), QString("Akış Şeması"));
+        const QRect full = w.geometry();
+        QCOMPARE(w.image->size(), QSize(4000, 1000));
+        w.cbSigdir->setChecked(true);
+        const double k = TFSBIMAGE::fitScale(full.size(), QSize(4000, 1000));
+        QCOMPARE(w.image->width(), qRound(4000 * k));
+        QVERIFY(w.width() <= full.width());
+        QCOMPARE(w.width(), w.image->width() + 30);
+        w.cbSigdir->setChecked(false);
+        QCOMPARE(w.image->size(), QSize(4000, 1000));
+        QCOMPARE(w.geometry(), full);
     }
 
     void previewWindowRendersAndCancels()
