@@ -5,7 +5,9 @@
 namespace catalogue
 {
 
-SlideshowOrder::SlideshowOrder(RandomSource random) : m_random(std::move(random)) {}
+SlideshowOrder::SlideshowOrder(RandomSource random) : m_random(std::move(random))
+{
+}
 
 int SlideshowOrder::draw(int bound)
 {

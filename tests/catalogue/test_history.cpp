@@ -37,8 +37,8 @@ void TestHistory::entryLineFormat()
 
     // A caption holding the separator keeps it: the key ends at the first one.
     HistoryEntry product;
-    QVERIFY(HistoryEntry::decode(QString(QChar(4)) + "P1" + QChar(1) + "A" + QChar(1) + "B",
-                                 &product));
+    QVERIFY(
+        HistoryEntry::decode(QString(QChar(4)) + "P1" + QChar(1) + "A" + QChar(1) + "B", &product));
     QCOMPARE(product.kind, HistoryKind::Product);
     QCOMPARE(product.key, QStringLiteral("P1"));
     QCOMPARE(product.caption, QString("A" + QString(QChar(1)) + "B"));

@@ -37,8 +37,8 @@ void TestSlideshow::order_data()
     QTest::newRow("five pictures, two cycles")
         << 5 << QList<int>{0, 0, 1, 2, 2, 0, 1, 1, 2, 0}
         << QList<int>{0, 1, 2, 3, 4, 2, 3, 4, 2, 3, 0, 1, 4, 2};
-    QTest::newRow("four pictures alternate") << 4 << QList<int>{0, 1, 1, 0}
-                                             << QList<int>{0, 1, 2, 3, 2, 3};
+    QTest::newRow("four pictures alternate")
+        << 4 << QList<int>{0, 1, 1, 0} << QList<int>{0, 1, 2, 3, 2, 3};
     QTest::newRow("three pictures in turn") << 3 << QList<int>{0} << QList<int>{0, 1, 2, 0, 1, 2};
     QTest::newRow("one picture") << 1 << QList<int>{0} << QList<int>{0, 0, 0};
     QTest::newRow("no pictures") << 0 << QList<int>{0} << QList<int>{-1, -1};

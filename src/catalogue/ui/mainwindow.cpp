@@ -126,8 +126,8 @@ void openWebAddress(const QString &address)
     // file or starts another program.
     const QUrl url = QUrl::fromUserInput(address.trimmed());
     const QString scheme = url.scheme().toLower();
-    const bool web = url.isValid() && (scheme == QLatin1String("http") ||
-                                       scheme == QLatin1String("https"));
+    const bool web =
+        url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
     if (!web || !handOver(url))
         dialogs().showInfo(kNoWeb);
 }
@@ -388,18 +388,18 @@ QPixmap TFMAIN::toolPicture(int index)
         const char *text;
     };
     static const Sign signs[] = {
-        {QColor(0x30, 0x60, 0xa0), "?"},  {QColor(0x30, 0x60, 0xa0), "?"},
-        {QColor(0x80, 0x00, 0x00), "■"},  {QColor(0x00, 0x00, 0x80), "▪"},
-        {QColor(0x40, 0x40, 0xa0), "·"},  {QColor(0x00, 0x80, 0x00), "▸"},
-        {QColor(0x80, 0x00, 0x80), "B"},  {QColor(0xc0, 0x20, 0x20), "Ü"},
-        {QColor(0x00, 0x70, 0x90), "H"},  {QColor(0x60, 0x60, 0x20), "P"},
-        {QColor(0x20, 0x80, 0x20), "◀"},  {QColor(0x20, 0x80, 0x20), "≡"},
-        {QColor(0x20, 0x80, 0x20), "▶"},  {QColor(0x00, 0x50, 0xa0), "O"},
-        {QColor(0x80, 0x00, 0x00), "G"},  {QColor(0x00, 0x60, 0xc0), "W"},
-        {QColor(0x00, 0x60, 0xc0), "@"},  {QColor(0x50, 0x50, 0x50), "i"},
-        {QColor(0x90, 0x30, 0x30), "×"},  {QColor(0x30, 0x60, 0xa0), "?"},
-        {QColor(0xa0, 0x00, 0x00), "⏻"},  {QColor(0x50, 0x50, 0x50), "A"},
-        {QColor(0x70, 0x50, 0x20), "F"},  {QColor(0x00, 0x00, 0xff), "Y"},
+        {QColor(0x30, 0x60, 0xa0), "?"},   {QColor(0x30, 0x60, 0xa0), "?"},
+        {QColor(0x80, 0x00, 0x00), "■"},   {QColor(0x00, 0x00, 0x80), "▪"},
+        {QColor(0x40, 0x40, 0xa0), "·"},   {QColor(0x00, 0x80, 0x00), "▸"},
+        {QColor(0x80, 0x00, 0x80), "B"},   {QColor(0xc0, 0x20, 0x20), "Ü"},
+        {QColor(0x00, 0x70, 0x90), "H"},   {QColor(0x60, 0x60, 0x20), "P"},
+        {QColor(0x20, 0x80, 0x20), "◀"},   {QColor(0x20, 0x80, 0x20), "≡"},
+        {QColor(0x20, 0x80, 0x20), "▶"},   {QColor(0x00, 0x50, 0xa0), "O"},
+        {QColor(0x80, 0x00, 0x00), "G"},   {QColor(0x00, 0x60, 0xc0), "W"},
+        {QColor(0x00, 0x60, 0xc0), "@"},   {QColor(0x50, 0x50, 0x50), "i"},
+        {QColor(0x90, 0x30, 0x30), "×"},   {QColor(0x30, 0x60, 0xa0), "?"},
+        {QColor(0xa0, 0x00, 0x00), "⏻"}, {QColor(0x50, 0x50, 0x50), "A"},
+        {QColor(0x70, 0x50, 0x20), "F"},   {QColor(0x00, 0x00, 0xff), "Y"},
     };
     const Sign &s = signs[qBound(0, index, int(std::size(signs)) - 1)];
     QPixmap pm(24, 24);
@@ -490,9 +490,8 @@ void TFMAIN::createActions()
                     [] { openWebAddress(installSettings().webSite); });
     m_actMail = make(QStringLiteral("ORVAK'a e-posta yolla"), 16,
                      [] { startMail(installSettings().email, kToolbarMailSubject); });
-    m_actHakkinda = make(QStringLiteral("Hakkında"), 17, [this] { runModal([this] {
-                             showAbout(this);
-                         }); });
+    m_actHakkinda =
+        make(QStringLiteral("Hakkında"), 17, [this] { runModal([this] { showAbout(this); }); });
     m_actHakkinda->setShortcut(Qt::Key_F10);
     m_actPencereyiKapat = make(QStringLiteral("Pencereyi kapat"), 18, [this] { closeView(); });
     m_actPencereyiKapat->setEnabled(false);
@@ -500,14 +499,13 @@ void TFMAIN::createActions()
     m_actYardim->setShortcut(Qt::Key_F1);
     m_actCikis = make(QStringLiteral("Çıkış"), 20, [this] { close(); });
     m_actCikis->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    m_actAyarlar = make(QStringLiteral("Ayarlar"), 21, [this] { runModal([this] {
-                            editSettings(this);
-                        }); });
+    m_actAyarlar =
+        make(QStringLiteral("Ayarlar"), 21, [this] { runModal([this] { editSettings(this); }); });
     m_actBoruFiyatlari = make(QStringLiteral("Boru Fiyatları"), 22, nullptr);
     m_actOzelMesaj = make(QStringLiteral("&Size Özel Mesaj"), 16, nullptr);
     m_actDosyadanGuncelle = make(QStringLiteral("&Dosyadan güncelle"), 13, nullptr);
-    m_actBirimDonusum = make(QStringLiteral("Birim Dönüşümü"), 21,
-                             [this] { showUnitConversion(this); });
+    m_actBirimDonusum =
+        make(QStringLiteral("Birim Dönüşümü"), 21, [this] { showUnitConversion(this); });
 }
 
 void TFMAIN::createMenus()
@@ -603,8 +601,7 @@ void TFMAIN::createClient()
     m_treeView = new QTreeWidget(m_treePanel);
     m_treeView->setHeaderHidden(true);
     m_treeView->setIconSize(QSize(16, 16));
-    connect(m_treeView, &QTreeWidget::currentItemChanged, this,
-            [this] { treeSelectionChanged(); });
+    connect(m_treeView, &QTreeWidget::currentItemChanged, this, [this] { treeSelectionChanged(); });
     panel->addWidget(m_treeView, 1);
     auto *findRow = new QHBoxLayout;
     findRow->setContentsMargins(4, 2, 4, 2);
@@ -635,7 +632,7 @@ void TFMAIN::createClient()
     QFont vf(QStringLiteral("Verdana"), 10);
     m_viewer->document()->setDefaultFont(vf);
     connect(m_viewer, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl &url) { handleLink(url.toString(QUrl::FullyDecoded)); });
+            [this](const QUrl &url) { handleLink(QUrl::fromPercentEncoding(url.toEncoded())); });
     m_slide = new SlidePicture(client);
     // The slideshow and the viewer share the client area; one is shown.
     clientLayout->addWidget(m_slide);
@@ -704,8 +701,8 @@ void TFMAIN::loadGroupTree()
     QSignalBlocker block(m_treeView);
     for (const GroupTreeNode &node : m_tree.nodes()) {
         parents.resize(node.depth);
-        auto *item = node.depth == 0 ? new QTreeWidgetItem(m_treeView)
-                                     : new QTreeWidgetItem(parents.last());
+        auto *item =
+            node.depth == 0 ? new QTreeWidgetItem(m_treeView) : new QTreeWidgetItem(parents.last());
         item->setText(0, node.caption);
         if (node.bold()) {
             QFont f = item->font(0);
@@ -803,7 +800,8 @@ void TFMAIN::showView(int view, int nodeIndex)
         m_treePanel->hide();
         showViewer();
         bool ok = false;
-        const QStringList lines = readLines(appState().dataFolder + QStringLiteral("yeni.html"), &ok);
+        const QStringList lines =
+            readLines(appState().dataFolder + QStringLiteral("yeni.html"), &ok);
         loadViewer(lines);
         m_actPencereyiKapat->setEnabled(true);
         break;
@@ -842,7 +840,8 @@ void TFMAIN::selectNode(int index)
         if (group) {
             QStringList names;
             QSet<int> seen;
-            for (const Group *g = group; g && !seen.contains(g->id); g = src->groupById(g->parentId)) {
+            for (const Group *g = group; g && !seen.contains(g->id);
+                 g = src->groupById(g->parentId)) {
                 seen.insert(g->id);
                 names.prepend(g->name[0]);
             }
@@ -901,7 +900,9 @@ void TFMAIN::showProductPage(const QString &code)
                 window = new ProductWindow(this);
                 connect(window, &QDialog::finished, this, &TFMAIN::htmlWindowClosed);
                 connect(window->viewer, &QTextBrowser::anchorClicked, this,
-                        [this](const QUrl &url) { handleLink(url.toString(QUrl::FullyDecoded)); });
+                        [this](const QUrl &url) {
+                            handleLink(QUrl::fromPercentEncoding(url.toEncoded()));
+                        });
                 m_htmlWindow = window;
             }
             window->setWindowTitle(kProductPageCaption);
@@ -926,9 +927,8 @@ void TFMAIN::search(const QString &words)
 {
     showView(SearchView);
     PageContext ctx{appState().dataFolder, language(), false, {}};
-    const SearchResult result = runSearch(*source(), ctx, words, [this](const QString &text) {
-        setInfo(text);
-    });
+    const SearchResult result =
+        runSearch(*source(), ctx, words, [this](const QString &text) { setInfo(text); });
     if (!result.error.isEmpty())
         dialogs().showError(result.error);
     pageText() = result.lines;

@@ -106,8 +106,14 @@ class TFMAIN : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum View { GroupsView = 0, AllProductsView = 1, GroupView = 2, ProductView = 3,
-                SearchView = 4, NewProductsView = 6 };
+    enum View {
+        GroupsView = 0,
+        AllProductsView = 1,
+        GroupView = 2,
+        ProductView = 3,
+        SearchView = 4,
+        NewProductsView = 6
+    };
 
     explicit TFMAIN(QWidget *parent = nullptr);
     ~TFMAIN() override;

@@ -7,11 +7,13 @@
 #include "foundation/cp1254.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTextBrowser>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrlQuery>
 
@@ -46,6 +48,7 @@ private slots:
     void filterSelectsNode();
     void closeRefusedDuringDownload();
     void commandLinksAndHandOver();
+    void slideshowRunsAndPauses();
     void missingTreeFile();
 
 private:
@@ -126,8 +129,7 @@ void TestMainWindow::groupLinkAndHistory()
     QCOMPARE(group.key, QStringLiteral("2"));
     QCOMPARE(group.caption, QStringLiteral("POMPALAR / Sirkülasyon Pompaları"));
     QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("Sirkülasyon Pompaları"));
-    QCOMPARE(w.info(),
-             QStringLiteral("  POMPALAR / Sirkülasyon Pompaları"));
+    QCOMPARE(w.info(), QStringLiteral("  POMPALAR / Sirkülasyon Pompaları"));
     QVERIFY(w.viewer()->toPlainText().contains("Mavi Pompa"));
     QVERIFY(w.actGeri()->isEnabled());
     QVERIFY(!w.actIleri()->isEnabled());
@@ -185,7 +187,8 @@ void TestMainWindow::closeRefusedDuringDownload()
     QVERIFY(!w.actCikis()->isEnabled());
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
-    QCOMPARE(fake.lastText(), QStringLiteral("Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz."));
+    QCOMPARE(fake.lastText(),
+             QStringLiteral("Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz."));
     w.setClosePermission(true);
     QVERIFY(w.actCikis()->isEnabled());
     QVERIFY(w.close());
@@ -228,6 +231,34 @@ void TestMainWindow::commandLinksAndHandOver()
 
     setUrlOpener({});
     appState().webAvailable = false;
+}
+
+void TestMainWindow::slideshowRunsAndPauses()
+{
+    for (const char *name : {"a.png", "b.png", "c.png"}) {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QVERIFY(img.save(m_data.dataFolder() + "jpg/" + name) ||
+                (QDir().mkpath(m_data.dataFolder() + "jpg") &&
+                 img.save(m_data.dataFolder() + "jpg/" + name)));
+    }
+    QVERIFY(m_data.writeFile("data/jpg/jpg.lst", "a.png\r\nb.png\r\nc.png\r\n"));
+    FakeDialogs fake;
+    TFMAIN w;
+    w.setRandomSource([n = 0](int bound) mutable { return n++ % bound; });
+    QCOMPARE(w.slidePictures(), QStringList({"a.png", "b.png", "c.png"}));
+    w.show();
+    w.resumeSlideshow(true);
+    QVERIFY(w.slidePicture()->isTransitionRunning());
+    QCOMPARE(w.slidePicture()->effect(), 1);
+    QVERIFY(!w.slideTimer()->isActive());
+    QTRY_VERIFY(w.slideTimer()->isActive()); // started again when the transition ends
+
+    // Opening a view pauses the show; closing the view resumes it.
+    w.actUrunGruplari()->trigger();
+    QVERIFY(!w.slideTimer()->isActive());
+    w.actPencereyiKapat()->trigger();
+    QVERIFY(w.slideTimer()->isActive());
 }
 
 void TestMainWindow::missingTreeFile()
