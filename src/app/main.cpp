@@ -1,19 +1,29 @@
+#include "catalogue/ui/findform.h"
+#include "catalogue/ui/htmlform.h"
 #include "catalogue/ui/mainwindow.h"
 #include "foundation/startup.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
+#include "foundation/ui/tfbakim.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/qtdialogs.h"
+#include "units/ui/birimdonusum.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QUrl>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QtDialogs qtDialogs;
     setDialogs(&qtDialogs);
+
+    // The maintenance window lives for the whole run and shows only while a
+    // damaged table is repaired.
+    TFBAKIM maintenance;
+    setRepairProgress(&maintenance);
 
     QPointer<TFHAKKINDA> splash;
     TFMAIN *mainWindow = nullptr;
@@ -42,6 +52,18 @@ int main(int argc, char *argv[])
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
         mainWindow->setSplash(splash);
         qtDialogs.setParent(mainWindow);
+        setFindWindow(new TFARAFORM(mainWindow));
+        auto *htmlForm = new TFHTMLFORM(mainWindow);
+        mainWindow->setHtmlWindowShower([htmlForm](const QString &caption, const QStringList &lines) {
+            htmlForm->showHtmlWindow(caption, lines);
+        });
+        QObject::connect(htmlForm, &TFHTMLFORM::historyStepBack, mainWindow,
+                         &TFMAIN::htmlWindowClosed);
+        QObject::connect(htmlForm, &TFHTMLFORM::linkClicked, mainWindow,
+                         [mainWindow](const QString &href) {
+                             mainWindow->handleLink(QUrl::fromPercentEncoding(href.toUtf8()));
+                         });
+        unitConversionWindow(mainWindow);
         mainWindow->showMaximized();
     };
 
@@ -49,11 +71,13 @@ int main(int argc, char *argv[])
     if (result != StartupResult::Running) {
         if (splash)
             splash->close();
+        setRepairProgress(nullptr);
         shutdownDataModule();
         return result == StartupResult::FoldersCancelled ? 0 : 1;
     }
     const int code = app.exec();
     qtDialogs.setParent(nullptr);
+    setRepairProgress(nullptr);
     shutdownDataModule();
     return code;
 }

@@ -732,7 +732,7 @@ QString TFMAIN::info() const
 void TFMAIN::loadViewer(const QStringList &lines)
 {
     m_viewer->document()->setBaseUrl(QUrl::fromLocalFile(appState().dataFolder));
-    m_viewer->setHtml(lines.join(QLatin1Char('\n')));
+    m_viewer->setLines(lines);
 }
 
 void TFMAIN::hideSlideshow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ui/htmlviewer.h"
+
 #include "catalogue/grouptree.h"
 #include "catalogue/history.h"
 #include "catalogue/navigation.h"
@@ -35,7 +37,7 @@ class CatalogueSource;
 }
 
 // The viewer of the catalogue pages in the main window.
-using MainViewer = QTextBrowser;
+using MainViewer = HtmlViewer;
 
 // Opens a web address in the browser. Without a browser program: a beep.
 // When the browser cannot be started (or the address is no web address):
