@@ -1,8 +1,8 @@
 #include "catalogue/cataloguefixture.h"
 
 #include "foundation/numfmt.h"
+#include "support/toolrun.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace
@@ -16,17 +16,8 @@ struct Run {
 
 Run runCli(const QStringList &args)
 {
-    Run r;
-    QProcess p;
-    p.start(qEnvironmentVariable("ORVAK_BINARY_DIR") + "/orvak-cli", args);
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
-    if (r.lines.last().isEmpty())
-        r.lines.removeLast();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    const ToolRun t = runTool(QStringLiteral("orvak-cli"), args);
+    return {t.exitCode, t.lines(), t.err};
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "foundation/settings.h"
+#include "support/toolrun.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,15 +17,8 @@ struct Run {
 
 Run runCli(const QStringList &args)
 {
-    Run r;
-    QProcess p;
-    p.start(qEnvironmentVariable("ORVAK_BINARY_DIR") + "/orvak-cli", args);
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    const ToolRun t = runTool(QStringLiteral("orvak-cli"), args);
+    return {t.exitCode, t.out, t.err.toUtf8()};
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/toolrun.h"
 
 namespace
 {
@@ -17,16 +18,11 @@ struct Run {
 
 Run runPool(const QByteArray &input, const QStringList &extra = {})
 {
-    QProcess p;
-    const QString cli = qEnvironmentVariable("ORVAK_BINARY_DIR") + QStringLiteral("/orvak-cli");
-    p.start(cli,
-            QStringList{QStringLiteral("pool")} + (extra.isEmpty() ? QStringList{"-"} : extra));
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+    const ToolRun t = runTool(QStringLiteral("orvak-cli"),
+                              QStringList{QStringLiteral("pool")} +
+                                  (extra.isEmpty() ? QStringList{"-"} : extra),
+                              input);
+    return {t.exitCode, t.out, t.err};
 }
 
 } // namespace

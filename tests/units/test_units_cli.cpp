@@ -1,6 +1,6 @@
+#include "support/toolrun.h"
 #include "units/unittables.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,20 +20,11 @@ class TestUnitsCli : public QObject
     Run cli(const QStringList &args, const QString &locale = QStringLiteral("tr_TR.UTF-8"),
             const QString &data = QString())
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        env.insert(QStringLiteral("LANG"), locale);
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("ORVAK_BINARY_DIR") + QStringLiteral("/orvak-cli"),
-                QStringList{QStringLiteral("--data"), data.isEmpty() ? dir.path() : data} + args);
-        if (!p.waitForFinished(60000))
-            return {-1, {}, QStringLiteral("did not finish")};
-        QString out = QString::fromUtf8(p.readAllStandardOutput());
-        if (out.endsWith(QLatin1Char('\n')))
-            out.chop(1);
-        return {p.exitCode(), out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n')),
-                QString::fromUtf8(p.readAllStandardError())};
+        const ToolRun t = runTool(
+            QStringLiteral("orvak-cli"),
+            QStringList{QStringLiteral("--data"), data.isEmpty() ? dir.path() : data} + args, {},
+            locale);
+        return {t.exitCode, t.lines(), t.err};
     }
 
 private Q_SLOTS:
