@@ -264,19 +264,34 @@ QString toTurkishTitle(const QString &text)
 
 QString normaliseUnits(const QString &text)
 {
-    static const char16_t *const pairs[][2] = {
-        {u" MM ", u" mm "},           {u" G/H", u" g/h"},     {u" CC ", u" cc "},
-        {u" MV ", u" mV "},           {u" KW ", u" kW "},     {u"KCAL/H", u"kcal/h"},
-        {u"KCAL/SAAT", u"kcal/saat"}, {u" KCAL ", u" kcal "}, {u" PH-CL", u" pH-cl"},
-        {u" PH ", u" pH "},           {u" LT/H", u" lt/h"},   {u" LT/SAAT", u" lt/saat"},
-        {u" LT ", u" lt "},           {u" KG/CM", u" kg/cm"}, {u" KG/GÜN", u" kg/gün"},
-        {u" KG ", u" kg "},           {u" CM ", u" cm "},     {u" GR ", u" gr "},
-        {u" CL ", u" cl "},           {u" M ", u" m "},
+    struct Pair {
+        QString pattern;
+        QString replacement;
+        QString core; // the pattern without its blanks: every step below needs it in the text
     };
+    static const QList<Pair> pairs = [] {
+        static const char16_t *const table[][2] = {
+            {u" MM ", u" mm "},           {u" G/H", u" g/h"},     {u" CC ", u" cc "},
+            {u" MV ", u" mV "},           {u" KW ", u" kW "},     {u"KCAL/H", u"kcal/h"},
+            {u"KCAL/SAAT", u"kcal/saat"}, {u" KCAL ", u" kcal "}, {u" PH-CL", u" pH-cl"},
+            {u" PH ", u" pH "},           {u" LT/H", u" lt/h"},   {u" LT/SAAT", u" lt/saat"},
+            {u" LT ", u" lt "},           {u" KG/CM", u" kg/cm"}, {u" KG/GÜN", u" kg/gün"},
+            {u" KG ", u" kg "},           {u" CM ", u" cm "},     {u" GR ", u" gr "},
+            {u" CL ", u" cl "},           {u" M ", u" m "},
+        };
+        QList<Pair> list;
+        for (const auto &entry : table) {
+            const QString pattern = QString::fromUtf16(entry[0]);
+            list.append({pattern, QString::fromUtf16(entry[1]), pattern.trimmed()});
+        }
+        return list;
+    }();
     QString result = text;
-    for (const auto &pair : pairs) {
-        const QString pattern = QString::fromUtf16(pair[0]);
-        const QString replacement = QString::fromUtf16(pair[1]);
+    for (const Pair &pair : pairs) {
+        if (!result.contains(pair.core))
+            continue;
+        const QString &pattern = pair.pattern;
+        const QString &replacement = pair.replacement;
         result = replaceAll(result, pattern, replacement);
         if (pattern.endsWith(QLatin1Char(' '))) {
             // The unit before a closing parenthesis, a double quote or at the end.
