@@ -29,47 +29,6 @@ static int holdLock(const QString &path)
 namespace
 {
 
-// Answers the locked-table question after letting the other program go.
-class ReleasingDialogs final : public Dialogs
-{
-public:
-    QProcess *holder = nullptr;
-    QStringList questions;
-    QStringList infos;
-    int releaseOnQuestion = 1; // release the lock when this question arrives
-    bool answer = true;
-
-    void showInfo(const QString &text) override { infos << text; }
-    void showError(const QString &text) override { infos << text; }
-    bool askYesNo(const QString &text) override
-    {
-        questions << text;
-        if (questions.size() == releaseOnQuestion && holder) {
-            holder->write("go\n");
-            holder->waitForFinished(10000);
-        }
-        return answer;
-    }
-    Answer askYesNoCancel(const QString &) override { return Answer::Cancel; }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &,
-                                    const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-};
-
 const QString kLockedQuestion =
     "Bu tablo şu anda başka bir kullanıcı tarafından kayıt yapmaya engellenmiş "
     "durumda.\r\n\r\nKaydetme işlemini tekrar denemek ister misiniz?";
@@ -115,12 +74,16 @@ private Q_SLOTS:
         QProcess holder;
         holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QVERIFY(startHolder(holder, data.tablePath("HESAP")));
-        ReleasingDialogs dlg;
-        dlg.holder = &holder;
-        dlg.releaseOnQuestion = releaseOnQuestion;
-        dlg.answer = retry;
-        Dialogs *previous = &dialogs();
-        setDialogs(&dlg);
+        std::optional<FakeDialogs> dlg(std::in_place);
+        // Yes retries until the other program lets go at the chosen question; No once.
+        for (int i = 0; i < (retry ? releaseOnQuestion : 1); ++i)
+            dlg->yesNo.enqueue(retry);
+        dlg->beforeAnswer = [&](const QString &) {
+            if (dlg->textsOf(FakeDialogs::Kind::YesNo).size() == releaseOnQuestion) {
+                holder.write("go\n");
+                holder.waitForFinished(10000);
+            }
+        };
 
         // Reading goes on while the other program writes.
         QVERIFY(t->refresh());
@@ -128,17 +91,21 @@ private Q_SLOTS:
         t->setValue("TARIH", QDate(2024, 2, 2));
         t->setUserText("ADSOYAD", "ayşe");
         const bool saved = tryPost(*t);
-        setDialogs(previous);
+        const QStringList questions = dlg->textsOf(FakeDialogs::Kind::YesNo);
+        const bool otherMessages = dlg->log.size() != questions.size();
+        const bool unexpected = dlg->unexpectedQuestion;
+        dlg.reset();
         if (holder.state() != QProcess::NotRunning) {
             holder.write("go\n");
             holder.waitForFinished(10000);
         }
 
         QCOMPARE(saved, retry);
-        QCOMPARE(dlg.questions.size(), retry ? releaseOnQuestion : 1);
-        for (const QString &q : dlg.questions)
+        QVERIFY(!unexpected);
+        QCOMPARE(questions.size(), retry ? releaseOnQuestion : 1);
+        for (const QString &q : questions)
             QCOMPARE(q, kLockedQuestion);
-        QVERIFY(dlg.infos.isEmpty());
+        QVERIFY(!otherMessages);
         QCOMPARE(t->lastError().code, retry ? 0 : int(StoreCode::TableLocked));
         QCOMPARE(t->state(), retry ? StoreTable::State::Browse : StoreTable::State::Insert);
         t->cancel();

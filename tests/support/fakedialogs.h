@@ -6,6 +6,8 @@
 #include <QQueue>
 #include <QVariant>
 
+#include <functional>
+
 // Scripted Dialogs for tests: records every message and question in order,
 // answers questions and choices from prepared queues. A question without a
 // prepared answer fails the test (QFAIL through `unexpected`) and answers No.
@@ -24,6 +26,9 @@ public:
     // empty optional stands for "cancelled".
     QQueue<std::optional<QString>> texts;
     bool unexpectedQuestion = false;
+    // Called with each question before it is answered (a test can let another
+    // process go on at the moment the user would be reading the question).
+    std::function<void(const QString &)> beforeAnswer;
 
     FakeDialogs() { previous = &dialogs(); setDialogs(this); }
     ~FakeDialogs() override { setDialogs(previous == this ? nullptr : previous); }
@@ -33,6 +38,8 @@ public:
     bool askYesNo(const QString &text) override
     {
         log.append({Kind::YesNo, text});
+        if (beforeAnswer)
+            beforeAnswer(text);
         if (yesNo.isEmpty()) {
             unexpectedQuestion = true;
             return false;
@@ -42,6 +49,8 @@ public:
     Answer askYesNoCancel(const QString &text) override
     {
         log.append({Kind::YesNoCancel, text});
+        if (beforeAnswer)
+            beforeAnswer(text);
         if (yesNoCancel.isEmpty()) {
             unexpectedQuestion = true;
             return Answer::Cancel;
@@ -75,6 +84,15 @@ public:
         return out;
     }
     QString lastText() const { return log.isEmpty() ? QString() : log.constLast().text; }
+    // Texts of the entries of one kind, in order.
+    QStringList textsOf(Kind kind) const
+    {
+        QStringList out;
+        for (const Entry &e : log)
+            if (e.kind == kind)
+                out << e.text;
+        return out;
+    }
 
 private:
     std::optional<QString> next(Kind kind, const QString &caption)
