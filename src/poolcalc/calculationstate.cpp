@@ -1,4 +1,5 @@
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/recordbytes.h"
 
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
@@ -144,6 +145,8 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
     texts.insert(u("edTakip"), QString());
     circulationFlows = {0, 0, 0};
     disinfectionChoice = {-1, -1, -1, -1, -1};
+    linePricing.fill(LinePricing{});
+    headings.clear();
     controlVisible.insert(u("tabBoruCaplari"), false);
     controlVisible.insert(u("ceYedekPompa"), false);
     controlVisible.insert(u("ceIsiticiSure"), false);
@@ -168,7 +171,7 @@ void CalculationState::startNewForRow(const PoolParametersInput &input, int rowN
 {
     registerNumber = rowNumber;
     texts.insert(u("edTakip"), trackingCode.left(PoolParameters::kTrackingCodeLength));
-    texts.insert(u("edAdSoyad"), customerName);
+    texts.insert(u("Edit1"), customerName);
     startNew(input);
 }
 
@@ -225,6 +228,31 @@ void CalculationState::initialiseForPool(bool isLoading)
     // Bringing a loaded calculation up to date is not a change of it.
     if (isLoading)
         markChanged(wasChanged);
+}
+
+// --------------------------------------------------------------------------
+// Line pricing records
+
+QByteArray LinePricing::toBytes() const
+{
+    QByteArray buf(kSize, '\0');
+    buf[0] = char(discountKind);
+    poolrec::putDouble(buf, 8, discount);
+    poolrec::putDouble(buf, 16, vatRate);
+    poolrec::putDouble(buf, 24, weight);
+    poolrec::putDouble(buf, 32, volume);
+    return buf;
+}
+
+LinePricing LinePricing::fromBytes(const char *d)
+{
+    LinePricing p;
+    p.discountKind = quint8(d[0]);
+    p.discount = poolrec::getDouble(d, 8);
+    p.vatRate = poolrec::getDouble(d, 16);
+    p.weight = poolrec::getDouble(d, 24);
+    p.volume = poolrec::getDouble(d, 32);
+    return p;
 }
 
 // --------------------------------------------------------------------------

@@ -74,6 +74,30 @@ struct PoolSummary {
     QString methodText;
 };
 
+// The pricing of an offer line with no catalogue product behind it (a pipe
+// run or the vertical overflow drain): the 40-byte record of the offer file.
+struct LinePricing {
+    static constexpr int kSize = 40;
+    quint8 discountKind = 0; // 0 percent, 1 amount
+    double discount = 0;
+    double vatRate = 18;
+    double weight = 0;
+    double volume = 0;
+
+    QByteArray toBytes() const;
+    static LinePricing fromBytes(const char *data); // reads kSize bytes
+    bool operator==(const LinePricing &) const = default;
+};
+
+// One entry of the report's heading list: the text (at most 255 characters),
+// whether the last build showed it and whether a page starts before it.
+struct ReportHeading {
+    QString text;
+    bool seen = false;
+    bool pageBreak = false;
+    bool operator==(const ReportHeading &) const = default;
+};
+
 // The register of saved calculations as far as the calculation needs it.
 class CalculationRegister
 {
@@ -129,7 +153,13 @@ public:
     SelectionParameters selection;
     std::array<int, 5> disinfectionChoice{-1, -1, -1, -1, -1};
     QHash<QString, QString> offerTexts; // "Ön Açıklama", ... by caption
-    QHash<QString, QString> texts;      // edTakip, customer name, edDS1..5, ...
+    // edTakip, Edit1..Edit4 (customer name, phone, fax, e-mail), Memo1..Memo8,
+    // edDS1..edDS5, ...
+    QHash<QString, QString> texts;
+    // Pricing of pipe runs 1 to 8 (entries 0..7) and of the vertical overflow
+    // drain (entry 8).
+    std::array<LinePricing, 9> linePricing{};
+    QList<ReportHeading> headings; // the report's heading list
     std::array<QString, EquipmentSlot::kFixedSlotCount> slotCaptions;
     std::array<bool, EquipmentSlot::kFixedSlotCount> slotButtonEnabled{};
     QHash<QString, QString> captions; // other captions and headings by control name
