@@ -312,17 +312,49 @@ QString normaliseUnits(const QString &text)
     return result;
 }
 
+// One pass with the result of the chained replacements: "&" (and the
+// temporary character 0x01 the chain uses for it), the double quote, "<" and
+// ">" are escaped, "\r\n" becomes the line break, "[" and "]" become tags.
 static QString escapeHtml(const QString &text, const QString &lineBreak)
 {
-    const QString marker(QChar(0x01));
-    QString result = replaceAll(text, QStringLiteral("&"), marker);
-    result = replaceAll(result, QStringLiteral("\""), QStringLiteral("&quot;"));
-    result = replaceAll(result, QStringLiteral("<"), QStringLiteral("&lt;"));
-    result = replaceAll(result, QStringLiteral(">"), QStringLiteral("&gt;"));
-    result = replaceAll(result, QStringLiteral("\r\n"), lineBreak);
-    result = replaceAll(result, QStringLiteral("["), QStringLiteral("<"));
-    result = replaceAll(result, QStringLiteral("]"), QStringLiteral(">"));
-    return replaceAll(result, marker, QStringLiteral("&amp;"));
+    QString result;
+    result.reserve(text.size() + text.size() / 8 + 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '&':
+        case 0x01:
+            result += QLatin1String("&amp;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '[':
+            result += QLatin1Char('<');
+            break;
+        case ']':
+            result += QLatin1Char('>');
+            break;
+        case '\r':
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
+                result += lineBreak;
+                ++i;
+            } else {
+                result += c;
+            }
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
 }
 
 QString htmlText(const QString &text)

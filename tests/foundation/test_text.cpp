@@ -324,6 +324,9 @@ void TestText::html_data()
     QTest::newRow("quotes and entities")
         << "2\" &quot;" << "2&quot; &amp;quot;" << "2&quot; &amp;quot;";
     QTest::newRow("lone newline kept") << "a\nb" << "a\nb" << "a\nb";
+    QTest::newRow("carriage returns") << "a\r\r\nb\r" << "a\r<BR>b\r" << "a\r b\r";
+    QTest::newRow("brackets around escapes")
+        << "[\"<>]" << "<&quot;&lt;&gt;>" << "<&quot;&lt;&gt;>";
     QTest::newRow("plain") << "POMPA" << "POMPA" << "POMPA";
     // clang-format on
 }
