@@ -1,0 +1,9 @@
+#include "cli/offerreport.h"
+
+#include "poolcalc/calculationstate.h"
+
+int runOfferReport(CliContext &, const QStringList &, pool::CalculationState &)
+{
+    cliError(QStringLiteral("not available yet"));
+    return 1;
+}
