@@ -49,6 +49,15 @@ private:
 ConsoleDialogs g_console;
 Dialogs *g_dialogs = &g_console;
 
+// Headless programs have no selector window: nothing is chosen.
+class NoSelector final : public Selector {
+public:
+    std::optional<int> choose(const Request &) override { return std::nullopt; }
+};
+
+NoSelector g_noSelector;
+Selector *g_selector = &g_noSelector;
+
 } // namespace
 
 Dialogs &dialogs()
@@ -59,4 +68,14 @@ Dialogs &dialogs()
 void setDialogs(Dialogs *d)
 {
     g_dialogs = d ? d : &g_console;
+}
+
+Selector &selector()
+{
+    return *g_selector;
+}
+
+void setSelector(Selector *s)
+{
+    g_selector = s ? s : &g_noSelector;
 }

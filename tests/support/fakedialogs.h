@@ -107,14 +107,36 @@ private:
     Dialogs *previous = nullptr;
 };
 
-// Scripted selector: returns prepared rows and remembers the requests.
+// Scripted selector: returns prepared rows and remembers the requests. While
+// it lives it is the selector of the core. A request without a prepared answer
+// is cancelled.
 class FakeSelector final : public Selector {
 public:
     QList<Request> requests;
     QQueue<std::optional<int>> answers;
+    // Answers by product code, used before `answers`: the row whose code it is
+    // (an unknown code or an empty optional cancels).
+    QQueue<std::optional<QString>> byCode;
+
+    FakeSelector() { previous = &selector(); setSelector(this); }
+    ~FakeSelector() override { setSelector(previous == this ? nullptr : previous); }
     std::optional<int> choose(const Request &request) override
     {
         requests.append(request);
+        if (!byCode.isEmpty()) {
+            const std::optional<QString> code = byCode.dequeue();
+            const int row = code ? int(request.codes.indexOf(*code)) : -1;
+            return row >= 0 ? std::optional<int>(row) : std::nullopt;
+        }
         return answers.isEmpty() ? std::nullopt : answers.dequeue();
     }
+
+    // The row of the last request whose product code is `code` (-1 when none).
+    int rowOf(const QString &code) const
+    {
+        return requests.isEmpty() ? -1 : int(requests.constLast().codes.indexOf(code));
+    }
+
+private:
+    Selector *previous = nullptr;
 };
