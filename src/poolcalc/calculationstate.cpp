@@ -4,6 +4,7 @@
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
 #include "foundation/text.h"
+#include "offers/prices.h"
 #include "platform/dialogs.h"
 
 #include <QDateTime>
@@ -445,7 +446,9 @@ bool CalculationState::editBox(const QString &name, double value)
         return true;
     }
 
-    // Remaining boxes: vertical drains, balance tank, prices.
+    if (offers::priceBoxEdited(*this, name, before))
+        return true;
+    // Remaining boxes: vertical drains, balance tank.
     markChanged(true);
     rebuildReport();
     return true;
@@ -458,6 +461,7 @@ bool CalculationState::chooseListItem(const QString &name, int index)
     if (m_lists.value(name) == index)
         return true;
     UpdateGuard guard(*this);
+    const int previous = m_lists.value(name);
     m_lists[name] = index;
 
     if (name == u("cbYedekPompa")) {
@@ -486,7 +490,7 @@ bool CalculationState::chooseListItem(const QString &name, int index)
     } else if (name == u("cbvf1")) {
         if (!loading)
             clearSlots({84});
-    } else {
+    } else if (!offers::priceListChanged(*this, name, previous)) {
         markChanged(true);
         rebuildReport();
     }

@@ -117,6 +117,8 @@ struct CalculationHooks {
     // Rows of the mechanical and electrical line tables.
     std::function<int()> mechanicalRowCount;
     std::function<int()> electricalRowCount;
+    // Moves the input focus to a control (a rate box the report needs first).
+    std::function<void(const QString &)> focusControl;
 };
 
 // The calculation: pool block, every box, list, caption, section and button

@@ -1,0 +1,127 @@
+#include "offers/lineitems.h"
+
+#include "foundation/store/memorytable.h"
+#include "offers/prices.h"
+#include "platform/dialogs.h"
+
+#include <QObject>
+
+namespace offers
+{
+
+namespace
+{
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+} // namespace
+
+LinePriceFields LinePriceFields::of(const EquipmentSlot &slot)
+{
+    LinePriceFields f;
+    f.unitPrice = slot.unitPrice;
+    f.vatRate = slot.vatRate;
+    f.discount = slot.discount;
+    f.discountKind = slot.discountKind;
+    f.volume = slot.volume;
+    f.weight = slot.weight;
+    return f;
+}
+
+LinePriceFields LinePriceFields::of(double unitPrice, const pool::LinePricing &pricing)
+{
+    LinePriceFields f;
+    f.unitPrice = unitPrice;
+    f.vatRate = pricing.vatRate;
+    f.discount = pricing.discount;
+    f.discountKind = pricing.discountKind;
+    f.volume = pricing.volume;
+    f.weight = pricing.weight;
+    return f;
+}
+
+bool LinePriceFields::matches(const LinePriceFields &o) const
+{
+    return isEqual(unitPrice, o.unitPrice) && isEqual(vatRate, o.vatRate) &&
+           isEqual(discount, o.discount) && discountKind == o.discountKind &&
+           isEqual(volume, o.volume) && isEqual(weight, o.weight);
+}
+
+QString lineMismatchMessage(const EquipmentSlot &first, const EquipmentSlot &later)
+{
+    return u("[%1] \"%2\" ile\r\n[%3] \"%4\" ürünlerinin\r\n\r\nfiyat, kdv, indirim, indirim "
+             "türü, hacim veya ağırlık bilgilerinden bir ya da daha fazla uyuşmuyor.\r\n"
+             "Lütfen kontrol ediniz.")
+        .arg(first.productCode, first.description, later.productCode, later.description);
+}
+
+QString pipeMismatchMessage(const QString &firstRun, const QString &laterRun)
+{
+    return u("\"%1\" ile\r\n\"%2\" borularının\r\n\r\nfiyat, kdv, indirim, indirim türü, hacim "
+             "veya ağırlık bilgilerinden bir ya da daha fazla uyuşmuyor.\r\nLütfen kontrol "
+             "ediniz.")
+        .arg(firstRun, laterRun);
+}
+
+SameLine mergeSameLine(EquipmentSlot &first, const EquipmentSlot &later)
+{
+    if (first.productCode + first.description != later.productCode + later.description)
+        return SameLine::Different;
+    if (!LinePriceFields::of(first).matches(LinePriceFields::of(later))) {
+        dialogs().showInfo(lineMismatchMessage(first, later));
+        return SameLine::Mismatch;
+    }
+    first.quantity += later.quantity;
+    return SameLine::Merged;
+}
+
+SameLine mergePipeRuns(PipeRunLine &first, const PipeRunLine &later)
+{
+    if (!isEqual(first.diameter, later.diameter))
+        return SameLine::Different;
+    if (!LinePriceFields::of(first.pricePerMetre, first.pricing)
+             .matches(LinePriceFields::of(later.pricePerMetre, later.pricing))) {
+        dialogs().showInfo(pipeMismatchMessage(first.name, later.name));
+        return SameLine::Mismatch;
+    }
+    first.length += later.length;
+    return SameLine::Merged;
+}
+
+QString mechanicalTitle()
+{
+    return u("Mekanik Donanım ve İşçilik");
+}
+
+QString electricalTitle()
+{
+    return u("Elektrik Tesisatı ve İşçilik");
+}
+
+LineItem lineItemAt(const MemoryTable &table, int row)
+{
+    LineItem l;
+    l.description = table.valueAt(row, u("TANIM")).toString();
+    l.quantity = table.valueAt(row, u("MIKTAR")).toDouble();
+    l.unit = table.valueAt(row, u("BIRIM")).toString();
+    l.unitPrice = table.valueAt(row, u("FIYAT")).toDouble();
+    l.vatRate = table.valueAt(row, u("KDV")).toDouble();
+    l.discount = table.valueAt(row, u("INDIRIM")).toDouble();
+    l.discountKind = table.valueAt(row, u("INDTUR")).toInt();
+    l.weight = table.valueAt(row, u("AGIRLIK")).toDouble();
+    l.volume = table.valueAt(row, u("HACIM")).toDouble();
+    return l;
+}
+
+void followLineTables(pool::CalculationState &state, QObject *context)
+{
+    const auto changed = [&state]() {
+        state.markChanged(true);
+        state.rebuildReport();
+    };
+    QObject::connect(&memoryTables().TBMEKANIK, &MemoryTable::changed, context, changed);
+    QObject::connect(&memoryTables().TBELK, &MemoryTable::changed, context, changed);
+}
+
+} // namespace offers

@@ -1,0 +1,323 @@
+#include "offers/prices.h"
+
+#include "foundation/numfmt.h"
+#include "foundation/store/store.h"
+#include "platform/dialogs.h"
+#include "poolcalc/calculationstate.h"
+
+#include <cmath>
+
+namespace offers
+{
+
+namespace
+{
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+constexpr double kEpsilon = 0.000001;
+} // namespace
+
+bool isZero(double x)
+{
+    return x > -kEpsilon && x < kEpsilon;
+}
+
+bool isEqual(double a, double b)
+{
+    return isZero(a - b);
+}
+
+double roundDecimals(double x, int n)
+{
+    return num::roundDecimals(x, n);
+}
+
+double discountOf(int kind, double value, double base, int n, bool round)
+{
+    double d = 0;
+    if (value > 0 && kind == 0)
+        d = value * 0.01 * base;
+    else if (value > 0 && kind == 1)
+        d = value;
+    return round ? roundDecimals(d, n) : d;
+}
+
+double discountedValue(int kind, double value, double base, int n)
+{
+    if (value <= 0)
+        return base;
+    return roundDecimals(base - discountOf(kind, value, base, n, false), n);
+}
+
+// --- Price settings ------------------------------------------------------------
+
+PriceSettings PriceSettings::fromCalculation(const pool::CalculationState &state)
+{
+    PriceSettings s;
+    s.currency = state.list(u("cbPARA"));
+    s.dollarRate = state.box(u("ceUDoran"));
+    s.localRate = state.box(u("ceTLKUR"));
+    s.localDecimals = state.selection.currencyDecimals();
+    s.localSymbol = state.selection.currencyCode();
+    s.localName = state.selection.currencyName();
+    s.localNameEnglish = state.selection.currencyNameEnglish();
+    s.totalDiscount = state.box(u("ceind"));
+    s.totalDiscountKind = state.list(u("cbind"));
+    s.discountApplication = state.list(u("cbindtur"));
+    s.noVat = state.list(u("cbKDV")) == 1;
+    s.exportPrices = state.list(u("cbIhracat")) == 1;
+    return s;
+}
+
+int PriceSettings::decimals() const
+{
+    return currency == LocalCurrency ? qBound(0, localDecimals, 2) : 2;
+}
+
+QString PriceSettings::symbol() const
+{
+    switch (currency) {
+    case Dollar:
+        return u("$");
+    case LocalCurrency:
+        return localSymbol;
+    default:
+        return u("€");
+    }
+}
+
+double PriceSettings::rate() const
+{
+    switch (currency) {
+    case Dollar:
+        return dollarRate;
+    case LocalCurrency:
+        return localRate;
+    default:
+        return 1;
+    }
+}
+
+double PriceSettings::displayPrice(double euroPrice) const
+{
+    if (currency == Euro)
+        return euroPrice;
+    return roundDecimals(rate() * euroPrice, decimals());
+}
+
+double PriceSettings::euroPrice(double typed, bool *ok) const
+{
+    const double r = rate();
+    if (isZero(r)) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    if (ok)
+        *ok = true;
+    return typed / r;
+}
+
+double PriceSettings::storeTypedPrice(double typed) const
+{
+    bool ok = false;
+    const double price = euroPrice(typed, &ok);
+    if (!ok)
+        dialogs().showInfo(conversionRateMessage());
+    return price;
+}
+
+QString PriceSettings::formatAmount(double amount) const
+{
+    return num::formatN(amount, decimals());
+}
+
+QString PriceSettings::discountedPriceNote(double unitPrice, int lineDiscountKind,
+                                           double lineDiscount) const
+{
+    const int d = decimals();
+    double value = 0;
+    if (discountsOnLines()) {
+        if (isZero(lineDiscount))
+            return {};
+        value = discountedValue(lineDiscountKind, lineDiscount, unitPrice, d);
+    } else {
+        if (isZero(totalDiscount) || totalDiscountKind != 0)
+            return {};
+        value = discountedValue(0, totalDiscount, unitPrice, d);
+    }
+    return u("<br>(") + num::formatN(value, d) + u(")");
+}
+
+QString conversionRateMessage()
+{
+    return u("Dönüşüm oranları girilmediği için fiyat değiştirilemedi.");
+}
+
+double packedQuantity(double quantity, int minimumQuantity)
+{
+    if (minimumQuantity <= 1)
+        return quantity;
+    const double m = minimumQuantity;
+    const qint64 c = qint64(roundDecimals(quantity * 100, 0));
+    const qint64 d = qint64(roundDecimals(m * 100, 0));
+    if (d <= 0)
+        return quantity;
+    const qint64 e = c / d;
+    if (quantity * 100 > double(e) * double(d))
+        return double(e + 1) * m;
+    return quantity;
+}
+
+double lineAmount(double displayUnitPrice, double quantity, int decimals)
+{
+    return roundDecimals(displayUnitPrice * quantity, decimals);
+}
+
+// --- Price settings of the calculation window -------------------------------------
+
+QString priceCaption(const PriceSettings &settings)
+{
+    return u("Fiyat (") + settings.symbol() + u(")");
+}
+
+QString priceCaption(const pool::CalculationState &state)
+{
+    return priceCaption(PriceSettings::fromCalculation(state));
+}
+
+QString cataloguePriceField(const pool::CalculationState &state)
+{
+    return state.list(u("cbIhracat")) == 1 ? u("FIYATENG") : u("FIYAT");
+}
+
+double totalDiscountLimit(const pool::CalculationState &state)
+{
+    return state.list(u("cbind")) == 0 ? 100 : 0;
+}
+
+bool priceListChanged(pool::CalculationState &state, const QString &name, int previous)
+{
+    const int now = state.list(name);
+    if (name == u("cbPARA")) {
+        if (now != previous)
+            state.markChanged(true);
+        state.captions.insert(u("ceFiyat1"), priceCaption(state));
+        QString rateBox;
+        if (now == Dollar && state.box(u("ceUDoran")) <= 0)
+            rateBox = u("ceUDoran");
+        else if (now == LocalCurrency && state.box(u("ceTLKUR")) <= 0)
+            rateBox = u("ceTLKUR");
+        if (!rateBox.isEmpty()) {
+            if (state.hooks.focusControl)
+                state.hooks.focusControl(rateBox);
+        } else {
+            state.rebuildReport();
+        }
+        return true;
+    }
+    if (name == u("cbind")) {
+        if (now == 0 && state.box(u("ceind")) > 100)
+            state.setBox(u("ceind"), 0);
+        state.markChanged(true);
+        state.rebuildReport();
+        return true;
+    }
+    if (name == u("cbindtur")) {
+        state.controlVisible.insert(u("ceind"), now == 0);
+        state.controlVisible.insert(u("cbind"), now == 0);
+        state.params.discountApplication = quint8(now);
+        state.markChanged(true);
+        state.rebuildReport();
+        return true;
+    }
+    if (name == u("cbKDV")) {
+        state.markChanged(true);
+        state.rebuildReport();
+        return true;
+    }
+    if (name == u("cbMekanikTek") || name == u("cbElkTek")) {
+        const auto &rows = name == u("cbMekanikTek") ? state.hooks.mechanicalRowCount
+                                                     : state.hooks.electricalRowCount;
+        if (rows && rows() > 0)
+            state.rebuildReport();
+        state.markChanged(true);
+        return true;
+    }
+    if (name == u("cbIhracat")) {
+        exportPricesChanged(state);
+        return true;
+    }
+    return false;
+}
+
+bool priceBoxEdited(pool::CalculationState &state, const QString &name, double previous)
+{
+    const double now = state.box(name);
+    if (name == u("ceUDoran") || name == u("ceTLKUR")) {
+        if (isEqual(now, previous))
+            return true;
+        state.markChanged(true);
+        const int serves = name == u("ceUDoran") ? Dollar : LocalCurrency;
+        if (state.list(u("cbPARA")) == serves)
+            state.rebuildReport();
+        return true;
+    }
+    if (name == u("ceind")) {
+        const double limit = totalDiscountLimit(state);
+        if (limit > 0 && now > limit)
+            state.setBox(name, limit);
+        state.markChanged(true);
+        state.rebuildReport();
+        return true;
+    }
+    return false;
+}
+
+CataloguePriceLookup catalogueStorePriceLookup()
+{
+    return [](const QString &code, bool exportPrice) -> std::optional<double> {
+        StoreTable *t = catalogueStore().TBURUNHESAP;
+        if (!t->isOpen() && !t->open())
+            return std::nullopt;
+        const int was = t->recNo();
+        std::optional<double> price;
+        if (t->locate(u("KOD"), code))
+            price = t->value(exportPrice ? u("FIYATENG") : u("FIYAT")).toDouble();
+        if (was >= 0)
+            t->setRecNo(was);
+        return price;
+    };
+}
+
+int exportPricesChanged(pool::CalculationState &state, const CataloguePriceLookup &lookup)
+{
+    const bool exportPrices = state.list(u("cbIhracat")) == 1;
+    if (!dialogs().askYesNo(u("Tüm fiyatların düzenlenmesini ister misiniz?"))) {
+        dialogs().showInfo(
+            u("Bundan önce seçilmiş eleman ve hizmetlerin fiyatlarını siz düzenlemelisiniz.\r\n"
+              "Bundan sonra seçeceğiniz tüm elemanlar için ") +
+            (exportPrices ? u("İHRACAT FİYATLARI") : u("NORMAL FİYATLAR")) +
+            u(" kullanılacaktır."));
+        return 0;
+    }
+    int repriced = 0;
+    for (EquipmentSlot &slot : state.equipment) {
+        if (slot.productCode.isEmpty() || !(slot.unitPrice > 0))
+            continue;
+        const std::optional<double> price =
+            lookup ? lookup(slot.productCode, exportPrices) : std::nullopt;
+        if (!price)
+            continue;
+        slot.unitPrice = *price;
+        ++repriced;
+    }
+    state.markChanged(true);
+    state.rebuildReport();
+    return repriced;
+}
+
+} // namespace offers
