@@ -283,3 +283,23 @@ void MemoryTable::appendRow(const QVariantMap &values)
         setValue(it.key(), it.value());
     post();
 }
+
+void MemoryTable::appendRowsAsRead(const QList<QVariantMap> &rows)
+{
+    cancel();
+    for (const QVariantMap &values : rows) {
+        QVariantList row = newRow();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            const int i = fieldIndex(it.key());
+            if (i >= 0)
+                row[i] = normalised(m_fields[i], it.value());
+        }
+        m_rows.append(row);
+    }
+    if (rows.isEmpty())
+        return;
+    m_current = int(m_rows.size()) - 1;
+    m_eof = false;
+    Q_EMIT currentChanged();
+    Q_EMIT changed();
+}

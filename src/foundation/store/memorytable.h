@@ -53,6 +53,9 @@ public:
 
     // Appends a whole row (defaults for missing fields, rounding applied).
     void appendRow(const QVariantMap &values);
+    // Appends rows exactly as given (defaults for missing fields, no rounding)
+    // with one change notification at the end: a file being read into the table.
+    void appendRowsAsRead(const QList<QVariantMap> &rows);
 
 Q_SIGNALS:
     void changed(); // after a post, a delete or a clear

@@ -1,0 +1,189 @@
+// orvak-cli offer show FILE: the calculation of an offer file as JSON.
+// orvak-cli offer report FILE --doc ... [--print]: a document of the offer.
+#include "cli/command.h"
+#include "cli/offerreport.h"
+#include "foundation/store/memorytable.h"
+#include "offers/offerfile.h"
+#include "poolcalc/calculationstate.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace pool;
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QJsonObject geometryJson(const PoolGeometry &g)
+{
+    return QJsonObject{{"shape", int(g.shape)},   {"width", g.width},     {"length", g.length},
+                       {"depth", g.depth},        {"surface", g.surface}, {"volume", g.volume},
+                       {"perimeter", g.perimeter}};
+}
+
+QJsonObject parametersJson(const PoolParameters &p)
+{
+    return QJsonObject{{"mainShape", int(p.mainShape)},
+                       {"mainDepth", p.mainDepth},
+                       {"totalSurface", p.totalSurface},
+                       {"totalVolume", p.totalVolume},
+                       {"totalPerimeter", p.totalPerimeter},
+                       {"mainPool", geometryJson(p.mainPool)},
+                       {"childPool", geometryJson(p.childPool)},
+                       {"massagePool", geometryJson(p.massagePool)},
+                       {"calcMethod", int(p.calcMethod)},
+                       {"overflowSystem", int(p.overflowSystem)},
+                       {"overflowKind", int(p.overflowKind)},
+                       {"poolConstruction", int(p.poolConstruction)},
+                       {"filterMediaLayers", int(p.filterMediaLayers)},
+                       {"tseDisinfection", int(p.tseDisinfection)},
+                       {"waterKind", int(p.waterKind)},
+                       {"discountApplication", int(p.discountApplication)},
+                       {"poolTypeIndex", int(p.poolTypeIndex)},
+                       {"hasDrainageManhole", int(p.hasDrainageManhole)},
+                       {"offerDate", p.offerDate},
+                       {"trackingCode", p.trackingCode}};
+}
+
+QJsonArray linesJson(const MemoryTable &table)
+{
+    QJsonArray out;
+    for (int i = 0; i < table.recordCount(); ++i) {
+        QJsonObject line;
+        for (const char *f : {"TANIM", "BIRIM"})
+            line.insert(u(f), table.valueAt(i, u(f)).toString());
+        for (const char *f : {"MIKTAR", "FIYAT", "KDV", "INDIRIM", "AGIRLIK", "HACIM"})
+            line.insert(u(f), table.valueAt(i, u(f)).toDouble());
+        line.insert(u("INDTUR"), table.valueAt(i, u("INDTUR")).toInt());
+        out.append(line);
+    }
+    return out;
+}
+
+QJsonObject slotJson(const EquipmentSlot &s)
+{
+    return QJsonObject{{"kind", int(s.kind)},
+                       {"groupCode", s.groupCode},
+                       {"groupName", s.groupName},
+                       {"subgroupName", s.subgroupName},
+                       {"productCode", s.productCode},
+                       {"parameter", s.parameter},
+                       {"quantity", s.quantity},
+                       {"unit", s.unit},
+                       {"description", s.description},
+                       {"unitPrice", s.unitPrice},
+                       {"discount", s.discount},
+                       {"vatRate", s.vatRate},
+                       {"discountKind", int(s.discountKind)},
+                       {"volume", s.volume},
+                       {"weight", s.weight},
+                       {"minQuantity", s.minimumQuantity},
+                       {"pageBreak", int(s.pageBreak)}};
+}
+
+QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
+                     const MemoryTables &tables)
+{
+    QJsonObject boxes;
+    for (const QString &name : offers::fileBoxNames())
+        boxes.insert(name, offers::fileBoxValue(c, name));
+    QJsonObject lists;
+    for (const QString &name : offers::fileListNames())
+        lists.insert(name, c.list(name));
+    QJsonObject flags;
+    for (const char *f : {"Resim", "cbIhracat", "cbKDV", "cbMekanikTek", "cbElkTek"})
+        flags.insert(u(f), c.list(u(f)) != 0);
+    QJsonObject texts;
+    QStringList textNames;
+    for (int i = 1; i <= 4; ++i)
+        textNames << u("Edit") + QString::number(i);
+    for (int i = 1; i <= 8; ++i)
+        textNames << u("Memo") + QString::number(i);
+    for (int i = 1; i <= 5; ++i)
+        textNames << u("edDS") + QString::number(i);
+    for (const QString &t : textNames)
+        texts.insert(t, c.texts.value(t));
+    QJsonObject labels;
+    for (const QString &name : offers::labelNames()) {
+        const int slot = offers::labelSlot(name, c.params);
+        labels.insert(name, slot >= 0 ? c.slotCaptions[size_t(slot)] : c.captions.value(name));
+    }
+    QJsonArray headings;
+    for (const ReportHeading &h : c.headings)
+        headings.append(
+            QJsonObject{{"text", h.text}, {"seen", h.seen}, {"pageBreak", h.pageBreak}});
+    QJsonArray equipment;
+    for (const EquipmentSlot &s : c.equipment)
+        equipment.append(slotJson(s));
+    QJsonArray choices;
+    for (int d : c.disinfectionChoice)
+        choices.append(d);
+    return QJsonObject{{"version", offers::versionName(version)},
+                       {"PoolParameters", parametersJson(c.params)},
+                       {"poolTypeText", c.poolTypeText},
+                       {"circulationFlows", QJsonArray{c.circulationFlows[0], c.circulationFlows[1],
+                                                       c.circulationFlows[2]}},
+                       {"disinfectionChoice", choices},
+                       {"boxes", boxes},
+                       {"lists", lists},
+                       {"flags", flags},
+                       {"texts", texts},
+                       {"labels", labels},
+                       {"lines", QJsonObject{{"TBMEKANIK", linesJson(tables.TBMEKANIK)},
+                                             {"TBELK", linesJson(tables.TBELK)}}},
+                       {"headings", headings},
+                       {"equipment", equipment}};
+}
+
+int runOffer(CliContext &ctx, QStringList args)
+{
+    const QString usage =
+        u("Kullanım: orvak-cli offer show DOSYA | orvak-cli --data KLASÖR offer report DOSYA "
+          "--doc BELGE [--print]");
+    if (args.size() < 2 || (args.at(0) != u("show") && args.at(0) != u("report"))) {
+        cliError(usage);
+        return 2;
+    }
+    const QString sub = args.takeFirst();
+    const QString file = args.takeFirst();
+    if (sub == u("show")) {
+        if (!args.isEmpty()) {
+            cliError(usage);
+            return 2;
+        }
+        // The program's messages (version, read error) go to standard error.
+        const auto version = offers::checkHeaderFile(file);
+        MemoryTables tables;
+        CalculationState calc;
+        calc.create(QString());
+        const offers::LoadResult result =
+            offers::loadOfferFile(calc, file, 0, {&tables.TBMEKANIK, &tables.TBELK});
+        if (result != offers::LoadResult::Loaded || !version)
+            return 1;
+        cliPrint(QString::fromUtf8(
+            QJsonDocument(showJson(calc, *version, tables)).toJson(QJsonDocument::Indented)));
+        return 0;
+    }
+    if (ctx.dataFolder.isEmpty()) {
+        cliError(u("offer report için --data KLASÖR gerekli."));
+        return 2;
+    }
+    CalculationState calc;
+    calc.create(ctx.dataFolder);
+    if (offers::loadOfferFile(calc, file, 0) != offers::LoadResult::Loaded)
+        return 1;
+    return runOfferReport(ctx, args, calc);
+}
+
+CliRegistration reg("offer",
+                    "show DOSYA | report DOSYA --doc ...  teklif dosyasını JSON ya da belge "
+                    "olarak yazar",
+                    runOffer);
+
+} // namespace

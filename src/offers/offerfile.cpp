@@ -1,0 +1,811 @@
+#include "offers/offerfile.h"
+
+#include "foundation/cp1254.h"
+#include "foundation/store/memorytable.h"
+#include "foundation/store/store.h"
+#include "foundation/text.h"
+#include "offers/registers.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+using pool::CalculationState;
+
+namespace offers
+{
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *n : list)
+        out << u(n);
+    return out;
+}
+
+// prefix + first .. prefix + last
+QStringList seq(const char *prefix, int first, int last)
+{
+    QStringList out;
+    for (int i = first; i <= last; ++i)
+        out << u(prefix) + QString::number(i);
+    return out;
+}
+
+// The rows of the body that hold boxes, lists and labels, in file order.
+struct Layout {
+    QStringList row9, row10, row13, row14, row15, row16, row17, row18, row19, row20, row21;
+    QStringList row22, row23Labels, row23Texts, row24, row25, row26, row27, row39, row40;
+
+    Layout()
+    {
+        row9 = names({"ceUDoran", "ceind", "ceSS", "ceSsCocuk", "ceSSMasaj", "cePB", "ceilkdebi",
+                      "cessnew", "cessnewc", "cessnewm", "ceFH", "ceDEBI", "ceFA", "cefhnew",
+                      "ceDengeTanki", "ceNozulm2"});
+        row10 = names({"cbPARA", "cbind", "cbYedekPompa", "cbBesleme", "cbTAGider", "cbFiltre",
+                       "cbHavuzAcik", "cbIsitici", "cbIsiticiMode", "cbDS", "cbDSB2", "cbDSB3",
+                       "cbDSB4", "cbDSB5"});
+        row13 = names({"ceYedekPompa", "ceKuvars1", "ceKuvars2", "ceKuvars3", "ceAntrasit",
+                       "ceZeolit", "ceNozul", "ceVakumNozulu", "ceBetonAraParcasi"});
+        row14 = names({"enhPompa", "EnhFiltre", "enhKuvars1", "enhKuvars2", "enhKuvars3",
+                       "enhAntrasit", "enhZeolit", "ENHBN", "ENHVN", "ENHBAP"});
+        row15 = seq("ceOran", 1, 4) +
+                names({"ceDebi1", "cedebi2", "cedebi3", "cedebi4", "cehiz1", "ceHiz2", "ceHiz3",
+                       "ceHiz4"}) +
+                seq("ceUz", 1, 4) + seq("ceBoruFiyat", 1, 4);
+        row16 = seq("ceBoru", 1, 4) + seq("ceHat", 1, 4) + seq("ceMinHat", 1, 4) +
+                names({"ceTAMiktar", "ceizgara", "cekose45", "cekose90", "ceprofil", "ceSevReg",
+                       "ceDipSuz", "ceDTDipSuz"}) +
+                seq("ceLamba", 1, 5) + seq("ceTrafo", 1, 5) + seq("ceDS", 1, 5);
+        row17 = names({"ceCOran2", "cecoran3", "cecDebi2", "cecdebi3", "cechiz2", "cechiz3",
+                       "cecUz2", "ceCUz3", "cecBoruFiyat2", "cecBoruFiyat3"});
+        row18 = names({"cecBoru2", "cecBoru3", "cecHat2", "cecHat3", "cecminhat2", "cecminhat3"});
+        row19 = names({"cemOran2", "cemOran3", "cemDebi2", "cemdebi3", "cemhiz2", "cemhiz3",
+                       "cemUz2", "cemUz3", "cemBoruFiyat2", "cemBoruFiyat3"});
+        row20 = names({"cemBoru2", "cemBoru3", "cemHat2", "cemHat3", "cemMinhat2", "cemMinhat3"});
+        row21 = names({"ceTAFiyat", "ceSicaklikFarki", "ceIsiticiSure", "ceRejimeGirmeSuresi",
+                       "ceIsiticiKapasite"});
+        row22 = names({"enhISITICI", "enhIzgara", "enhkose45", "enhkose90", "enhprofil",
+                       "enhSevreg", "EnhDipSuz", "enhDTDipSuz"}) +
+                seq("EnhLamba", 1, 5) + seq("enhTrafo", 1, 5);
+        row23Labels = seq("EnhDS", 1, 5);
+        row23Texts = seq("edDS", 1, 5);
+        row24 = names({"ceFlok"}) + seq("ceVana", 1, 10) + seq("ceMerdiven", 1, 5) +
+                names({"ceKPano", "ceDPompa"});
+        row25 = names({"enhFlok"}) + seq("enhVana", 1, 10) + seq("enhMerdiven", 1, 5) +
+                names({"enhKPano", "enhDPompa"});
+        row26 = names({"ceSupurge", "ceHortum1", "ceHortum2", "ceFirca", "ceKepce", "ceSap1",
+                       "ceSap2", "cevadap", "cevkonik", "cehkelepce", "cevhadap"});
+        row27 = names({"enhsupurge", "enhHortum1", "enhHortum2", "enhFirca", "enhKepce", "enhSap1",
+                       "enhSap2", "enhvadap", "enhvkonik", "enhhkelepce", "enhvhadap"});
+        const QStringList valves = seq("vh", 1, 4) + seq("vp", 1, 4) + seq("vd", 1, 3) +
+                                   names({"vf1", "vi1", "vi2"}) + seq("vhc", 1, 4) +
+                                   seq("vhm", 1, 4);
+        for (const QString &v : valves) {
+            row39 << u("ce") + v;
+            row40 << u("enh") + v;
+        }
+    }
+};
+
+const Layout &layout()
+{
+    static const Layout l;
+    return l;
+}
+
+// Version 10.0 wrote eight accessories in this order (indexes into row 26;
+// -1 a value that is read and dropped).
+constexpr int kOldAccessoryOrder[8] = {0, 2, -1, 1, 3, 5, 4, 6};
+
+// The calculation's captions of the capacity labels and the four drain
+// buttons, in the order of row 33.
+const QStringList &layoutCaptions()
+{
+    static const QStringList list =
+        names({"lblFlokKapasite", "lbDPKap", "drain10", "drain7", "drain8", "drain9"});
+    return list;
+}
+
+// Slot of the valve at position i of rows 36, 39 and 40.
+int valveSlot(int i)
+{
+    return i < 14 ? 73 + i : 88 + (i - 14);
+}
+
+// The calculation's box for a name of the file (the file spells a few names
+// in another case).
+QString stateBoxName(const QString &fileName)
+{
+    static const QHash<QString, QString> byLower = [] {
+        QHash<QString, QString> m;
+        for (const pool::BoxDef &b : pool::boxDefinitions())
+            m.insert(b.name.toLower(), b.name);
+        return m;
+    }();
+    return byLower.value(fileName.toLower(), fileName);
+}
+
+// The memo boxes that start from the offer texts of the data folder.
+QString offerTextOfMemo(int memo)
+{
+    switch (memo) {
+    case 3:
+        return u("Ön Açıklama");
+    case 4:
+        return u("Son Açıklama");
+    case 5:
+        return u("Taahhüt");
+    case 6:
+        return u("ÖDEME ŞARTLARI");
+    case 7:
+        return u("GARANTİ");
+    case 8:
+        return u("Taahhüt Başlık");
+    default:
+        return {};
+    }
+}
+
+QString memoText(const CalculationState &s, int memo)
+{
+    const QString key = u("Memo") + QString::number(memo);
+    const auto it = s.texts.constFind(key);
+    if (it != s.texts.cend())
+        return *it;
+    const QString offerKey = offerTextOfMemo(memo);
+    return offerKey.isEmpty() ? QString() : s.offerTexts.value(offerKey);
+}
+
+void setMemoText(CalculationState &s, int memo, const QString &text)
+{
+    s.texts.insert(u("Memo") + QString::number(memo), text);
+    const QString offerKey = offerTextOfMemo(memo);
+    if (!offerKey.isEmpty())
+        s.offerTexts.insert(offerKey, text);
+}
+
+QString labelText(const CalculationState &s, const QString &name)
+{
+    const int slot = labelSlot(name, s.params);
+    return slot >= 0 ? s.slotCaptions[size_t(slot)] : s.captions.value(name);
+}
+
+void setLabelText(CalculationState &s, const QString &name, const QString &text)
+{
+    const int slot = labelSlot(name, s.params);
+    if (slot >= 0)
+        s.slotCaptions[size_t(slot)] = text;
+    else
+        s.captions.insert(name, text);
+}
+
+quint8 listByte(int index)
+{
+    return quint8(index < 0 ? 255 : qMin(index, 255));
+}
+
+int listFromByte(quint8 b)
+{
+    return b == 255 ? -1 : int(b);
+}
+
+void writeDoubles(BinaryWriter &w, const CalculationState &s, const QStringList &boxes)
+{
+    for (const QString &b : boxes)
+        w.writeDouble(fileBoxValue(s, b));
+}
+
+void writeInts(BinaryWriter &w, const CalculationState &s, const QStringList &boxes)
+{
+    for (const QString &b : boxes)
+        w.writeTruncated(fileBoxValue(s, b));
+}
+
+void writeLabels(BinaryWriter &w, const CalculationState &s, const QStringList &labels)
+{
+    for (const QString &l : labels)
+        w.writeString(labelText(s, l));
+}
+
+void readDoubles(BinaryReader &r, CalculationState &s, const QStringList &boxes)
+{
+    for (const QString &b : boxes)
+        s.setBox(stateBoxName(b), r.readDouble());
+}
+
+void readInts(BinaryReader &r, CalculationState &s, const QStringList &boxes)
+{
+    for (const QString &b : boxes)
+        s.setBox(stateBoxName(b), r.readInt32());
+}
+
+void readLabels(BinaryReader &r, CalculationState &s, const QStringList &labels)
+{
+    for (const QString &l : labels)
+        setLabelText(s, l, r.readString());
+}
+
+QList<QVariantMap> tableRows(const MemoryTable *table)
+{
+    QList<QVariantMap> rows;
+    if (!table)
+        return rows;
+    for (int i = 0; i < table->recordCount(); ++i)
+        rows << table->rowAt(i);
+    return rows;
+}
+
+// Reads `count` lines into `table`; the lines read before an error stay.
+void readLines(BinaryReader &r, MemoryTable *table, qint32 count)
+{
+    QList<QVariantMap> rows;
+    try {
+        for (qint32 i = 0; i < count; ++i)
+            rows << readLineItem(r);
+    } catch (const FileReadError &) {
+        if (table)
+            table->appendRowsAsRead(rows);
+        throw;
+    }
+    if (table)
+        table->appendRowsAsRead(rows);
+}
+
+// Puts a record into the equipment list: a kind up to 102 replaces its
+// slot, any other kind is appended.
+void putSlot(CalculationState &s, const EquipmentSlot &rec)
+{
+    if (rec.kind < EquipmentSlot::kFixedSlotCount && rec.kind < s.equipment.size())
+        s.equipment[rec.kind] = rec;
+    else
+        s.equipment.append(rec);
+}
+
+} // namespace
+
+// --------------------------------------------------------------------------
+
+OfferLineTables OfferLineTables::program()
+{
+    return {&memoryTables().TBMEKANIK, &memoryTables().TBELK};
+}
+
+int labelSlot(const QString &name, const pool::PoolParameters &params)
+{
+    static const QHash<QString, int> bySlot = [] {
+        QHash<QString, int> m;
+        const Layout &l = layout();
+        const int row14[] = {0, 1, 11, 12, 13, 14, 15, 2, 3, 4};
+        for (int i = 0; i < l.row14.size(); ++i)
+            m.insert(l.row14[i], row14[i]);
+        const int row22[] = {21, 5, 96, 97, 98, 99, 7, 10};
+        for (int i = 0; i < 8; ++i)
+            m.insert(l.row22[i], row22[i]);
+        for (int k = 0; k < 5; ++k) {
+            m.insert(l.row22[8 + k], 42 + k);  // lamps
+            m.insert(l.row22[13 + k], 47 + k); // transformers
+            m.insert(l.row23Labels[k], 22 + k);
+        }
+        m.insert(l.row25[0], 100);
+        for (int k = 0; k < 10; ++k)
+            m.insert(l.row25[1 + k], 63 + k);
+        for (int k = 0; k < 5; ++k)
+            m.insert(l.row25[11 + k], 16 + k);
+        m.insert(l.row25[16], 101);
+        m.insert(l.row25[17], 102);
+        for (int k = 0; k < l.row27.size(); ++k)
+            m.insert(l.row27[k], 52 + k);
+        for (int k = 0; k < l.row40.size(); ++k)
+            m.insert(l.row40[k], valveSlot(k));
+        return m;
+    }();
+    const int slot = bySlot.value(name, -1);
+    if (slot == 5 && params.hasSkimmers())
+        return 6;
+    return slot;
+}
+
+const QStringList &labelNames()
+{
+    static const QStringList all = [] {
+        const Layout &l = layout();
+        return l.row14 + l.row22 + l.row23Labels + l.row25 + l.row27 + l.row40;
+    }();
+    return all;
+}
+
+const QStringList &fileBoxNames()
+{
+    static const QStringList all = [] {
+        const Layout &l = layout();
+        return l.row9 + QStringList{u("ceTLKUR")} + l.row13 + l.row15 + l.row16 + l.row17 +
+               l.row18 + l.row19 + l.row20 + l.row21 + l.row24 + l.row26 + l.row39;
+    }();
+    return all;
+}
+
+const QStringList &fileListNames()
+{
+    return layout().row10;
+}
+
+double fileBoxValue(const CalculationState &state, const QString &fileName)
+{
+    return state.box(stateBoxName(fileName));
+}
+
+// --------------------------------------------------------------------------
+// Writing
+
+QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tables)
+{
+    const Layout &l = layout();
+    QByteArray buf;
+    buf.reserve(96 * 1024);
+    BinaryWriter w(buf);
+    w.writeBlock(headerBytes(FileVersion::V15));
+
+    // 1-6: pool block, pricing records, flows, disinfection choices, pictures.
+    pool::PoolParameters p = s.params;
+    p.trackingCode = s.texts.value(u("edTakip")).left(pool::PoolParameters::kTrackingCodeLength);
+    p.discountApplication = quint8(qBound(0, s.list(u("cbindtur")), 255));
+    w.writeBlock(p.toBytes());
+    for (const pool::LinePricing &lp : s.linePricing)
+        w.writeBlock(lp.toBytes());
+    for (double f : s.circulationFlows)
+        w.writeDouble(f);
+    for (int c : s.disinfectionChoice)
+        w.writeInt32(c);
+    w.writeBool(s.list(u("Resim")) != 0);
+
+    // 7-8: texts.
+    w.writeString(s.poolTypeText);
+    for (int i = 1; i <= 4; ++i)
+        w.writeString(s.texts.value(u("Edit") + QString::number(i)));
+    for (int i = 1; i <= 8; ++i)
+        w.writeString(memoText(s, i));
+
+    // 9-13: boxes, lists, rate, price flags.
+    writeDoubles(w, s, l.row9);
+    for (const QString &name : l.row10)
+        w.writeByte(listByte(s.list(name)));
+    w.writeDouble(fileBoxValue(s, u("ceTLKUR")));
+    w.writeByte(quint8((s.list(u("cbIhracat")) != 0 ? 1 : 0) | (s.list(u("cbKDV")) != 0 ? 2 : 0)));
+    writeInts(w, s, l.row13);
+    writeLabels(w, s, l.row14);
+
+    // 15-27: pipes, heater, overflow, lamps, disinfection, valves, accessories.
+    writeDoubles(w, s, l.row15);
+    writeInts(w, s, l.row16);
+    writeDoubles(w, s, l.row17);
+    writeInts(w, s, l.row18);
+    writeDoubles(w, s, l.row19);
+    writeInts(w, s, l.row20);
+    writeDoubles(w, s, l.row21);
+    writeLabels(w, s, l.row22);
+    writeLabels(w, s, l.row23Labels);
+    for (const QString &t : l.row23Texts)
+        w.writeString(s.texts.value(t));
+    writeInts(w, s, l.row24);
+    writeLabels(w, s, l.row25);
+    writeInts(w, s, l.row26);
+    writeLabels(w, s, l.row27);
+
+    // 28-30: single-line switches and the line tables.
+    w.writeBool(s.list(u("cbMekanikTek")) != 0);
+    w.writeBool(s.list(u("cbElkTek")) != 0);
+    const QList<QVariantMap> mech = tableRows(tables.mechanical);
+    const QList<QVariantMap> elec = tableRows(tables.electrical);
+    w.writeInt32(qint32(mech.size()));
+    w.writeInt32(qint32(elec.size()));
+    for (const QVariantMap &line : mech)
+        writeLineItem(w, line);
+    for (const QVariantMap &line : elec)
+        writeLineItem(w, line);
+
+    // 31-32: heading list and equipment list.
+    w.writeInt32(qint32(s.headings.size()));
+    for (const pool::ReportHeading &h : s.headings) {
+        w.writeString(h.text.left(255));
+        w.writeBool(h.seen);
+        w.writeBool(h.pageBreak);
+    }
+    w.writeInt32(qint32(s.equipment.size()));
+    for (const EquipmentSlot &slot : s.equipment)
+        w.writeBlock(slot.toBytes());
+
+    // 33-38: layout of the window as the calculation implies it.
+    for (const QString &caption : layoutCaptions())
+        w.writeString(s.captions.value(caption));
+    const bool child = s.params.hasChild();
+    const bool massage = s.params.hasMassage();
+    w.writeBool(s.sectionVisible(27));
+    w.writeBool(s.isVisible(u("filterValveRow")));
+    w.writeBool(s.sectionVisible(28));
+    w.writeBool(s.isVisible(u("cevd2")));
+    w.writeBool(s.isVisible(u("cevd3")));
+    w.writeBool(s.list(u("cbvf1")) != 0);
+    w.writeBool(child || massage);
+    w.writeBool(child);
+    w.writeBool(massage);
+    w.writeBool(child);
+    w.writeBool(massage);
+    w.writeBool(child || massage);
+    for (int i = 0; i < 22; ++i)
+        w.writeBool(s.slotButtonEnabled[size_t(valveSlot(i))]);
+    for (int i = 0; i < 6; ++i)
+        w.writeInt32(0); // panel heights and position: the window lays itself out
+    w.writeBool(s.list(u("cbvf1")) != 0);
+
+    // 39-40: valve quantities and labels.
+    writeInts(w, s, l.row39);
+    writeLabels(w, s, l.row40);
+    return buf;
+}
+
+// --------------------------------------------------------------------------
+// Reading
+
+OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
+                              const OfferLineTables &tables)
+{
+    OfferReadResult result;
+    result.version = checkHeader(data);
+    if (!result.version)
+        return result;
+    const FileVersion version = *result.version;
+    const bool v15 = version == FileVersion::V15;
+    const bool v10 = version == FileVersion::V10;
+    const Layout &l = layout();
+    BinaryReader r(data);
+    try {
+        r.skip(46);
+        // 1: pool block; the offer date and the tracking code go to their boxes.
+        if (const auto p =
+                pool::PoolParameters::fromBytes(r.readBlock(pool::PoolParameters::kSize)))
+            s.params = *p;
+        s.texts.insert(u("edTakip"), s.params.trackingCode);
+        s.setList(u("cbindtur"), s.params.discountApplication);
+        // 2-6
+        for (pool::LinePricing &lp : s.linePricing)
+            lp = pool::LinePricing::fromBytes(r.readBlock(pool::LinePricing::kSize).constData());
+        for (double &f : s.circulationFlows)
+            f = r.readDouble();
+        for (int &c : s.disinfectionChoice)
+            c = r.readInt32();
+        s.setList(u("Resim"), r.readBool() ? 1 : 0);
+        // 7-8
+        s.poolTypeText = r.readString();
+        for (int i = 1; i <= 4; ++i)
+            s.texts.insert(u("Edit") + QString::number(i), r.readString());
+        for (int i = 1; i <= 8; ++i)
+            setMemoText(s, i, r.readString());
+        // 9-13
+        readDoubles(r, s, l.row9);
+        for (const QString &name : l.row10)
+            s.setList(name, listFromByte(r.readByte()));
+        s.setBox(u("ceTLKUR"), v15 ? r.readDouble() : double(r.readInt32()));
+        const quint8 flags = v15 ? r.readByte() : 0;
+        s.setList(u("cbIhracat"), (flags & 1) ? 1 : 0);
+        s.setList(u("cbKDV"), (flags & 2) ? 1 : 0);
+        readInts(r, s, l.row13);
+        readLabels(r, s, l.row14);
+        // 14-25
+        readDoubles(r, s, l.row15);
+        readInts(r, s, l.row16);
+        readDoubles(r, s, l.row17);
+        readInts(r, s, l.row18);
+        readDoubles(r, s, l.row19);
+        readInts(r, s, l.row20);
+        readDoubles(r, s, l.row21);
+        readLabels(r, s, l.row22);
+        readLabels(r, s, l.row23Labels);
+        for (const QString &t : l.row23Texts)
+            s.texts.insert(t, r.readString());
+        readInts(r, s, l.row24);
+        readLabels(r, s, l.row25);
+        // 26-27: version 10.0 knew eight accessories.
+        if (v10) {
+            for (int i : kOldAccessoryOrder) {
+                const qint32 v = r.readInt32();
+                if (i >= 0)
+                    s.setBox(stateBoxName(l.row26[i]), v);
+            }
+            for (int i = 7; i < l.row26.size(); ++i)
+                s.setBox(stateBoxName(l.row26[i]), 0);
+            for (int i : kOldAccessoryOrder) {
+                const QString text = r.readString();
+                if (i >= 0)
+                    setLabelText(s, l.row27[i], text);
+            }
+            for (int i = 7; i < l.row27.size(); ++i)
+                setLabelText(s, l.row27[i], QString());
+        } else {
+            readInts(r, s, l.row26);
+            readLabels(r, s, l.row27);
+        }
+        // 28-30
+        s.setList(u("cbMekanikTek"), r.readBool() ? 1 : 0);
+        s.setList(u("cbElkTek"), r.readBool() ? 1 : 0);
+        const qint32 mechCount = r.readInt32();
+        const qint32 elecCount = r.readInt32();
+        if (tables.mechanical)
+            tables.mechanical->clear();
+        if (tables.electrical)
+            tables.electrical->clear();
+        readLines(r, tables.mechanical, mechCount);
+        readLines(r, tables.electrical, elecCount);
+        // 31: heading list
+        s.headings.clear();
+        const qint32 headingCount = r.readInt32();
+        for (qint32 i = 0; i < headingCount; ++i) {
+            pool::ReportHeading h;
+            h.text = r.readString();
+            h.seen = r.readBool();
+            h.pageBreak = r.readBool();
+            s.headings.append(h);
+        }
+        // 32: equipment list on fresh fixed slots.
+        s.equipment = EquipmentSlot::freshFixedSlots();
+        const qint32 slotCount = r.readInt32();
+        const int recordSize = v15 ? EquipmentSlot::kSize : kOldSlotSize;
+        for (qint32 i = 0; i < slotCount; ++i) {
+            const QByteArray rec = r.readBlock(recordSize);
+            putSlot(s, v15 ? EquipmentSlot::fromBytes(rec.constData())
+                           : slotFromOldRecord(rec.constData(), v10));
+        }
+        // 33-38: the window's layout follows from the calculation; captions,
+        // the valve buttons' enabled flags and the filter valve box are taken
+        // over.
+        for (const QString &caption : layoutCaptions())
+            s.captions.insert(caption, r.readString());
+        r.skip(5);
+        r.readBool(); // cbvf1, applied from its second copy
+        r.skip(6);
+        for (int i = 0; i < 22; ++i)
+            s.slotButtonEnabled[size_t(valveSlot(i))] = r.readBool();
+        r.skip(6 * 4);
+        s.setList(u("cbvf1"), r.readBool() ? 1 : 0);
+        // 39-40
+        readInts(r, s, l.row39);
+        readLabels(r, s, l.row40);
+        result.complete = true;
+    } catch (const FileReadError &e) {
+        result.errorOffset = e.offset;
+    }
+    return result;
+}
+
+// --------------------------------------------------------------------------
+// Load
+
+namespace
+{
+
+// Brings the window's derived state up to date for a loaded calculation. The
+// values of the file win over what the rules would recompute.
+void refreshAfterLoad(CalculationState &s)
+{
+    QHash<QString, double> boxes;
+    for (const pool::BoxDef &b : pool::boxDefinitions())
+        boxes.insert(b.name, s.box(b.name));
+    QHash<QString, int> lists;
+    for (const pool::ListDef &l : pool::listDefinitions())
+        lists.insert(l.name, s.list(l.name));
+    const QList<EquipmentSlot> equipment = s.equipment;
+    const auto slotCaptions = s.slotCaptions;
+    const auto enabled = s.slotButtonEnabled;
+    QHash<QString, QString> captions;
+    for (const QString &caption : layoutCaptions())
+        captions.insert(caption, s.captions.value(caption));
+
+    s.initialiseForPool(true);
+
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+        s.setBox(it.key(), it.value());
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+        s.setList(it.key(), it.value());
+    s.equipment = equipment;
+    s.slotCaptions = slotCaptions;
+    s.slotButtonEnabled = enabled;
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        s.captions.insert(it.key(), it.value());
+
+    // Optional tabs: shown up to the last one whose slot holds a product.
+    const struct {
+        const char *strip;
+        int firstSlot;
+        int count;
+    } strips[] = {{"kuvars", 11, 3},
+                  {"lamba", 42, 5},
+                  {"dezenfeksiyon", 22, 5},
+                  {"vana", 63, 10},
+                  {"merdiven", 16, 5}};
+    for (const auto &t : strips) {
+        int visible = 1;
+        for (int k = 0; k < t.count; ++k) {
+            if (s.slotChosen(t.firstSlot + k))
+                visible = k + 1;
+        }
+        CalculationState::TabStrip &strip = s.tabs[u(t.strip)];
+        strip.visibleCount = visible;
+        strip.current = 0;
+    }
+    s.setList(u("cbindtur"), s.params.discountApplication);
+}
+
+} // namespace
+
+QString readErrorMessage(const QString &path)
+{
+    return u("\"%1\" dosyası okunurken hata oluştu: dosya eksik ya da bozuk. "
+             "Okunabilen kısım yüklendi.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool checkOfferFileForOpening(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        dialogs().showInfo(u("\"%1\" bulunamadı.").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    if (!checkHeaderFile(path)) {
+        dialogs().showInfo(u("Havuz Hesap Dosyasının sürümü uygun değil."));
+        return false;
+    }
+    return true;
+}
+
+LoadResult loadOfferFile(CalculationState &s, const QString &path, int registerNumber,
+                         const OfferLineTables &tables)
+{
+    if (!QFileInfo(path).isFile()) {
+        dialogs().showInfo(u("\"%1\" bulunamadı.").arg(QDir::toNativeSeparators(path)));
+        return LoadResult::Refused;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs().showError(
+            u("\"%1\" açılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return LoadResult::Refused;
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+    if (!checkHeader(data)) {
+        dialogs().showInfo(u("Havuz Hesap Dosyasının sürümü uygun değil."));
+        return LoadResult::Refused;
+    }
+
+    CalculationState::UpdateGuard guard(s);
+    const bool wasLoading = s.loading;
+    s.loading = true;
+    s.registerNumber = registerNumber;
+    s.neverSaved = false;
+    for (int k = 2; k <= 5; ++k)
+        s.setList(u("cbDSB") + QString::number(k), 0);
+    s.filePath = path;
+
+    const OfferReadResult read = readOfferData(data, s, tables);
+    refreshAfterLoad(s);
+    if (!read.complete)
+        dialogs().showError(readErrorMessage(path));
+
+    s.markChanged(false);
+    s.controlEnabled.insert(u("btnProforma"), true);
+    s.loading = wasLoading;
+    s.rebuildReport();
+    return read.complete ? LoadResult::Loaded : LoadResult::ReadError;
+}
+
+// --------------------------------------------------------------------------
+// Save
+
+bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
+{
+    StoreTable *t = ctx.hesap;
+    if (!t)
+        return false;
+    if (!t->isOpen() && !t->open()) {
+        dialogs().showError(t->lastError().message);
+        return false;
+    }
+    // 1. The register row, appended when the calculation has none yet.
+    if (s.registerNumber <= 0 || !t->locate(u("NUM"), s.registerNumber)) {
+        if (!t->append())
+            return false;
+        t->setValue(u("TARIH"), ctx.today);
+        t->setValue(u("DTARIH"), ctx.today);
+        t->setValue(u("HAZIRLAYAN"), ctx.preparer);
+        if (!t->post()) {
+            t->cancel();
+            return false;
+        }
+        s.registerNumber = t->value(u("NUM")).toInt();
+    }
+    // 2. The month folder.
+    const QDate date = t->value(u("TARIH")).toDate();
+    const QString folder = registerFolder(RegisterKind::Calculations, date, ctx.dataFolder);
+    if (!ensureFolder(folder)) {
+        dialogs().showInfo(u("Klasör oluşturulamadı."));
+        return false;
+    }
+    // 3. The row's descriptive fields.
+    if (!t->edit())
+        return false;
+    t->setValue(u("HAZIRLAYAN"), ctx.preparer);
+    t->setValue(u("DTARIH"), ctx.today);
+    t->setValue(u("ADSOYAD"), toTurkishUpper(s.texts.value(u("Edit1"))));
+    t->setValue(u("TAKIPKODU"), toTurkishUpper(s.texts.value(u("edTakip"))));
+    if (!t->post()) {
+        t->cancel();
+        return false;
+    }
+    // 4-5. The file, written whole beside the old one and then put in its place.
+    const QString path =
+        registerFile(RegisterKind::Calculations, s.registerNumber, date, QString(), ctx.dataFolder);
+    s.params.trackingCode =
+        s.texts.value(u("edTakip")).left(pool::PoolParameters::kTrackingCodeLength);
+    s.params.discountApplication = quint8(qBound(0, s.list(u("cbindtur")), 255));
+    const QByteArray bytes = offerFileBytes(s, ctx.tables);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        dialogs().showError(
+            u("\"%1\" dosyası yazılamadı.\r\n\r\n%2").arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+    s.filePath = path;
+    // 6. Saved.
+    s.markChanged(false);
+    s.controlEnabled.insert(u("btnProforma"), true);
+    s.neverSaved = false;
+    dialogs().showInfo(u("%1 klasörüne\r\n\r\n%2\r\n\r\nolarak kaydedildi.")
+                           .arg(QDir::toNativeSeparators(folder), QFileInfo(path).fileName()));
+    return true;
+}
+
+// --------------------------------------------------------------------------
+// Header fields
+
+std::optional<OfferHeaderFields> readOfferHeaderFields(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.readAll();
+    const auto version = checkHeader(data);
+    if (!version)
+        return std::nullopt;
+    try {
+        BinaryReader r(data);
+        r.skip(46);
+        OfferHeaderFields f;
+        f.version = *version;
+        const auto p = pool::PoolParameters::fromBytes(r.readBlock(pool::PoolParameters::kSize));
+        if (!p)
+            return std::nullopt;
+        f.params = *p;
+        r.skip(405);
+        f.poolTypeText = r.readString();
+        f.customerName = r.readString();
+        return f;
+    } catch (const FileReadError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace offers

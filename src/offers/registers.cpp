@@ -1,0 +1,305 @@
+#include "offers/registers.h"
+
+#include "foundation/store/store.h"
+#include "foundation/text.h"
+#include "offers/binaryio.h"
+#include "offers/offerfile.h"
+#include "platform/dialogs.h"
+#include "poolcalc/poolparameters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <optional>
+
+namespace offers
+{
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// What an import takes from a document file.
+struct ImportFields {
+    double date = 0;
+    QString trackingCode;
+    QString customerName;
+    QString dimensions; // calculations only
+};
+
+std::optional<ImportFields> readImportFields(RegisterKind kind, const QString &path)
+{
+    if (kind == RegisterKind::Calculations) {
+        const auto h = readOfferHeaderFields(path);
+        if (!h)
+            return std::nullopt;
+        return ImportFields{h->params.offerDate, h->params.trackingCode, h->customerName,
+                            pool::registerDimensionsText(h->params.mainPool)};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.readAll();
+    if (!checkHeader(data))
+        return std::nullopt;
+    try {
+        BinaryReader r(data);
+        r.skip(46);
+        ImportFields f;
+        f.date = r.readDouble();
+        f.trackingCode = r.readString();
+        f.customerName = r.readString();
+        return f;
+    } catch (const FileReadError &) {
+        return std::nullopt;
+    }
+}
+
+// The date of a day number; none when it is no storable date.
+std::optional<QDate> dateOfDayNumber(double days)
+{
+    // 1 January 100 to 31 December 9999.
+    if (!std::isfinite(days) || days < -657434.0 || days >= 2958466.0)
+        return std::nullopt;
+    const QDate d = pool::fromDayNumber(days).date();
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+// Writes a copy of `source` at `target` (replacing it whole).
+bool copyWhole(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+        return false;
+    return out.commit();
+}
+
+// Removes the current row without a file of its own yet.
+void dropNewRow(StoreTable &table)
+{
+    if (table.isEditing())
+        table.cancel();
+    else
+        table.remove();
+}
+
+QString fileFilter(RegisterKind kind)
+{
+    return kind == RegisterKind::Calculations ? u("Havuz Hesap Dosyaları (*.hvz)|*.hvz")
+                                              : u("Proforma Dosyaları (*.prf)|*.prf");
+}
+
+} // namespace
+
+QString registerRootName(RegisterKind kind)
+{
+    return kind == RegisterKind::Calculations ? u("__hesaplar") : u("__proformalar");
+}
+
+QString registerExtension(RegisterKind kind)
+{
+    return kind == RegisterKind::Calculations ? u("hvz") : u("prf");
+}
+
+QString registerFolder(RegisterKind kind, const QDate &date, const QString &dataFolder)
+{
+    const QString path =
+        dataFolder + u("../") + registerRootName(kind) + u("/") + date.toString(u("yyyy-MM"));
+    return QDir::cleanPath(path) + u("/");
+}
+
+QString registerFile(RegisterKind kind, int number, const QDate &date, const QString &dezsis,
+                     const QString &dataFolder)
+{
+    QString name = QString::number(number);
+    if (kind == RegisterKind::Proformas && !dezsis.trimmed().isEmpty())
+        name += u("-") + toTurkishUpper(dezsis.trimmed());
+    return registerFolder(kind, date, dataFolder) + name + u(".") + registerExtension(kind);
+}
+
+QString registerFile(RegisterKind kind, const StoreTable &table, const QString &dataFolder)
+{
+    if (table.isEmpty() || table.recNo() < 0)
+        return {};
+    const QString dezsis =
+        kind == RegisterKind::Proformas ? table.value(u("DEZSIS")).toString() : QString();
+    return registerFile(kind, table.value(u("NUM")).toInt(), table.value(u("TARIH")).toDate(),
+                        dezsis, dataFolder);
+}
+
+QString orderFile(const StoreTable &proformas, const QString &dataFolder)
+{
+    QString file = registerFile(RegisterKind::Proformas, proformas, dataFolder);
+    if (file.endsWith(u(".prf")))
+        file.chop(4);
+    return file.isEmpty() ? file : file + u("-sip.html");
+}
+
+bool deleteRow(RegisterKind kind, StoreTable &table, const QString &dataFolder)
+{
+    if (table.isEmpty() || table.recNo() < 0)
+        return false;
+    const QString file = registerFile(kind, table, dataFolder);
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        QFile::remove(file);
+    return table.remove();
+}
+
+bool isInRegisterTree(RegisterKind kind, const QString &path, bool isFolder)
+{
+    QString p = QDir::fromNativeSeparators(path);
+    if (isFolder && !p.endsWith(u("/")))
+        p += u("/");
+    return toTurkishUpper(p).contains(u("/") + toTurkishUpper(registerRootName(kind)) + u("/"));
+}
+
+bool importFile(RegisterKind kind, StoreTable &table, const QString &path,
+                const QString &dataFolder, const QDate &today)
+{
+    // 1-2. A document file of the register's kind.
+    if (!QFileInfo(path).isFile())
+        return false;
+    const std::optional<ImportFields> fields = readImportFields(kind, path);
+    if (!fields)
+        return false;
+    // 3. The month folder of its date.
+    const QDate date = dateOfDayNumber(fields->date).value_or(today);
+    if (!ensureFolder(registerFolder(kind, date, dataFolder))) {
+        dialogs().showInfo(u("Klasör oluşturulamadı."));
+        return false;
+    }
+    // 4. The row, with the values as they come.
+    if (!table.isOpen() && !table.open())
+        return false;
+    if (!table.append())
+        return false;
+    table.setValue(u("ADSOYAD"), fields->customerName);
+    table.setValue(u("TAKIPKODU"), fields->trackingCode);
+    table.setValue(u("TANIM"), QFileInfo(path).completeBaseName());
+    table.setValue(u("TARIH"), date);
+    table.setValue(u("DTARIH"), date);
+    table.setValue(u("HAZIRLAYAN"), QString());
+    if (kind == RegisterKind::Calculations)
+        table.setValue(u("BOYUTLAR"), fields->dimensions);
+    if (!table.post()) {
+        table.cancel();
+        return false;
+    }
+    // 5. The file moves to the row's file.
+    const QString target = registerFile(kind, table, dataFolder);
+    if (!copyWhole(path, target)) {
+        table.remove();
+        return false;
+    }
+    if (QFileInfo(path).absoluteFilePath() != QFileInfo(target).absoluteFilePath())
+        QFile::remove(path);
+    return true;
+}
+
+bool importChosenFile(RegisterKind kind, StoreTable &table, const QString &path,
+                      const QString &dataFolder, const QDate &today)
+{
+    if (isInRegisterTree(kind, path, false)) {
+        dialogs().showInfo(u("Bu klasörden dosya seçemezsiniz."));
+        return false;
+    }
+    return importFile(kind, table, path, dataFolder, today);
+}
+
+int importFolder(RegisterKind kind, StoreTable &table, const QString &folder,
+                 const QString &dataFolder, const QDate &today)
+{
+    if (isInRegisterTree(kind, folder, true)) {
+        dialogs().showInfo(u("Bu klasör üzerinde işlem yapamazsınız."));
+        return 0;
+    }
+    const QDir dir(folder);
+    const QStringList files =
+        dir.entryList({u("*.") + registerExtension(kind)}, QDir::Files | QDir::Hidden,
+                      QDir::Name | QDir::IgnoreCase);
+    int imported = 0;
+    for (const QString &name : files) {
+        if (importFile(kind, table, dir.absoluteFilePath(name), dataFolder, today))
+            ++imported;
+    }
+    return imported;
+}
+
+void addFromFileDialog(RegisterKind kind, StoreTable &table, QString &lastFolder,
+                       const QString &dataFolder)
+{
+    const std::optional<QString> path =
+        dialogs().openFile(u("Dosyadan Ekle"), lastFolder, fileFilter(kind));
+    if (!path || path->isEmpty())
+        return;
+    if (isInRegisterTree(kind, *path, false)) {
+        dialogs().showInfo(u("Bu klasörden dosya seçemezsiniz."));
+        return;
+    }
+    lastFolder = QFileInfo(*path).absolutePath() + u("/");
+    importFile(kind, table, *path, dataFolder);
+}
+
+void addFromFolderDialog(RegisterKind kind, StoreTable &table, QString &lastFolder,
+                         const QString &dataFolder)
+{
+    const std::optional<QString> folder =
+        dialogs().chooseFolder(u("Klasörü seçiniz"), u("Klasörü seçiniz"), lastFolder);
+    if (!folder || folder->isEmpty())
+        return;
+    lastFolder = *folder;
+    if (!lastFolder.endsWith(u("/")))
+        lastFolder += u("/");
+    importFolder(kind, table, lastFolder, dataFolder);
+}
+
+bool duplicateRow(RegisterKind kind, StoreTable &table, const QString &dataFolder,
+                  const QDate &today)
+{
+    // 1. The source row and its file.
+    if (table.isEmpty() || table.recNo() < 0)
+        return false;
+    const int sourceNumber = table.value(u("NUM")).toInt();
+    const QString source = registerFile(kind, table, dataFolder);
+    if (!QFileInfo(source).isFile())
+        return false;
+    const QVariantMap from = table.currentRow();
+    // 2. The new row.
+    if (!table.append())
+        return false;
+    table.setValue(u("TARIH"), today);
+    for (const char *f : {"TAKIPKODU", "ACIKLAMA", "TANIM", "ADSOYAD", "DTARIH"})
+        table.setValue(u(f), from.value(u(f)));
+    if (!table.post()) {
+        table.cancel();
+        table.locate(u("NUM"), sourceNumber);
+        return false;
+    }
+    // 3. Its folder and the copy of the file.
+    const int newNumber = table.value(u("NUM")).toInt();
+    const QString target = registerFile(kind, table, dataFolder);
+    if (!ensureFolder(registerFolder(kind, today, dataFolder)) || !copyWhole(source, target)) {
+        if (table.locate(u("NUM"), newNumber))
+            dropNewRow(table);
+        table.locate(u("NUM"), sourceNumber);
+        return false;
+    }
+    return true;
+}
+
+} // namespace offers

@@ -1,0 +1,479 @@
+// The ".hvz" offer file: files of the three versions built byte by byte and
+// read through "orvak-cli offer show", the writer against the same bytes,
+// save and load round trips, and damaged files and failing saves.
+#include "offerfixture.h"
+
+#include "foundation/store/memorytable.h"
+#include "foundation/store/schema.h"
+#include "foundation/store/store.h"
+#include "offers/offerfile.h"
+#include "support/fakedialogs.h"
+#include "support/toolrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace fixture;
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Empty when equal, else where the two first differ.
+QString difference(const QByteArray &actual, const QByteArray &expected)
+{
+    for (qsizetype i = 0; i < qMin(actual.size(), expected.size()); ++i) {
+        if (actual[i] != expected[i])
+            return QStringLiteral("byte %1: %2 instead of %3")
+                .arg(i)
+                .arg(quint8(actual[i]))
+                .arg(quint8(expected[i]));
+    }
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 bytes instead of %2").arg(actual.size()).arg(expected.size());
+    return {};
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A data folder inside a temporary folder, so that the register folders
+// beside it stay inside the temporary folder too.
+struct Folders {
+    QTemporaryDir root;
+    QString data;
+    CatalogueStore store;
+    bool ok = false;
+    Folders()
+    {
+        data = root.path() + "/DATA/";
+        QString error;
+        ok = root.isValid() && QDir().mkpath(data) && store::createCatalogueFiles(data, &error) &&
+             store.connect(data) && store.TBHESAP->open();
+    }
+    QString hesaplar() const { return root.path() + "/__hesaplar/"; }
+};
+
+// A calculation with something in every part of the file.
+void fillCalculation(pool::CalculationState &c, MemoryTables &tables)
+{
+    c.create(QString(), QDate(2026, 12, 13));
+    pool::PoolParametersInput in;
+    in.mainPool.width = 8;
+    in.mainPool.length = 16;
+    in.mainPool.depth = 1.5;
+    in.mainPool.computeDerived();
+    in.childPool.shape = pool::Rectangle;
+    in.childPool.width = 3;
+    in.childPool.length = 4;
+    in.childPool.depth = 0.6;
+    in.childPool.computeDerived();
+    in.hasChildPool = true;
+    c.startNew(in);
+    c.texts.insert("edTakip", u("ab-ıi"));
+    c.texts.insert("Edit1", u("Çağla Şimşek"));
+    c.texts.insert("Memo3", u("Ön açıklama\r\nikinci satır"));
+    c.texts.insert("edDS2", u("Tuz"));
+    c.setList("cbindtur", 1);
+    c.setList("cbIhracat", 1);
+    c.setList("Resim", 1);
+    c.setBox("ceTLKUR", 38.2575);
+    c.setBox("ceVana3", 4);
+    c.setBox("cevhc2", 2);
+    EquipmentSlot pump = c.equipment.at(0);
+    pump.productCode = "P-7";
+    pump.description = u("Pompa ğ");
+    pump.quantity = 2;
+    pump.unitPrice = 1234.5678;
+    pump.pageBreak = 1;
+    c.equipment[0] = pump;
+    c.slotCaptions[0] = u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("2 Adet pompa");
+    c.slotCaptions[89] = u("vana ş");
+    EquipmentSlot user;
+    user.kind = EquipmentSlot::kUserItem;
+    user.groupCode = "Z";
+    user.description = u("Kullanıcı kalemi");
+    user.quantity = 1.5;
+    c.equipment.append(user);
+    c.headings = {{u("POMPA"), true, false}, {u("FİLTRE"), false, true}};
+    c.linePricing[3].discount = 7.5;
+    c.linePricing[8].discountKind = 1;
+    c.circulationFlows = {40.25, 3.5, 0};
+    c.disinfectionChoice = {1, 0, -1, -1, -1};
+    tables.TBMEKANIK.clear();
+    tables.TBMEKANIK.appendRowsAsRead(
+        {{{"TANIM", u("Kazı")}, {"MIKTAR", 2.345}, {"FIYAT", 1.005}}});
+    tables.TBELK.clear();
+    tables.TBELK.appendRowsAsRead({{{"TANIM", u("Kablo")}, {"BIRIM", "m"}, {"MIKTAR", 12.5}}});
+}
+
+} // namespace
+
+class TestOfferFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Every value of a file of each version, read through the command line.
+    void showReadsEveryRow_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("15.0") << "15.0";
+        QTest::newRow("11.0") << "11.0";
+        QTest::newRow("10.0") << "10.0";
+    }
+    void showReadsEveryRow()
+    {
+        if (!QFile::exists(qEnvironmentVariable("ORVAK_BINARY_DIR") + "/orvak-cli"))
+            QSKIP("orvak-cli is not built");
+        QFETCH(QString, version);
+        const bool v10 = version == "10.0";
+        const bool v15 = version == "15.0";
+        const OfferFile f = buildOfferFile(version);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("teklif.hvz");
+        QVERIFY(writeBytes(path, f.bytes));
+
+        const ToolRun run = runTool("orvak-cli", {"offer", "show", path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const QJsonObject o = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(o.value("version").toString(), version);
+
+        const QJsonObject p = o.value("PoolParameters").toObject();
+        QCOMPARE(p.value("mainPool").toObject().value("width").toDouble(), 10.0);
+        QCOMPARE(p.value("mainPool").toObject().value("length").toDouble(), 25.0);
+        QCOMPARE(p.value("childPool").toObject().value("shape").toInt(), 3);
+        QCOMPARE(p.value("offerDate").toDouble(), 41703.5);
+        QCOMPARE(p.value("trackingCode").toString(), u("TK-İş"));
+        QCOMPARE(p.value("discountApplication").toInt(), 1);
+        QCOMPARE(o.value("poolTypeText").toString(), u("Otel Havuzu"));
+        QCOMPARE(o.value("circulationFlows").toArray(), (QJsonArray{41.5, 0, 0}));
+        QCOMPARE(o.value("disinfectionChoice").toArray(), (QJsonArray{0, 1, -1, -1, -1}));
+
+        const QJsonObject boxes = o.value("boxes").toObject();
+        for (auto it = f.boxes.cbegin(); it != f.boxes.cend(); ++it)
+            QVERIFY2(boxes.value(it.key()).toDouble() == it.value(), qPrintable(it.key()));
+        const QJsonObject lists = o.value("lists").toObject();
+        const QJsonObject flags = o.value("flags").toObject();
+        for (auto it = f.lists.cbegin(); it != f.lists.cend(); ++it) {
+            if (lists.contains(it.key()))
+                QVERIFY2(lists.value(it.key()).toInt() == it.value(), qPrintable(it.key()));
+            else if (flags.contains(it.key()))
+                QVERIFY2(flags.value(it.key()).toBool() == (it.value() != 0), qPrintable(it.key()));
+        }
+        QCOMPARE(flags.value("Resim").toBool(), true);
+        QCOMPARE(flags.value("cbIhracat").toBool(), v15);
+        QCOMPARE(flags.value("cbKDV").toBool(), v15);
+        const QJsonObject texts = o.value("texts").toObject();
+        for (auto it = f.texts.cbegin(); it != f.texts.cend(); ++it)
+            QCOMPARE(texts.value(it.key()).toString(), it.value());
+        const QJsonObject labels = o.value("labels").toObject();
+        for (auto it = f.labels.cbegin(); it != f.labels.cend(); ++it)
+            QCOMPARE(labels.value(it.key()).toString(), it.value());
+
+        const QJsonObject lines = o.value("lines").toObject();
+        const QJsonArray mech = lines.value("TBMEKANIK").toArray();
+        QCOMPARE(mech.size(), 2);
+        const QJsonObject first = mech.at(0).toObject();
+        QCOMPARE(first.value("TANIM").toString(), u("Kazı işçiliği"));
+        QCOMPARE(first.value("BIRIM").toString(), u("m³"));
+        QCOMPARE(first.value("MIKTAR").toDouble(), 2.345); // not rounded on reading
+        QCOMPARE(first.value("FIYAT").toDouble(), 10.005);
+        QCOMPARE(first.value("AGIRLIK").toDouble(), 1.2345);
+        QCOMPARE(mech.at(1).toObject().value("INDTUR").toInt(), 1);
+        QCOMPARE(lines.value("TBELK").toArray().at(0).toObject().value("TANIM").toString(),
+                 u("Pano bağlantısı"));
+
+        QCOMPARE(
+            o.value("headings").toArray(),
+            (QJsonArray{QJsonObject{{"text", "POMPA"}, {"seen", true}, {"pageBreak", false}},
+                        QJsonObject{{"text", u("FİLTRE")}, {"seen", false}, {"pageBreak", true}}}));
+
+        // Records: fixed kinds replace their slot, the others follow the 103
+        // slots in file order.
+        const QJsonArray eq = o.value("equipment").toArray();
+        QList<int> appended;
+        for (const Item &it : f.items) {
+            const int kind = kindAfterReading(it.kind, v10);
+            const int index = kind <= 102 ? kind : 103 + int(appended.size());
+            if (kind > 102)
+                appended << kind;
+            const QJsonObject e = eq.at(index).toObject();
+            QCOMPARE(e.value("kind").toInt(), kind);
+            QCOMPARE(e.value("productCode").toString(), QString::fromLatin1(it.productCode));
+            QCOMPARE(e.value("groupCode").toString(), QString::fromLatin1(it.groupCode));
+            // Floats of the old record are widened, not rounded to decimals.
+            const auto stored = [&](double v) { return v15 ? v : double(float(v)); };
+            QCOMPARE(e.value("unitPrice").toDouble(), stored(it.unitPrice));
+            QCOMPARE(e.value("quantity").toDouble(), stored(it.quantity));
+            QCOMPARE(e.value("weight").toDouble(), stored(it.weight));
+            QCOMPARE(e.value("volume").toDouble(), stored(it.volume));
+            QCOMPARE(e.value("parameter").toDouble(), stored(it.parameter));
+            QCOMPARE(e.value("discountKind").toInt(), it.discountKind);
+            QCOMPARE(e.value("minQuantity").toInt(), it.minQuantity);
+            QCOMPARE(e.value("pageBreak").toInt(), it.pageBreak);
+        }
+        QCOMPARE(eq.size(), 103 + appended.size());
+        QCOMPARE(eq.at(0).toObject().value("description").toString(), u("Pompa Ş"));
+        QCOMPARE(eq.at(0).toObject().value("groupName").toString(), u("POMPALAR"));
+        QCOMPARE(eq.at(0).toObject().value("unit").toString(), u("Adet"));
+        // An untouched fixed slot keeps its default unit.
+        QCOMPARE(eq.at(11).toObject().value("unit").toString(), u("Kg"));
+    }
+
+    // A file the program cannot read gives its message and a non-zero exit.
+    void showRefusesDamagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = buildOfferFile("15.0").bytes;
+        const QString version = u("Havuz Hesap Dosyasının sürümü uygun değil.");
+        const QString readError = u("okunurken hata oluştu");
+        QByteArray lastByte = good;
+        lastByte[45] = 0x1B;
+        QByteArray length = good;
+        length[0] = 41;
+        QByteArray hugeText = good.left(731);
+        hugeText += QByteArray("\xff\xff\xff\x7f", 4);
+        QTest::newRow("empty") << QByteArray() << version;
+        QTest::newRow("foreign") << QByteArray("<html>not an offer</html> and more text for 46")
+                                 << version;
+        QTest::newRow("header cut") << good.left(42) << version;
+        QTest::newRow("end byte differs") << lastByte << version;
+        QTest::newRow("header length") << length << version;
+        QTest::newRow("header only") << good.left(46) << readError;
+        QTest::newRow("inside pool block") << good.left(200) << readError;
+        QTest::newRow("text longer than file") << hugeText << readError;
+        QTest::newRow("last byte missing") << good.left(good.size() - 1) << readError;
+    }
+    void showRefusesDamagedFiles()
+    {
+        if (!QFile::exists(qEnvironmentVariable("ORVAK_BINARY_DIR") + "/orvak-cli"))
+            QSKIP("orvak-cli is not built");
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bozuk.hvz");
+        QVERIFY(writeBytes(path, bytes));
+        const ToolRun run = runTool("orvak-cli", {"offer", "show", path});
+        QVERIFY(run.exitCode > 0);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    // Read and written again, a 15.0 file gives the same bytes (the window
+    // layout rows aside, which the program derives from the calculation).
+    void writerGivesTheFileBytes()
+    {
+        FakeDialogs dialogs;
+        const OfferFile f = buildOfferFile("15.0");
+        MemoryTables tables;
+        pool::CalculationState c;
+        c.create(QString());
+        const offers::OfferReadResult r =
+            offers::readOfferData(f.bytes, c, {&tables.TBMEKANIK, &tables.TBELK});
+        QVERIFY(r.complete);
+        const QByteArray written = offers::offerFileBytes(c, {&tables.TBMEKANIK, &tables.TBELK});
+        // The list the file held is written with the 103 fixed slots first.
+        QCOMPARE(difference(written.left(f.row32), f.bytes.left(f.row32)), QString());
+        const qsizetype tail = f.bytes.size() - f.row39;
+        QCOMPARE(difference(written.right(tail), f.bytes.right(tail)), QString());
+        QCOMPARE(written.mid(f.row32, 4), QByteArray::fromHex("67000000"));
+        QCOMPARE(written.mid(f.row32 + 4 + 59 * 624, 624), record624(f.items.at(1)));
+    }
+
+    // Saved into its register's month folder and loaded into a new window,
+    // a calculation comes back as it was, and so do its bytes.
+    void saveAndLoadRoundTrip()
+    {
+        FakeDialogs dialogs;
+        Folders folders;
+        QVERIFY(folders.ok);
+        MemoryTables tables;
+        const offers::OfferLineTables lineTables{&tables.TBMEKANIK, &tables.TBELK};
+        pool::CalculationState c;
+        fillCalculation(c, tables);
+        c.neverSaved = true;
+        QVERIFY(c.changed);
+
+        offers::OfferSaveContext ctx;
+        ctx.hesap = folders.store.TBHESAP;
+        ctx.dataFolder = folders.data;
+        ctx.today = QDate(2026, 12, 13);
+        ctx.tables = lineTables;
+        QVERIFY(offers::saveOfferFile(c, ctx));
+        QCOMPARE(c.registerNumber, 1);
+        const QString path = folders.hesaplar() + "2026-12/1.hvz";
+        QCOMPARE(QDir::cleanPath(c.filePath), path);
+        QCOMPARE(c.windowCaption(), u("Havuz Hesapları (") + c.filePath + ")");
+        QVERIFY(!c.changed);
+        QVERIFY(!c.neverSaved);
+        QCOMPARE(dialogs.lastText(),
+                 folders.hesaplar() + u("2026-12/ klasörüne\r\n\r\n1.hvz\r\n\r\n"
+                                        "olarak kaydedildi."));
+        QStringList row{folders.store.TBHESAP->text("ADSOYAD"),
+                        folders.store.TBHESAP->text("TAKIPKODU")};
+        QCOMPARE(row, (QStringList{u("ÇAĞLA ŞİMŞEK"), u("AB-Iİ")}));
+        QCOMPARE(folders.store.TBHESAP->value("DTARIH").toDate(), QDate(2026, 12, 13));
+
+        MemoryTables loadedTables;
+        pool::CalculationState l;
+        l.create(QString());
+        const int buildsBefore = l.reportBuilds();
+        QCOMPARE(offers::loadOfferFile(l, path, 1, {&loadedTables.TBMEKANIK, &loadedTables.TBELK}),
+                 offers::LoadResult::Loaded);
+        QCOMPARE(l.reportBuilds(), buildsBefore + 1);
+        QVERIFY(!l.changed);
+        QVERIFY(!l.neverSaved);
+        QCOMPARE(l.registerNumber, 1);
+        QCOMPARE(l.params, c.params);
+        QCOMPARE(l.equipment, c.equipment);
+        QCOMPARE(l.slotCaptions, c.slotCaptions);
+        QCOMPARE(l.headings, c.headings);
+        QCOMPARE(l.linePricing, c.linePricing);
+        QCOMPARE(l.disinfectionChoice, c.disinfectionChoice);
+        for (const char *t : {"edTakip", "Edit1", "Memo3", "edDS2"})
+            QCOMPARE(l.texts.value(t), c.texts.value(t));
+        for (const pool::BoxDef &b : pool::boxDefinitions()) {
+            if (offers::fileBoxNames().contains(b.name, Qt::CaseInsensitive))
+                QVERIFY2(l.box(b.name) == c.box(b.name), qPrintable(b.name));
+        }
+        for (const char *list : {"cbindtur", "cbIhracat", "Resim", "cbPARA", "cbHavuzAcik"})
+            QCOMPARE(l.list(list), c.list(list));
+        QCOMPARE(loadedTables.TBMEKANIK.rowAt(0), tables.TBMEKANIK.rowAt(0)); // 2.345 as it was
+        QCOMPARE(loadedTables.TBELK.rowAt(0), tables.TBELK.rowAt(0));
+        QCOMPARE(
+            difference(offers::offerFileBytes(l, {&loadedTables.TBMEKANIK, &loadedTables.TBELK}),
+                       readBytes(path)),
+            QString());
+        QVERIFY(l.sectionVisible(25)); // the child pool's valves
+
+        // Saving again overwrites the same file.
+        l.texts.insert("Edit1", u("Yeni Müşteri"));
+        ctx.tables = {&loadedTables.TBMEKANIK, &loadedTables.TBELK};
+        QVERIFY(offers::saveOfferFile(l, ctx));
+        QCOMPARE(QDir(folders.hesaplar() + "2026-12").entryList(QDir::Files), QStringList{"1.hvz"});
+        QCOMPARE(folders.store.TBHESAP->recordCount(), 1);
+    }
+
+    // A month folder that cannot be made saves nothing; a write that fails
+    // (the file size limit stands in for a full disk) keeps the old file.
+    void failedSavesKeepTheOldFile()
+    {
+        FakeDialogs dialogs;
+        Folders folders;
+        QVERIFY(folders.ok);
+        MemoryTables tables;
+        pool::CalculationState c;
+        fillCalculation(c, tables);
+        offers::OfferSaveContext ctx;
+        ctx.hesap = folders.store.TBHESAP;
+        ctx.dataFolder = folders.data;
+        ctx.today = QDate(2026, 12, 13);
+        ctx.tables = {&tables.TBMEKANIK, &tables.TBELK};
+
+        QVERIFY(writeBytes(folders.root.path() + "/__hesaplar", "a file in the way"));
+        QVERIFY(!offers::saveOfferFile(c, ctx));
+        QCOMPARE(dialogs.lastText(), u("Klasör oluşturulamadı."));
+        QCOMPARE(c.registerNumber, 1); // the row was posted and keeps its number
+        QVERIFY(c.changed);
+        QVERIFY(QFile::remove(folders.root.path() + "/__hesaplar"));
+
+        const QString path = folders.hesaplar() + "2026-12/1.hvz";
+        QVERIFY(QDir().mkpath(folders.hesaplar() + "2026-12"));
+        QVERIFY(writeBytes(path, "the previous file"));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 40000; // the store's files fit, the offer file does not
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = offers::saveOfferFile(c, ctx);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!saved);
+        QVERIFY(dialogs.lastText().contains(u("yazılamadı")));
+        QCOMPARE(readBytes(path), QByteArray("the previous file"));
+        QCOMPARE(QDir(folders.hesaplar() + "2026-12").entryList(QDir::Files), QStringList{"1.hvz"});
+        QVERIFY(c.changed);
+    }
+
+    // A file that ends inside the equipment list loads the records before the
+    // break, says so, and keeps the calculation's register row.
+    void truncatedFileLoadsWhatWasRead()
+    {
+        FakeDialogs dialogs;
+        const OfferFile f = buildOfferFile("15.0");
+        const int cut = f.row33 - 624 - 100; // inside the third record
+        QTemporaryDir dir;
+        const QString path = dir.filePath("yarim.hvz");
+        QVERIFY(writeBytes(path, f.bytes.left(cut)));
+        MemoryTables tables;
+        pool::CalculationState c;
+        c.create(QString());
+        c.neverSaved = true;
+        QCOMPARE(offers::loadOfferFile(c, path, 7, {&tables.TBMEKANIK, &tables.TBELK}),
+                 offers::LoadResult::ReadError);
+        QCOMPARE(dialogs.textsOf(FakeDialogs::Kind::Error), {offers::readErrorMessage(path)});
+        QVERIFY(!c.neverSaved);
+        QCOMPARE(c.registerNumber, 7);
+        QCOMPARE(c.equipment.at(0).productCode, u("P-100"));
+        QCOMPARE(c.equipment.at(59).productCode, u("A-59"));
+        QVERIFY(c.equipment.at(102).productCode.isEmpty());
+        QCOMPARE(c.equipment.size(), 103);
+        QCOMPARE(tables.TBMEKANIK.recordCount(), 2);
+        QCOMPARE(c.texts.value("Edit1"), u("ÇEdit1 şğ"));
+
+        // A missing file and a refused header load nothing.
+        pool::CalculationState other;
+        other.create(QString());
+        QCOMPARE(offers::loadOfferFile(other, dir.filePath("yok.hvz"), 1),
+                 offers::LoadResult::Refused);
+        QCOMPARE(dialogs.lastText(), u("\"") + dir.filePath("yok.hvz") + u("\" bulunamadı."));
+        QVERIFY(writeBytes(path, f.bytes.left(40)));
+        QVERIFY(!offers::checkOfferFileForOpening(path));
+        QCOMPARE(dialogs.lastText(), u("Havuz Hesap Dosyasının sürümü uygun değil."));
+    }
+
+    // The register reads only the first fields of a file.
+    void headerFieldsForTheRegister()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.hvz");
+        const OfferFile f = buildOfferFile("11.0");
+        // Everything after the customer name may be missing.
+        QVERIFY(writeBytes(path, f.bytes.left(731 + 4 + 11 + 4 + 9)));
+        const auto h = offers::readOfferHeaderFields(path);
+        QVERIFY(h.has_value());
+        QCOMPARE(h->version, offers::FileVersion::V11);
+        QCOMPARE(h->params.offerDate, 41703.5);
+        QCOMPARE(h->params.trackingCode, u("TK-İş"));
+        QCOMPARE(h->poolTypeText, u("Otel Havuzu"));
+        QCOMPARE(h->customerName, u("ÇEdit1 şğ"));
+        QVERIFY(writeBytes(path, f.bytes.left(731 + 4 + 11 + 4 + 8)));
+        QVERIFY(!offers::readOfferHeaderFields(path).has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOfferFile)
+#include "test_offerfile.moc"
