@@ -1,9 +1,13 @@
 // orvak-cli pool FILE: sizes a pool headless from a JSON description and prints
-// the calculation's pool block, flows, shares and boxes as JSON.
+// the calculation's pool block, flows, shares and boxes as JSON. With --data
+// the pipe prices come from the data folder's pipe price table.
 #include "cli/command.h"
+#include "foundation/store/store.h"
 #include "poolcalc/calculationstate.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -177,7 +181,38 @@ QByteArray readInput(const QString &file)
     return f.readAll();
 }
 
-int runPool(CliContext &, QStringList args)
+// Opens the pipe price table of the data folder for the pipe sizing.
+void openPipePrices(const QString &dataFolder)
+{
+    if (!QFileInfo(dataFolder).isDir())
+        throw InputError{u("Veri klasörü bulunamadı: ") + QDir::toNativeSeparators(dataFolder)};
+    CatalogueStore &store = catalogueStore();
+    if (!store.connect(QDir(dataFolder).absolutePath() + QLatin1Char('/')))
+        throw InputError{u("Katalog açılamadı: ") + store.db().lastErrorText()};
+    if (!store.TBBORU->open())
+        throw InputError{u("Boru fiyat tablosu açılamadı: ") + store.TBBORU->lastError().message};
+}
+
+// The option lists under `lists`, by name and item index, in file order.
+QList<QPair<QString, int>> readLists(const QJsonObject &root)
+{
+    QList<QPair<QString, int>> out;
+    if (!root.contains(u("lists")))
+        return out;
+    const QJsonValue v = root.value(u("lists"));
+    if (!v.isObject())
+        throw InputError{u("lists bir nesne olmalı.")};
+    const QJsonObject lists = v.toObject();
+    for (auto it = lists.begin(); it != lists.end(); ++it) {
+        const QJsonValue item = it.value();
+        if (!item.isDouble() || item.toDouble() != std::floor(item.toDouble()))
+            throw InputError{u("lists.") + it.key() + u(" bir tam sayı olmalı.")};
+        out.append({it.key(), item.toInt()});
+    }
+    return out;
+}
+
+int runPool(CliContext &ctx, QStringList args)
 {
     if (args.size() != 1) {
         cliError(u("Kullanım: orvak-cli pool DOSYA (ya da standart giriş için \"-\")"));
@@ -198,7 +233,7 @@ int runPool(CliContext &, QStringList args)
             u("calcMethod"),   u("poolTypeIndex"),     u("tseDisinfection"),
             u("waterKind"),    u("filterMediaLayers"), u("overflowSystem"),
             u("overflowKind"), u("poolConstruction"),  u("hasDrainageManhole"),
-            u("boxes"),        u("pumpedFlow")};
+            u("boxes"),        u("pumpedFlow"),        u("lists")};
         for (const QString &k : root.keys()) {
             if (!known.contains(k))
                 throw InputError{u("Bilinmeyen alan \"") + k + u("\".")};
@@ -259,9 +294,21 @@ int runPool(CliContext &, QStringList args)
             }
         }
 
+        const QList<QPair<QString, int>> listChoices = readLists(root);
+        if (!ctx.dataFolder.isEmpty())
+            openPipePrices(ctx.dataFolder);
+
         CalculationState calc;
         calc.create(QString());
         calc.startNew(in);
+        for (const auto &[name, index] : listChoices) {
+            if (calc.listItemCount(name) == 0)
+                throw InputError{u("Bilinmeyen liste \"") + name + u("\".")};
+            if (!calc.chooseListItem(name, index))
+                throw InputError{u("lists.") + name + u(" 0 ile ") +
+                                 QString::number(calc.listItemCount(name) - 1) +
+                                 u(" arasında olmalı.")};
+        }
         for (const auto &[name, value] : boxEdits) {
             if (!calc.hasBox(name))
                 throw InputError{u("Bilinmeyen kutu \"") + name + u("\".")};
@@ -293,7 +340,8 @@ int runPool(CliContext &, QStringList args)
 }
 
 CliRegistration reg("pool",
-                    "FILE | -  havuz parametrelerinden debi, süre ve kutuları JSON olarak yazar",
+                    "FILE | -  havuz parametrelerinden debi, süre, boru çapları ve kutuları JSON "
+                    "olarak yazar (--data ile boru fiyatları)",
                     runPool);
 
 } // namespace

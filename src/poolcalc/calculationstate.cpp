@@ -1,4 +1,5 @@
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/pipes.h"
 #include "poolcalc/recordbytes.h"
 
 #include "foundation/cp1254.h"
@@ -206,6 +207,7 @@ void CalculationState::initialiseForPool(bool isLoading)
     if (!isLoading) {
         defaultFiltrationSpeed();
         setPipeDefaults();
+        sizePipes(*this, PipesAll, 0);
     }
 
     // 3. New calculation only.
@@ -380,31 +382,8 @@ bool CalculationState::editBox(const QString &name, double value)
     }
 
     // Pipe rows.
-    for (int i = 0; i < pipeRows().size(); ++i) {
-        const PipeRowBoxes &r = pipeRows().at(i);
-        if (name == r.share || name == r.velocity || name == r.lines) {
-            if (name == u("ceOran1"))
-                setBox(u("ceOran4"), now);
-            else if (name == u("ceOran4"))
-                setBox(u("ceOran1"), now);
-            if (name == r.lines)
-                markChanged(true);
-            const QChar third = name.at(2).toLower();
-            const PipeScope scope = third == QLatin1Char('c')   ? PipesChild
-                                    : third == QLatin1Char('m') ? PipesMassage
-                                                                : PipesMain;
-            const int row = name.back().digitValue();
-            markChanged(true);
-            if (hooks.sizePipes)
-                hooks.sizePipes(scope, row);
-            return true;
-        }
-        if (name == r.length || name == r.price) {
-            markChanged(true);
-            rebuildReport();
-            return true;
-        }
-    }
+    if (pipeBoxLeft(*this, name))
+        return true;
 
     // Quantity boxes.
     int slot = -1;
@@ -477,11 +456,7 @@ bool CalculationState::chooseListItem(const QString &name, int index)
         countInserts();
     } else if (name == u("cbTAGider")) {
         markChanged(true);
-        const double r = index == 0 ? 35 : 50;
-        const double d = box(u("ceBoru4"));
-        const double count = tolerantCeil(box(u("ceHat4")) * ((d / 2) * (d / 2) / (r * r)) * 1.5);
-        if (setBox(u("ceTAMiktar"), count))
-            rebuildReport();
+        computeVerticalDrains(*this);
     } else if (name == u("cbIsiticiMode") || name == u("cbHavuzAcik") || name == u("cbIsitici")) {
         if (name == u("cbIsiticiMode"))
             controlVisible.insert(u("ceIsiticiSure"), index == 1);
@@ -609,8 +584,7 @@ void CalculationState::applyPumpedFlow(double pumped)
         markChanged(true);
         clearSlots({1});
         computeRequiredFilterArea();
-        if (hooks.sizePipes)
-            hooks.sizePipes(PipesAll, 0);
+        sizePipes(*this, PipesAll, 0);
         computeBalanceTank();
     }
     const PoolShares s = computePoolShares();

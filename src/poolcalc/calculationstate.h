@@ -110,8 +110,6 @@ public:
 // What the calculation asks of its surroundings; every hook may be left empty.
 struct CalculationHooks {
     std::function<void()> rebuildReport;
-    // Pipe sizing of a scope and row (0 = every row of the scope).
-    std::function<void(PipeScope, int)> sizePipes;
     // Writes the offer file; false when it was not written.
     std::function<bool()> save;
     // Rows of the mechanical and electrical line tables.
