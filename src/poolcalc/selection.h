@@ -169,9 +169,9 @@ QList<HeaterCandidate> listHeaters(const GroupCondition &condition, const Heater
 
 enum RoleFilter {
     NoRoleFilter = 0,
-    DosingFilter = 1,          // disinfection systems, dosing pumps
-    FlocculationFilter = 2,    // flocculation pump
-    ValveFilter = 3,           // PARAM1 equals the valve's diameter
+    DosingFilter = 1,       // disinfection systems, dosing pumps
+    FlocculationFilter = 2, // flocculation pump
+    ValveFilter = 3,        // PARAM1 equals the valve's diameter
     BalanceTankDrainFilter = 5,
     CornerFilter = 6,
     MainDrainFilter = 40,
@@ -256,8 +256,8 @@ QString fillSlotFromProduct(CalculationState &state, int slot, const CaptionStyl
 
 // The general selection of one slot.
 struct GeneralSelection {
-    int slot = -1;       // a fixed slot, or -1 for a free item
-    QString title;       // window caption
+    int slot = -1; // a fixed slot, or -1 for a free item
+    QString title; // window caption
     int roleFilter = NoRoleFilter;
     double valveDiameter = 0; // the diameter of role filter 3
     bool refresh = false;     // rebuild the report after a change

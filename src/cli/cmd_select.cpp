@@ -1,0 +1,192 @@
+// orvak-cli select ROLE: the candidate list a selector window would show for
+// the data folder's catalogue and "secim.ini", as one JSON object.
+#include "cli/command.h"
+#include "foundation/appstate.h"
+#include "foundation/pathcase.h"
+#include "foundation/store/store.h"
+#include "poolcalc/calculationstate.h"
+#include "poolcalc/selection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <optional>
+
+using namespace pool;
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct Options {
+    QString role;
+    QString key;
+    QString groups;
+    QHash<QString, double> numbers;
+    bool exportPrices = false;
+};
+
+const QStringList kNumberOptions{u("--head"),     u("--flow"), u("--area"),   u("--valve"),
+                                 u("--capacity"), u("--kind"), u("--filter"), u("--value")};
+
+std::optional<Options> parse(QStringList args)
+{
+    Options o;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == u("--export")) {
+            o.exportPrices = true;
+        } else if (a == u("--key") || a == u("--groups") || kNumberOptions.contains(a)) {
+            if (args.isEmpty()) {
+                cliError(a + u(" için bir değer gerekli."));
+                return std::nullopt;
+            }
+            const QString v = args.takeFirst();
+            if (a == u("--key")) {
+                o.key = v;
+            } else if (a == u("--groups")) {
+                o.groups = v;
+            } else {
+                bool ok = false;
+                const double x = v.toDouble(&ok);
+                if (!ok || !std::isfinite(x)) {
+                    cliError(a + u(" bir sayı olmalı: ") + v);
+                    return std::nullopt;
+                }
+                o.numbers.insert(a.mid(2), x);
+            }
+        } else if (o.role.isEmpty() && !a.startsWith(u("--"))) {
+            o.role = a;
+        } else {
+            cliError(u("Bilinmeyen seçenek: ") + a);
+            return std::nullopt;
+        }
+    }
+    static const QStringList roles{u("pump"), u("filter"), u("heater"), u("general")};
+    if (!roles.contains(o.role)) {
+        cliError(u("Rol pump, filter, heater veya general olmalı."));
+        return std::nullopt;
+    }
+    if (o.role == u("general") && o.key.isEmpty() && o.groups.isEmpty()) {
+        cliError(u("general için --key veya --groups gerekli."));
+        return std::nullopt;
+    }
+    return o;
+}
+
+int run(CliContext &ctx, const QStringList &args)
+{
+    const std::optional<Options> parsed = parse(args);
+    if (!parsed)
+        return 2;
+    const Options &o = *parsed;
+    if (ctx.dataFolder.isEmpty() || !QFileInfo(ctx.dataFolder).isDir()) {
+        cliError(u("Veri klasörü bulunamadı (--data KLASÖR)."));
+        return 1;
+    }
+    appState().dataFolder = QDir(ctx.dataFolder).absolutePath() + QLatin1Char('/');
+    if (!openCatalogue()) {
+        cliError(u("Katalog açılamadı."));
+        return 1;
+    }
+    SelectionParameters selection;
+    selection.load(resolvePathCase(appState().dataFolder + u("secim.ini")));
+
+    auto num = [&](const char *name) { return o.numbers.value(u(name), 0.0); };
+    QString key = o.key;
+    Selector::Request request;
+    if (o.role == u("pump")) {
+        if (key.isEmpty())
+            key = num("flow") >= 70 ? u("POMPABUYUK") : u("POMPA");
+        const GroupCondition c = buildGroupCondition(selection, key, o.groups);
+        const PumpRequirement req{num("head"), num("flow")};
+        request = pumpRequest(listPumps(c, req, o.exportPrices), req.flow, QString());
+    } else if (o.role == u("filter")) {
+        if (key.isEmpty())
+            key = u("FILTRE00");
+        const GroupCondition c = buildGroupCondition(selection, key, o.groups);
+        const FilterRequirement req{num("area"), num("flow"), int(num("valve"))};
+        request = filterRequest(listFilters(c, req, o.exportPrices), QString());
+    } else if (o.role == u("heater")) {
+        const int kind = int(num("kind"));
+        if (key.isEmpty())
+            key = u("ISITICI") + QString::number(kind);
+        const GroupCondition c = buildGroupCondition(selection, key, o.groups);
+        const HeaterRequirement req{num("capacity"), kind};
+        request = heaterRequest(listHeaters(c, req, o.exportPrices), QString());
+    } else {
+        // The value a role filter compares with goes where the calculation keeps it.
+        CalculationState state;
+        state.create(QString());
+        state.selection = selection;
+        state.setList(u("cbIhracat"), o.exportPrices ? 1 : 0);
+        const int filter = int(num("filter"));
+        const double value = num("value");
+        switch (filter) {
+        case DosingFilter:
+            state.params.totalVolume = value;
+            break;
+        case FlocculationFilter:
+            state.setBox(u("ceDEBI"), value);
+            break;
+        case BalanceTankDrainFilter:
+            state.setBox(pipeRow(PipesMain, 1).diameter, value);
+            break;
+        case CornerFilter:
+            state.equipment[5].parameter = value;
+            break;
+        case MainDrainFilter:
+            state.setBox(pipeRow(PipesMain, 2).diameter, value);
+            break;
+        case ChildDrainFilter:
+            state.setBox(pipeRow(PipesChild, 2).diameter, value);
+            break;
+        case MassageDrainFilter:
+            state.setBox(pipeRow(PipesMassage, 2).diameter, value);
+            break;
+        default:
+            break;
+        }
+        const GroupCondition c = buildGroupCondition(selection, key, o.groups);
+        request = generalRequest(listGeneral(state, c, filter, value), QString(), QString());
+    }
+
+    QJsonArray rows;
+    for (int i = 0; i < request.rows.size(); ++i) {
+        QJsonObject row;
+        row.insert(u("code"), request.codes.at(i));
+        row.insert(u("groupId"), request.groupIds.at(i));
+        row.insert(u("cells"), QJsonArray::fromStringList(request.rows.at(i)));
+        rows.append(row);
+    }
+    QJsonObject out;
+    out.insert(u("role"), o.role);
+    out.insert(u("caption"), request.caption);
+    out.insert(u("columns"), QJsonArray::fromStringList(request.columns));
+    out.insert(u("rows"), rows);
+    out.insert(u("count"), int(request.rows.size()));
+    cliPrintLine(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
+    closeCatalogue();
+    return 0;
+}
+
+const CliRegistration reg(
+    "select",
+    "select ROLE [--key NAME] [--groups LIST] [options]: the candidate list a selector shows, "
+    "as JSON (rows with code, groupId and cells; count). ROLE pump (--head H --flow Q; key "
+    "POMPA or POMPABUYUK from 70 m3/h), filter (--area S --flow Q --valve 0|1|2; key FILTRE00), "
+    "heater (--capacity C --kind 0|1|2; key ISITICI+kind), general (--key or --groups; "
+    "--filter N --value X for a role filter: 1 volume, 2 filter flow, 3 valve diameter, 5/40/41/42 "
+    "drain pipe diameter, 6 grid value). --groups replaces the key's group list; --export uses "
+    "export prices. Keys are read from secim.ini in the data folder.",
+    [](CliContext &ctx, QStringList args) { return run(ctx, args); });
+
+} // namespace
