@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/testdatafolder.h"
 #include "support/toolrun.h"
 
 namespace
@@ -18,10 +19,9 @@ struct Run {
 
 Run runPool(const QByteArray &input, const QStringList &extra = {})
 {
-    const ToolRun t = runTool(QStringLiteral("orvak-cli"),
-                              QStringList{QStringLiteral("pool")} +
-                                  (extra.isEmpty() ? QStringList{"-"} : extra),
-                              input);
+    const ToolRun t = runTool(
+        QStringLiteral("orvak-cli"),
+        QStringList{QStringLiteral("pool")} + (extra.isEmpty() ? QStringList{"-"} : extra), input);
     return {t.exitCode, t.out, t.err};
 }
 
@@ -91,6 +91,42 @@ private Q_SLOTS:
         QCOMPARE(b.value("ceDengeTanki").toDouble(), 0.07 * 100);
     }
 
+    // The pumped flow sizes the pipe rows; with a data folder the prices
+    // come from its pipe price table (Ø 75 is not in it and stays 0).
+    void pipeRows()
+    {
+        TestDataFolder data;
+        QVERIFY(data.addRows("BORU", {{{"CAP", 315}, {"INC", 12.0}, {"FIYAT", 41.5}},
+                                      {{"CAP", 355}, {"INC", 14.0}, {"FIYAT", 52.25}}}));
+        const QByteArray input = R"({"mainPool":{"width":10,"length":5,"depth":1.5},
+            "lists":{"cbTAGider":1},"boxes":{"cehiz3":2},"pumpedFlow":700})";
+        const Run plain = runPool(input);
+        const ToolRun priced =
+            runTool(QStringLiteral("orvak-cli"), {"--data", data.path(), "pool", "-"}, input);
+        QCOMPARE(plain.exitCode, 0);
+        QCOMPARE(priced.exitCode, 0);
+        const QJsonObject b = QJsonDocument::fromJson(plain.out).object().value("boxes").toObject();
+        const QJsonObject p =
+            QJsonDocument::fromJson(priced.out).object().value("boxes").toObject();
+        const QList<QPair<const char *, double>> expected{
+            {"ceDebi1", 700},    {"ceBoru1", 315},  {"ceHat1", 2},      {"ceMinHat1", 2},
+            {"ceDebi2", 350},    {"ceBoru2", 315},  {"ceHat2", 1},      {"ceBoru3", 355},
+            {"ceHat3", 1},       {"ceBoru4", 355},  {"ceHat4", 2},      {"ceMinHat4", 2},
+            {"ceDipSuz", 1},     {"ceDTDipSuz", 2}, {"ceTAMiktar", 38}, {"cecBoru2", 0},
+            {"cemBoruFiyat3", 0}};
+        for (const auto &[name, value] : expected) {
+            QVERIFY2(b.contains(name), name);
+            QCOMPARE(b.value(name).toDouble(), value);
+            QCOMPARE(p.value(name).toDouble(), value);
+        }
+        for (const char *name : {"ceBoruFiyat1", "ceBoruFiyat3", "ceBoruFiyat4"})
+            QCOMPARE(b.value(name).toDouble(), 0.0);
+        QCOMPARE(p.value("ceBoruFiyat1").toDouble(), 41.5);
+        QCOMPARE(p.value("ceBoruFiyat2").toDouble(), 41.5);
+        QCOMPARE(p.value("ceBoruFiyat3").toDouble(), 52.25);
+        QCOMPARE(p.value("ceBoruFiyat4").toDouble(), 52.25);
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -116,6 +152,13 @@ private Q_SLOTS:
         QTest::newRow("read-only box")
             << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},"boxes":{"ceFA":1}})")
             << "ceFA";
+        QTest::newRow("unknown list")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},"lists":{"cbXX":0}})")
+            << "cbXX";
+        QTest::newRow("list item out of range")
+            << QByteArray(
+                   R"({"mainPool":{"width":4,"length":5,"depth":1},"lists":{"cbTAGider":2}})")
+            << "cbTAGider";
         QTest::newRow("typo in a name")
             << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},"calcMetod":0})")
             << "calcMetod";
@@ -150,6 +193,13 @@ private Q_SLOTS:
         const Run r = runPool({}, {dir.filePath("yok.json")});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains("okunamadı"));
+        // A data folder that is not there.
+        const ToolRun missing =
+            runTool(QStringLiteral("orvak-cli"), {"--data", dir.filePath("yok"), "pool", "-"},
+                    R"({"mainPool":{"width":4,"length":5,"depth":1}})");
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY(missing.out.isEmpty());
+        QVERIFY2(missing.err.contains(QString::fromUtf8("bulunamadı")), qPrintable(missing.err));
     }
 };
 
