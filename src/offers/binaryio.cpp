@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -46,11 +47,38 @@ void BinaryWriter::writeDouble(double value)
     m_buf.append(bytes, 8);
 }
 
+namespace
+{
+
+// The code page's bytes by character, built once from the codec's table
+// (the codec searches its table for every character outside ASCII).
+const std::array<qint16, 65536> &byteOfCharacter()
+{
+    static const std::array<qint16, 65536> table = [] {
+        std::array<qint16, 65536> t;
+        t.fill(-1);
+        for (int b = 255; b >= 0; --b)
+            t[cp1254::toUnicode(uchar(b)).unicode()] = qint16(b);
+        for (int b = 0; b < 0x80; ++b)
+            t[size_t(b)] = qint16(b);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 void BinaryWriter::writeString(const QString &text)
 {
-    const QByteArray bytes = cp1254::encode(text);
-    writeInt32(qint32(bytes.size()));
-    m_buf.append(bytes);
+    const std::array<qint16, 65536> &table = byteOfCharacter();
+    writeInt32(qint32(text.size()));
+    const qsizetype start = m_buf.size();
+    m_buf.resize(start + text.size());
+    char *out = m_buf.data() + start;
+    for (const QChar ch : text) {
+        const qint16 b = table[ch.unicode()];
+        *out++ = b < 0 ? '?' : char(b);
+    }
 }
 
 // --------------------------------------------------------------------------

@@ -614,10 +614,14 @@ void refreshAfterLoad(CalculationState &s)
 
     s.initialiseForPool(true);
 
-    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
-        s.setBox(it.key(), it.value());
-    for (auto it = lists.cbegin(); it != lists.cend(); ++it)
-        s.setList(it.key(), it.value());
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
+        if (s.box(it.key()) != it.value())
+            s.setBox(it.key(), it.value());
+    }
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
+        if (s.list(it.key()) != it.value())
+            s.setList(it.key(), it.value());
+    }
     s.equipment = equipment;
     s.slotCaptions = slotCaptions;
     s.slotButtonEnabled = enabled;
