@@ -1,4 +1,6 @@
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/filters.h"
+#include "poolcalc/pumps.h"
 #include "poolcalc/pipes.h"
 #include "poolcalc/recordbytes.h"
 
@@ -349,6 +351,7 @@ bool CalculationState::editBox(const QString &name, double value)
     }
     if (name == u("cePB")) {
         clearSlots({0});
+        rebuildReport();
         return true;
     }
     if (name == u("ceFH")) {
@@ -451,6 +454,7 @@ bool CalculationState::chooseListItem(const QString &name, int index)
         rebuildReport();
     } else if (name == u("cbFiltre")) {
         clearSlots({1});
+        rebuildReport();
     } else if (name == u("cbBesleme")) {
         markChanged(true);
         countInserts();
@@ -463,8 +467,7 @@ bool CalculationState::chooseListItem(const QString &name, int index)
         markChanged(true);
         computeHeaterCapacity();
     } else if (name == u("cbvf1")) {
-        if (!loading)
-            clearSlots({84});
+        backwashChanged(*this);
     } else if (!offers::priceListChanged(*this, name, previous)) {
         markChanged(true);
         rebuildReport();
@@ -831,72 +834,17 @@ int CalculationState::totalPumps() const
 
 void CalculationState::sparePumpCount()
 {
-    controlVisible.insert(u("ceYedekPompa"), list(u("cbYedekPompa")) == 0);
-    if (loading)
-        return;
-    if (list(u("cbYedekPompa")) == 0) {
-        if (box(u("ceYedekPompa")) <= 0)
-            setBox(u("ceYedekPompa"), 1);
-    } else {
-        setBox(u("ceYedekPompa"), 0);
-    }
-    if (slotChosen(0)) {
-        const int total = totalPumps();
-        for (const char *b : {"cevp1", "cevp2", "cevp3"})
-            setBox(u(b), total);
-        applyValveRule(79, total > 1, true);
-        applyValveRule(80, total >= 2 && box(u("ceBoru3")) > 0 && box(u("ceHat3")) > 0, true);
-    }
+    updateSparePumps(*this);
 }
 
 void CalculationState::pumpChosen()
 {
-    if (!slotChosen(0)) {
-        clearSlots({0});
-        return;
-    }
-    showSection(3);
-    showSection(10);
-    showSection(18);
-    applyValveRule(77, true, true);
-    applyValveRule(78, true, true);
-    const int total = totalPumps();
-    applyValveRule(79, total > 1, true);
-    applyValveRule(80, total >= 2 && box(u("ceBoru3")) > 0 && box(u("ceHat3")) > 0, true);
+    updatePumpDependents(*this);
 }
 
 void CalculationState::filterChosen()
 {
-    if (!slotChosen(1)) {
-        clearSlots({1});
-        return;
-    }
-    const int type = list(u("cbFiltre"));
-    const double filters = equipment.at(1).quantity;
-    if (type == 0) {
-        controlVisible.insert(u("filterValveRow"), false);
-        slotCaptions[84].clear();
-        setBox(u("cevf1"), 0);
-        clearSlots({84});
-    } else if (type == 1) {
-        controlVisible.insert(u("filterValveRow"), true);
-        captions.insert(u("btnVF1"), u("Çokyollu Vana"));
-        controlVisible.insert(u("cbvf1"), false);
-        setBox(u("cevf1"), 0);
-    } else {
-        controlVisible.insert(u("cbvf1"), filters > 1);
-        captions.insert(u("btnVF1"), u("Filtre Vanaları"));
-        controlVisible.insert(u("filterValveRow"), true);
-        setBox(u("cevf1"), 0);
-        const bool discharge = box(u("ceBoru3")) > 0;
-        const bool enabled = std::lround(filters) != 1
-                                 ? (list(u("cbvf1")) == 1 || (discharge && box(u("ceHat3")) > 0))
-                                 : discharge;
-        applyValveRule(84, enabled, true);
-    }
-    showSection(4);
-    showSection(6);
-    showSection(5);
+    updateFilterDependents(*this);
 }
 
 void CalculationState::heaterChosen()
@@ -1141,7 +1089,9 @@ void CalculationState::clearOneSlot(int s, QList<int> &pending)
     case 1:
         slotCaptions[i].clear();
         setBox(u("cefhnew"), 0);
+        // The hidden filter valve row keeps no hint.
         controlVisible.insert(u("filterValveRow"), false);
+        slotButtonEnabled[84] = false;
         slotCaptions[84].clear();
         setBox(u("cevf1"), 0);
         pending << 84 << 11 << 12 << 13 << 15 << 14;
