@@ -20,7 +20,7 @@ QString usage()
 }
 
 // A number as a script writes it: "1234.56", "-5", "1e6"; a lone decimal
-// comma ("25,40") is taken as the decimal point.
+// comma ("25,40") is taken as the decimal point; else the system locale's form.
 bool parseValue(const QString &text, double *value)
 {
     const QString t = text.trimmed();
@@ -28,6 +28,8 @@ bool parseValue(const QString &text, double *value)
     double v = QLocale::c().toDouble(t, &ok);
     if (!ok && t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
         v = QLocale::c().toDouble(QString(t).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    if (!ok)
+        v = QLocale::system().toDouble(t, &ok); // "1.234,56" under a Turkish locale
     if (!ok || !std::isfinite(v))
         return false;
     *value = v;

@@ -73,7 +73,9 @@ LineItem lineItemAt(const MemoryTable &table, int row);
 
 // Keeps a calculation in step with its mechanical and electrical line tables:
 // a post or a delete there marks the calculation changed and rebuilds its
-// report. The connections live as long as `context`.
+// report. The connections live as long as `context`. Emptying the tables is
+// reported too: a window that empties them on opening does so before it
+// follows them, and a file load blocks their signals while it refills them.
 void followLineTables(pool::CalculationState &state, QObject *context);
 
 } // namespace offers
