@@ -455,6 +455,30 @@ private Q_SLOTS:
         QCOMPARE(dialogs.lastText(), u("Havuz Hesap Dosyasının sürümü uygun değil."));
     }
 
+    // Damage anywhere in a file (a byte set to 0xFF, which also makes huge
+    // counts, negative lengths, unknown kinds and not-a-number values) loads
+    // what can be read and never crashes.
+    void damagedBytesLoadSafely()
+    {
+        FakeDialogs dialogs;
+        const QByteArray good = buildOfferFile("10.0").bytes;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hasar.hvz");
+        for (qsizetype at = 46; at < good.size(); at += 7) {
+            QByteArray bytes = good;
+            bytes[at] = char(0xFF);
+            QVERIFY(writeBytes(path, bytes));
+            MemoryTables tables;
+            pool::CalculationState c;
+            c.create(QString());
+            const offers::LoadResult r =
+                offers::loadOfferFile(c, path, 1, {&tables.TBMEKANIK, &tables.TBELK});
+            QVERIFY2(r != offers::LoadResult::Refused, qPrintable(QString::number(at)));
+            QVERIFY(c.equipment.size() >= EquipmentSlot::kFixedSlotCount);
+            QVERIFY(!c.neverSaved);
+        }
+    }
+
     // The register reads only the first fields of a file.
     void headerFieldsForTheRegister()
     {
