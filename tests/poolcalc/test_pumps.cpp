@@ -337,6 +337,35 @@ private Q_SLOTS:
         c.loading = false;
     }
 
+    // A new head or total flow invalidates the pump and all that hangs on it.
+    void invalidation_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<double>("value");
+        QTest::newRow("head 14 to 15") << t("cePB") << 15.0;
+        QTest::newRow("total flow typed") << t("ceilkdebi") << 42.0;
+    }
+    void invalidation()
+    {
+        QFETCH(QString, box);
+        QFETCH(double, value);
+        CalculationState c;
+        c.create(QString(), QDate(2026, 12, 13));
+        c.startNew(publicPool());
+        place(c, 0, t("PMP-A"), 2, 25);
+        c.pumpChosen();
+        c.applyPumpedFlow(50);
+        for (int slot : {1, 11, 12, 14, 15, 84, 100, 77})
+            place(c, slot, t("X"), 1);
+        const int builds = c.reportBuilds();
+        QVERIFY(c.editBox(box, value));
+        for (int slot : {0, 1, 11, 12, 14, 15, 84, 100, 77})
+            QVERIFY2(!c.slotChosen(slot), qPrintable(QString::number(slot)));
+        QCOMPARE(c.box("ceDEBI"), 0.0);
+        QCOMPARE(c.slotCaptions[0], QString());
+        QCOMPARE(c.reportBuilds(), builds + 1);
+    }
+
     // Without a pump nothing hangs on it: the pump is cleared with its
     // sections, valves and spare pumps.
     void noPumpClearsDependents()
