@@ -202,6 +202,20 @@ int listFromByte(quint8 b)
     return b == 255 ? -1 : int(b);
 }
 
+// A list index of the file; one beyond the list's fixed items (a damaged
+// file) takes the list's initial choice. The disinfection kinds come from the
+// data folder and are taken as they are.
+void setListFromFile(CalculationState &s, const QString &name, int index)
+{
+    if (name != u("cbDS") && index >= s.listItemCount(name)) {
+        for (const pool::ListDef &l : pool::listDefinitions()) {
+            if (l.name == name)
+                index = l.initial;
+        }
+    }
+    s.setList(name, index);
+}
+
 void writeDoubles(BinaryWriter &w, const CalculationState &s, const QStringList &boxes)
 {
     for (const QString &b : boxes)
@@ -496,7 +510,7 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         // 9-13
         readDoubles(r, s, l.row9);
         for (const QString &name : l.row10)
-            s.setList(name, listFromByte(r.readByte()));
+            setListFromFile(s, name, listFromByte(r.readByte()));
         s.setBox(u("ceTLKUR"), v15 ? r.readDouble() : double(r.readInt32()));
         const quint8 flags = v15 ? r.readByte() : 0;
         s.setList(u("cbIhracat"), (flags & 1) ? 1 : 0);
