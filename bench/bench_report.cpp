@@ -1,0 +1,150 @@
+// Offer report build speed: one full build of the five documents for a
+// calculation with every fixed slot chosen, ten added items, forty mechanical
+// and electrical lines and three disinfection alternatives, on a small
+// catalogue holding every product. Run on request: build the `benchmarks`
+// target, then ./bench_report. Prints the median of several builds in each
+// mode (goal: under 10 ms).
+
+#include "catalogue/cataloguesource.h"
+#include "foundation/store/memorytable.h"
+#include "foundation/store/schema.h"
+#include "foundation/store/store.h"
+#include "offers/report.h"
+#include "poolcalc/calculationstate.h"
+#include "support/fakedialogs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace
+{
+
+const char *const kGroups[] = {"01", "02", "03", "04", "05", "06", "07", "08"};
+
+bool generate(const QString &data, QString *error)
+{
+    if (!store::createCatalogueFiles(data, error))
+        return false;
+    CatalogueStore writer;
+    if (!writer.connect(data) || !writer.beginTransaction())
+        return false;
+    int parent = 0;
+    for (const char *g : kGroups) {
+        parent = int(writer.insertRow(
+            "GRUPLAR", {{"PARENTID", 0}, {"KOD", g}, {"TANIM", QString("GRUP %1").arg(g)}}, error));
+        for (int s = 1; s <= 3; ++s)
+            writer.insertRow("GRUPLAR",
+                             {{"PARENTID", parent},
+                              {"KOD", QString("%1%2").arg(g).arg(s, 2, 10, QChar('0'))},
+                              {"TANIM", QString("ALT GRUP %1-%2").arg(g).arg(s)}},
+                             error);
+    }
+    for (int p = 0; p < 120; ++p)
+        writer.insertRow("URUNLER",
+                         {{"KOD", QString("U%1").arg(p, 4, 10, QChar('0'))},
+                          {"TANIM", QString("Ürün %1 paslanmaz çelik").arg(p)},
+                          {"FIYAT", 10 + p}},
+                         error);
+    return writer.commit();
+}
+
+void fill(pool::CalculationState &c)
+{
+    c.create(QString());
+    c.selection.setLines({"RAPOR_FILTRE=02", "RAPOR_POMPA=01", "RAPOR_DEZSIS=03"});
+    c.params.mainPool = {pool::Rectangle, 10, 20, 1.5, 200, 300, 60};
+    for (int slot = 0; slot < EquipmentSlot::kFixedSlotCount; ++slot) {
+        EquipmentSlot s = c.equipment.at(slot);
+        s.productCode = QString("U%1").arg(slot, 4, 10, QChar('0'));
+        const char *group = slot == 0                    ? "01"
+                            : slot == 1                  ? "02"
+                            : (slot >= 22 && slot <= 41) ? "03"
+                                                         : kGroups[3 + slot % 5];
+        s.groupCode = QString("%1%2").arg(group).arg(1 + slot % 3, 2, 10, QChar('0'));
+        s.quantity = 1 + slot % 4;
+        s.unitPrice = 12.5 + slot;
+        s.vatRate = 18;
+        s.parameter = slot == 1 ? 900 : 0;
+        c.equipment[slot] = s;
+    }
+    for (int i = 0; i < 10; ++i) {
+        EquipmentSlot s;
+        s.kind = EquipmentSlot::kFinderItem;
+        s.productCode = QString("U%1").arg(103 + i, 4, 10, QChar('0'));
+        s.groupCode = "0701";
+        s.quantity = 2;
+        s.unit = "Adet";
+        s.unitPrice = 40;
+        s.vatRate = 18;
+        c.equipment.append(s);
+    }
+    c.setList("cbDSB2", 1);
+    c.setList("cbDSB3", 0);
+    for (int k = 4; k <= 5; ++k)
+        c.equipment[21 + k].clearProduct(); // three alternatives: options 1..3
+    c.setBox("ceDEBI", 60);
+    c.setBox("cePB", 12);
+    c.showSection(10);
+    for (const pool::PipeRowBoxes &row : pool::pipeRows()) {
+        c.setBox(row.diameter, 90);
+        c.setBox(row.length, 25);
+        c.setBox(row.lines, 1);
+        c.setBox(row.price, 4.5);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir root;
+    QString error;
+    const QString data = root.path() + "/data/";
+    if (!generate(data, &error)) {
+        out << "catalogue not generated: " << error << "\n";
+        return 1;
+    }
+    CatalogueStore store;
+    store.connect(data);
+    catalogue::CatalogueSource source(store);
+    source.open();
+
+    MemoryTable mech("TBMEKANIK", lineItemFields(), lineItemDefaults());
+    MemoryTable elec("TBELK", lineItemFields(), lineItemDefaults());
+    for (int i = 0; i < 20; ++i) {
+        mech.appendRow({{"TANIM", QString("Mekanik iş %1").arg(i)}, {"FIYAT", 100 + i}});
+        elec.appendRow({{"TANIM", QString("Elektrik iş %1").arg(i)}, {"FIYAT", 50 + i}});
+    }
+    pool::CalculationState state;
+    fill(state);
+    offers::ReportEnvironment env;
+    env.dataFolder = data;
+    env.catalogue = &source;
+    env.mechanical = &mech;
+    env.electrical = &elec;
+    env.companyName = "ORVAK";
+    FakeDialogs quiet;
+
+    for (const bool print : {false, true}) {
+        QList<double> ms;
+        qsizetype lines = 0;
+        for (int run = 0; run < 25; ++run) {
+            QElapsedTimer t;
+            t.start();
+            const offers::ReportDocuments docs = offers::buildReport(state, env, print);
+            ms << t.nsecsElapsed() / 1e6;
+            lines = docs.detail.size() + docs.summary.size() + docs.card.size() +
+                    docs.texts.size() + docs.pipes.size();
+        }
+        std::sort(ms.begin(), ms.end());
+        out << (print ? "print" : "screen") << " build: median " << ms.at(ms.size() / 2)
+            << " ms, best " << ms.first() << " ms, " << lines << " lines\n";
+    }
+    return 0;
+}

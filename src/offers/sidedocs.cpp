@@ -1,0 +1,422 @@
+// Side documents of the offer report, offer texts, print margins and export.
+#include "offers/sidedocs.h"
+
+#include "foundation/cp1254.h"
+#include "foundation/numfmt.h"
+#include "foundation/pathcase.h"
+#include "foundation/text.h"
+#include "platform/dialogs.h"
+#include "poolcalc/calculationstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace offers
+{
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Caption under which the calculation keeps a text read from "datatxt".
+QString offerTextCaption(int memo)
+{
+    switch (memo) {
+    case 3:
+        return u("Ön Açıklama");
+    case 4:
+        return u("Son Açıklama");
+    case 5:
+        return u("Taahhüt");
+    case 6:
+        return u("ÖDEME ŞARTLARI");
+    case 7:
+        return u("GARANTİ");
+    case 8:
+        return u("Taahhüt Başlık");
+    default:
+        return {};
+    }
+}
+
+QString flatLines(const QString &text)
+{
+    QString t = text;
+    t.replace(u("\r\n"), u(" "));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return t;
+}
+
+QStringList textLines(const QString &text)
+{
+    return text.split(QRegularExpression(u("\r\n|\n|\r")));
+}
+
+// Sum of the quantities of the chosen slots in [first, last], each rounded to
+// a whole number; "&nbsp;" for 0.
+QString slotCount(const pool::CalculationState &state, int first, int last)
+{
+    qint64 sum = 0;
+    for (int s = first; s <= last && s < state.equipment.size(); ++s) {
+        if (state.equipment.at(s).isChosen())
+            sum += std::llround(state.equipment.at(s).quantity);
+    }
+    return sum == 0 ? u("&nbsp;") : QString::number(sum);
+}
+
+QString countText(double value)
+{
+    return num::formatG(value);
+}
+
+// Height in pixels of a BMP picture, 0 when it is missing.
+int pictureHeight(const QString &path)
+{
+    if (path.isEmpty())
+        return 0;
+    return std::abs(bmpSize(resolvePathCase(path)).height());
+}
+
+} // namespace
+
+QString offerText(const pool::CalculationState &state, int memo)
+{
+    const QString key = u("Memo") + QString::number(memo);
+    if (state.texts.contains(key))
+        return state.texts.value(key);
+    return state.offerTexts.value(offerTextCaption(memo));
+}
+
+void setOfferText(pool::CalculationState &state, int memo, const QString &text)
+{
+    state.texts.insert(u("Memo") + QString::number(memo), text);
+    const QString caption = offerTextCaption(memo);
+    if (!caption.isEmpty())
+        state.offerTexts.insert(caption, text);
+}
+
+QString offerTextFileName(int memo)
+{
+    switch (memo) {
+    case 3:
+        return u("on_aciklama.txt");
+    case 4:
+        return u("son_aciklama.txt");
+    case 5:
+        return u("taahhut.txt");
+    case 6:
+        return u("odeme.txt");
+    case 7:
+        return u("garanti.txt");
+    case 8:
+        return u("taahhut_baslik.txt");
+    default:
+        return {};
+    }
+}
+
+void loadOfferTexts(pool::CalculationState &state, const QString &dataFolder)
+{
+    const QString folder = resolvePathCase(QDir(dataFolder).absoluteFilePath(u("../datatxt")));
+    for (int memo = 3; memo <= 8; ++memo) {
+        QString text;
+        QFile f(resolvePathCase(QDir(folder).absoluteFilePath(offerTextFileName(memo))));
+        if (!dataFolder.isEmpty() && f.open(QIODevice::ReadOnly))
+            text = cp1254::decode(f.readAll());
+        setOfferText(state, memo, text);
+    }
+}
+
+QString offerDateText(const pool::CalculationState &state)
+{
+    return pool::fromDayNumber(state.params.offerDate).date().toString(u("dd.MM.yyyy"));
+}
+
+PipeRun pipeRun(const pool::CalculationState &state, int run)
+{
+    static const char *captions[4] = {"Denge Tankı Dip Emiş", "Havuz Dip Emiş", "Ana Basma",
+                                      "Taşma Ana Arter"};
+    PipeRun r;
+    if (run < 1 || run > 8)
+        return r;
+    const pool::PipeRowBoxes &boxes = pool::pipeRows().at(run - 1);
+    if (run <= 4) {
+        const QString key = u("pipeRow") + QString::number(run);
+        r.caption = state.captions.value(key, u(captions[run - 1]));
+    } else {
+        const QString prefix = run <= 6 ? u("Çocuk Havuzu ") : u("Masaj Havuzu ");
+        r.caption = prefix + u(captions[(run % 2 == 1) ? 1 : 2]);
+    }
+    r.diameter = state.box(boxes.diameter);
+    r.length = state.box(boxes.length);
+    r.price = state.box(boxes.price);
+    r.lines = int(std::lround(state.box(boxes.lines)));
+    return r;
+}
+
+QString pipeRunText(const PipeRun &run)
+{
+    QString t = u("Ø ") + QString::number(std::lround(run.diameter));
+    if (run.lines >= 2)
+        t += u(" (") + QString::number(run.lines) + u(" hat)");
+    if (run.length > 0)
+        t += u(", ") + num::formatN(run.length, 1) + u(" m");
+    return t;
+}
+
+void appendPoolCard(const pool::CalculationState &state, QStringList &card)
+{
+    const pool::PoolSummary sum = state.summary();
+    const pool::PoolParameters &p = state.params;
+    const auto text = [&](const char *name) { return state.texts.value(u(name)); };
+    const auto n2 = [](double v) { return num::formatN(v, 2); };
+
+    card << u("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">");
+    card << u("<TR><td colspan=\"2\"><font size=\"+2\"><b>HAVUZ SİCİL KARTI</b></font></td><td "
+              "class=\"TDR\"><b>") +
+                offerDateText(state) + u("</b></td><td class=\"TDR\"><b>") +
+                htmlText(text("edTakip")) + u("</b></td></tr>");
+    card << u("<tr><td colspan=\"2\"><b>Müşteri</b></td><td colspan=\"2\"><b>Havuzun "
+              "Adresi</b></td>");
+    card << u("<tr><td colspan=\"2\"><b>") + htmlText(text("Edit1")) + u("</b><br>") +
+                htmlText(flatLines(offerText(state, 1)));
+    QString contact;
+    if (!text("Edit2").trimmed().isEmpty())
+        contact += u("<br>Tel : ") + htmlText(text("Edit2"));
+    if (!text("Edit3").trimmed().isEmpty())
+        contact += u("<br>Faks : ") + htmlText(text("Edit3"));
+    if (!contact.isEmpty())
+        card << contact;
+    card << u("</td><td colspan=\"2\"><br>") + htmlText(flatLines(offerText(state, 2))) +
+                u("</td></tr>");
+    card << u("<tr><td><b>Türü</b></td><td>") + sum.constructionText +
+                u("</td><td><b>Tanımı</b></td><td>") + state.poolTypeText + u("</td></tr>");
+    card << u("<tr><td><b>Hesap Yöntemi</b></td><td>") +
+                (p.isTse() ? u("TSE 11899") : u("Genel Yöntem")) +
+                u("</td><td><b>Taşma Sistemi</b></td><td>") + sum.overflowText + u("</td></tr>");
+    card << u("<tr><td><b>Filtre Türü</b></td><td>") + sum.filterText +
+                u("</td><td><b>Besleme Şekli</b></td><td>") + state.listText(u("cbBesleme")) +
+                u("</td></tr>");
+    const bool heater = state.equipment.size() > 21 && state.equipment.at(21).isChosen();
+    card << u("<tr><td><b>Isıtıcı</b></td><td>") + (heater ? u("Var") : u("Yok")) +
+                u("</td><td><b>Dikey Taşma Gideri</b></td><td>") +
+                countText(state.box(u("ceTAMiktar"))) + u(" adet (") +
+                state.listText(u("cbTAGider")) + u(")</td></tr>");
+    card << u("<tr><td><b>Havuzun Alanı</b></td><td>") + n2(p.mainPool.surface) +
+                u(" m<sup>2</sup></td><td><b>Sirkülasyon Süresi</b></td><td>") +
+                n2(state.box(u("cessnew"))) + u(" saat</td></tr>");
+    card << u("<tr><td><b>Havuzun Hacmi</b></td><td>") + n2(p.mainPool.volume) +
+                u(" m<sup>3</sup></td><td><b>Debi</b></td><td>") + n2(state.box(u("ceDEBI"))) +
+                u(" m<sup>3</sup>/saat</td></tr>");
+    card << u("<tr><td><b>Havuzun Çevresi</b></td><td>") + n2(p.mainPool.perimeter) +
+                u(" m</td><td colspan=2>&nbsp;</td></tr>");
+    const double spare = state.box(u("ceYedekPompa"));
+    const QString spareText = spare > 0                            ? countText(spare) + u(" adet")
+                              : state.list(u("cbYedekPompa")) == 0 ? u("Var")
+                                                                   : u("Yok");
+    card << u("<tr><td><b>Yedek Sirkülasyon Pompası</b></td><td>") + spareText +
+                u("</td><td><b>Denge Tankı Kapasitesi</b></td><td>") +
+                n2(state.box(u("ceDengeTanki"))) + u(" m<sup>3</sup></td></tr>");
+    card << u("<tr><td><b>Merdiven Sayısı</b></td><td>") + slotCount(state, 16, 20) +
+                u("</td><td><b>Lamba Sayısı</b></td><td>") + slotCount(state, 42, 46) +
+                u("</td></tr>");
+    card << u("<tr><td><b>Tabii Tahliye Rögarı</b></td><td>") +
+                (p.hasDrainageManhole ? u("Var") : u("Yok")) +
+                u("</td><td><b>Trafo Sayısı</b></td><td>") + slotCount(state, 47, 51) +
+                u("</td></tr>");
+    const auto extraPool = [&](const pool::PoolGeometry &g, const char *label) {
+        card << u("<tr><td colspan=2><b>") + u(label) + u("</b></td><td colspan=2>") +
+                    n2(g.surface) + u(" m<sup>2</sup>, ") + n2(g.volume) + u(" m<sup>3</sup>, ") +
+                    n2(g.perimeter) + u(" m") + u("</td></tr>");
+    };
+    if (p.hasChild())
+        extraPool(p.childPool, "Çocuk Havuzu");
+    if (p.hasMassage())
+        extraPool(p.massagePool, "Masaj Havuzu");
+    card << u("<tr><td class=\"TDC\" colspan=\"4\"><b>B o r u l a r<b></td></tr>");
+    const auto pair = [&](int a, int b) {
+        const PipeRun ra = pipeRun(state, a);
+        const PipeRun rb = pipeRun(state, b);
+        card << u("<tr><td><b>") + ra.caption + u("</b></td><td>") + pipeRunText(ra) +
+                    u("</td><td><b>") + rb.caption + u("</b></td><td>") + pipeRunText(rb) +
+                    u("</td></tr>");
+    };
+    pair(1, 3);
+    if (state.isVisible(u("pipeRow4"))) {
+        pair(2, 4);
+    } else {
+        const PipeRun r = pipeRun(state, 2);
+        card << u("<tr><td><b>") + r.caption + u("</b></td><td>") + pipeRunText(r) +
+                    u("</td><td><b>&nbsp;</b></td><td>&nbsp;</td></tr>");
+    }
+    if (p.hasChild())
+        pair(5, 6);
+    if (p.hasMassage())
+        pair(7, 8);
+}
+
+void appendCardAlternatives(const pool::CalculationState &state,
+                            const std::array<QString, 5> &alternatives, QStringList &card)
+{
+    card << u("<tr><td class=\"TDC\" colspan=\"4\"><b>D e z e n f e k s i y o n &nbsp; S i s t "
+              "e m l e r i<b></td></tr>");
+    int number = 0;
+    for (const QString &options : alternatives) {
+        if (options.isEmpty())
+            continue;
+        ++number;
+        card << u("<tr><td>Seçenek-") + QString::number(number) + u("</td><td colspan=\"3\">") +
+                    htmlText(alternativeName(state, options)) + u("</td></tr>");
+    }
+}
+
+void appendTextsDocument(const pool::CalculationState &state, QStringList &texts)
+{
+    const auto list = [&](const QString &heading, const QString &body) {
+        if (body.trimmed().isEmpty())
+            return;
+        texts << u("<p>") + htmlName(heading) + u("</p>")
+              << u("<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">");
+        for (const QString &line : textLines(body)) {
+            if (!line.trimmed().isEmpty())
+                texts << u("<tr><td class=\"TDL\">*</td><td>") + htmlName(line) + u("</td></tr>");
+        }
+        texts << u("</TABLE>");
+    };
+    list(offerText(state, 8), offerText(state, 5));
+    texts << u("<p>") + htmlName(offerText(state, 6)) + u("</p>");
+    list(u("[b][Font size=\"+1\"]GARANTİ[/Font][/b]"), offerText(state, 7));
+}
+
+void appendPipeDocument(const pool::CalculationState &state, QStringList &pipes)
+{
+    const bool mainRow4 = state.isVisible(u("pipeRow4"));
+    PipeRun r[9];
+    for (int i = 1; i <= 8; ++i)
+        r[i] = pipeRun(state, i);
+    const auto d = [](double v) { return QString::number(std::lround(v)); };
+    pipes << u("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">")
+          << u("<TR bgcolor=\"#E0E0E0\"  align=\"center\">")
+          << u("<TH>&nbsp;</TH><TH>") + r[1].caption + u("</TH><TH>") + r[2].caption +
+                 u("</TH><TH>") + r[3].caption + u("</TH>");
+    if (mainRow4)
+        pipes << u("<TH>") + r[4].caption + u("</TH>");
+    pipes << u("</TR>");
+    const int last = mainRow4 ? 4 : 3;
+    QString diameters = u("<TR align=\"center\"><TD NOWRAP class=\"TDR\">Çap (mm)</TD>");
+    QString lines = u("<TR align=\"center\"><TD NOWRAP class=\"TDR\">Hat Sayısı</TD>");
+    for (int i = 1; i <= last; ++i) {
+        diameters += u("<TD>Ø ") + d(r[i].diameter) + u("</TD>");
+        lines += u("<TD>") + QString::number(r[i].lines) + u("</TD>");
+    }
+    pipes << diameters + u("</tr>") << lines + u("</tr>");
+    const auto extra = [&](const char *label, int a, int b) {
+        const QString tail = mainRow4 ? u("<TD>&nbsp;</TD></tr>") : u("</tr>");
+        pipes << u("<TR bgcolor=\"#E0E0E0\"><TD colspan=\"") + (mainRow4 ? u("5") : u("4")) +
+                     u("\"><b>") + u(label) + u("</b></td></tr>");
+        pipes << u("<TR align=\"center\"><TD NOWRAP class=\"TDR\">Çap "
+                   "(mm)</TD><TD>&nbsp;</TD><TD>Ø ") +
+                     d(r[a].diameter) + u("</TD><TD>Ø ") + d(r[b].diameter) + u("</TD>") + tail;
+        pipes << u("<TR align=\"center\"><TD NOWRAP class=\"TDR\">hat "
+                   "Sayısı</TD><TD>&nbsp;</TD><TD>") +
+                     QString::number(r[a].lines) + u("</TD><TD>") + QString::number(r[b].lines) +
+                     u("</TD>") + tail;
+    };
+    if (state.params.hasChild())
+        extra("Çocuk Havuzu", 5, 6);
+    if (state.params.hasMassage())
+        extra("Masaj Havuzu", 7, 8);
+    pipes << u("</TABLE>");
+    const double drains = state.box(u("ceTAMiktar"));
+    if (drains > 0)
+        pipes << u("<br><p><b>Dikey Taşma Gideri : </b>") + countText(drains) + u(" adet, ") +
+                     state.listText(u("cbTAGider")) + u("</p>");
+}
+
+PrintMargins printMargins(const ReportEnvironment &env)
+{
+    PrintMargins m;
+    const double ppi = env.screenResolution > 0 ? env.screenResolution : 96;
+    if (env.letterheadMode == 0 && !env.logoFile.isEmpty() && QFileInfo::exists(env.logoFile)) {
+        m.top = 2.54 / ppi * pictureHeight(env.logoFile) + 2;
+    } else {
+        m.top = 2.0;
+        m.bottom = 2.5;
+        if (env.topMarginMm > 0)
+            m.top = env.topMarginMm * 0.1;
+        if (env.bottomMarginMm > 0)
+            m.bottom = env.bottomMarginMm * 0.1;
+    }
+    const int logo =
+        env.dataFolder.isEmpty() ? 0 : pictureHeight(env.dataFolder + u("orvakalt.bmp"));
+    m.bottom = 2.54 / ppi * logo + m.bottom + 2;
+    return m;
+}
+
+QStringList exportFileNames(const QString &offerFile)
+{
+    const QFileInfo info(offerFile);
+    const QString base = info.dir().filePath(info.completeBaseName());
+    QStringList names;
+    for (const char *suffix :
+         {"_icmal.html", "_taahhut.html", "_kart.html", "_boru.html", "_detay.html"})
+        names << base + u(suffix);
+    return names;
+}
+
+bool writeExportFiles(const ReportDocuments &docs, const QString &offerFile, QString *error)
+{
+    const QStringList names = exportFileNames(offerFile);
+    const QStringList *lists[5] = {&docs.summary, &docs.texts, &docs.card, &docs.pipes,
+                                   &docs.detail};
+    for (int i = 0; i < 5; ++i) {
+        QSaveFile f(names.at(i));
+        bool ok = f.open(QIODevice::WriteOnly);
+        if (ok) {
+            QByteArray bytes;
+            for (const QString &line : *lists[i])
+                bytes += cp1254::encode(line) + "\r\n";
+            ok = f.write(bytes) == bytes.size() && f.commit();
+        }
+        if (!ok) {
+            if (error)
+                *error = names.at(i) + u("\r\n\r\n") + f.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool exportReport(pool::CalculationState &state, const ReportEnvironment &env, bool pictures)
+{
+    if (state.neverSaved || state.filePath.isEmpty()) {
+        dialogs().showInfo(u("Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı "
+                             "kaydediniz."));
+        return false;
+    }
+    const ReportDocuments docs = buildReport(state, env, true, pictures);
+    QString error;
+    const bool ok = writeExportFiles(docs, state.filePath, &error);
+    if (ok) {
+        const QFileInfo info(state.filePath);
+        const QString shown = info.dir().filePath(info.completeBaseName()) +
+                              u("(icmal-taahhut-kart-boru-detay).html");
+        dialogs().showInfo(u("Hesap dosyaları\r\n\r\n") + shown + u("\r\n\r\nolarak kaydedildi."));
+    } else {
+        dialogs().showError(error);
+    }
+    state.rebuildReport();
+    return ok;
+}
+
+} // namespace offers
