@@ -2,6 +2,7 @@
 // calculations, totals in each currency and discount mode, the disinfection
 // alternatives, print mode and the heading list.
 #include "catalogue/cataloguefixture.h"
+#include "catalogue/pages.h"
 #include "foundation/numfmt.h"
 #include "foundation/store/memorytable.h"
 #include "offers/report.h"
@@ -561,6 +562,68 @@ private Q_SLOTS:
         // VAT line by line whichever way the lines are printed: 21 x 18% + 4 x 8%.
         QVERIFY(docs.summary.contains(
             totalsRow("25,00&nbsp;€", {}, "25,00&nbsp;€", "4,10&nbsp;€", "29,10&nbsp;€")));
+    }
+
+    // One alternative names the section's summary row; other disinfection
+    // items follow in a section of their own, the flocculation pump with its
+    // label.
+    void singleAlternativeAndOtherItems()
+    {
+        CatalogueFixture f;
+        QVERIFY(f.isValid());
+        fillCatalogue(f);
+        CalculationState c = newState();
+        put(c, 22, "D1", "0301", 100);
+        put(c, 100, "H1", "0302", 20);
+        c.texts.insert("edDS1", "Klor");
+        FakeDialogs d;
+        const ReportDocuments docs = buildReport(c, envFor(&f.source()), true);
+        const QStringList summary = tableFrom(docs.summary, "<TABLE BORDER=\"1\"");
+        QCOMPARE(summary.mid(2, 8),
+                 QStringList({"<TR>", "<TD colspan=4>DEZENFEKSİYON SİSTEMİ (Klor)</TD>",
+                              "<td class=\"TDR\">100,00&nbsp;€</td>", "</TR>", "<TR>",
+                              "<TD colspan=4>DEZENFEKSİYON SİSTEMİ (DİĞER)</TD>",
+                              "<td class=\"TDR\">20,00&nbsp;€</td>", "</TR>"}));
+        QVERIFY(docs.detail.contains("<TD class=\"TDL\"><b>Flokulasyon Pompası</b></TD>"));
+        QVERIFY(docs.detail.contains("<TD class=\"TDL\" colspan=\"2\">SİSTEM E</TD>"));
+        QVERIFY(summary.contains(
+            totalsRow("120,00&nbsp;€", {}, "120,00&nbsp;€", "21,60&nbsp;€", "141,60&nbsp;€")));
+        QVERIFY(docs.card.contains("<tr><td>Seçenek-1</td><td colspan=\"3\">Klor</td></tr>"));
+    }
+
+    // "Resim": a product's picture under its row, each picture once per
+    // document; the letterhead logo heads every document on screen only.
+    void picturesAndLogo()
+    {
+        CatalogueFixture f;
+        QVERIFY(f.isValid());
+        f.group(0, "05", "VANALAR");
+        f.product("V1", "VANA C", {{"RESIM", "v.jpg"}});
+        f.product("V2", "VANA D", {{"RESIM", "v.jpg"}});
+        QVERIFY(f.writeFile("DATARSM/v.jpg", "x"));
+        QVERIFY(f.writeFile("logo.bmp", "BM"));
+        CalculationState c = newState();
+        put(c, 73, "V1", "05", 10);
+        put(c, 74, "V2", "05", 10);
+        ReportEnvironment env = envFor(&f.source());
+        env.dataFolder = f.dataFolder();
+        env.letterheadMode = 0;
+        env.logoFile = f.root() + "logo.bmp";
+        FakeDialogs d;
+        const ReportDocuments docs = buildReport(c, env, true, true);
+        const QString picture = catalogue::imagePath(f.dataFolder(), "v.jpg");
+        QVERIFY(
+            docs.detail.contains("<TD class=\"TDL\">VANA C<br>Havuz Ana Gidiş Vanası<br><br><img "
+                                 "src=\"" +
+                                 picture + "\" border=\"0\" alt=\"\" ></TD>"));
+        QVERIFY(docs.detail.contains("<TD class=\"TDL\">VANA D<br>Havuz Dip Emiş Vanası</TD>"));
+        const QString logo = "<img src=\"" + env.logoFile + "\" border=\"0\" alt=\"\"><br><br>";
+        QVERIFY(!docs.summary.contains(logo));
+        const ReportDocuments screen = buildReport(c, env, false, false);
+        for (const QStringList *doc :
+             {&screen.summary, &screen.detail, &screen.texts, &screen.card, &screen.pipes})
+            QCOMPARE(doc->at(doc->indexOf("<BODY>") + 1), logo);
+        QVERIFY(!screen.detail.join("").contains(picture));
     }
 
 private:
