@@ -458,6 +458,17 @@ private Q_SLOTS:
         // The card lists both alternatives.
         QVERIFY(docs.card.contains("<tr><td>Seçenek-2</td><td colspan=\"3\">Tuz <X> + "
                                    "Seçenek-1</td></tr>"));
+
+        // A discount on the total larger than every alternative's subtotal is
+        // told once per build and counted as zero.
+        c.setBox("ceind", 1000);
+        c.setList("cbind", 1);
+        d.log.clear();
+        const ReportDocuments refused = buildReport(c, envFor(&f.source()), true);
+        QCOMPARE(d.allTexts(),
+                 QStringList{"İndirim tutarı Genel Toplamdan daha büyük veya eşit olamaz."});
+        QVERIFY(refused.summary.contains(
+            totalsRow("460,00" + e, {}, "460,00" + e, "82,80" + e, "542,80" + e)));
     }
 
     // Print mode has no links, icons or markers; page breaks become
@@ -575,6 +586,7 @@ private Q_SLOTS:
         CalculationState c = newState();
         put(c, 22, "D1", "0301", 100);
         put(c, 100, "H1", "0302", 20);
+        put(c, 74, "GONE", "0501", 7); // no longer in the catalogue: priced, no text
         c.texts.insert("edDS1", "Klor");
         FakeDialogs d;
         const ReportDocuments docs = buildReport(c, envFor(&f.source()), true);
@@ -586,8 +598,9 @@ private Q_SLOTS:
                               "<td class=\"TDR\">20,00&nbsp;€</td>", "</TR>"}));
         QVERIFY(docs.detail.contains("<TD class=\"TDL\"><b>Flokulasyon Pompası</b></TD>"));
         QVERIFY(docs.detail.contains("<TD class=\"TDL\" colspan=\"2\">SİSTEM E</TD>"));
+        QVERIFY(docs.detail.contains("<TD class=\"TDL\"><br>Havuz Dip Emiş Vanası</TD>"));
         QVERIFY(summary.contains(
-            totalsRow("120,00&nbsp;€", {}, "120,00&nbsp;€", "21,60&nbsp;€", "141,60&nbsp;€")));
+            totalsRow("127,00&nbsp;€", {}, "127,00&nbsp;€", "22,86&nbsp;€", "149,86&nbsp;€")));
         QVERIFY(docs.card.contains("<tr><td>Seçenek-1</td><td colspan=\"3\">Klor</td></tr>"));
     }
 
