@@ -683,7 +683,7 @@ void Builder::disinfectionBlock()
             }
             for (int p = 0; p < 3; ++p) {
                 Item *pump = itemAt(26 + 5 * p + d);
-                if (!pump || !matches(u("RAPOR_DEZSIS"), *pump))
+                if (!pump)
                     continue;
                 ordinaryRow(*pump, labels[p], k);
                 m_writtenByDisinfection << pump->index;
