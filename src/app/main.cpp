@@ -7,6 +7,7 @@
 #include "foundation/ui/tfbakim.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/qtdialogs.h"
+#include "poolcalc/ui/selectorwindows.h"
 #include "units/ui/birimdonusum.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QtDialogs qtDialogs;
     setDialogs(&qtDialogs);
+    QtSelector qtSelector;
+    setSelector(&qtSelector);
 
     // The maintenance window lives for the whole run and shows only while a
     // damaged table is repaired.
@@ -52,6 +55,7 @@ int main(int argc, char *argv[])
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
         mainWindow->setSplash(splash);
         qtDialogs.setParent(mainWindow);
+        qtSelector.setParent(mainWindow);
         setFindWindow(new TFARAFORM(mainWindow));
         auto *htmlForm = new TFHTMLFORM(mainWindow);
         mainWindow->setHtmlWindowShower([htmlForm](const QString &caption, const QStringList &lines) {
@@ -77,6 +81,7 @@ int main(int argc, char *argv[])
     }
     const int code = app.exec();
     qtDialogs.setParent(nullptr);
+    setSelector(nullptr);
     setRepairProgress(nullptr);
     shutdownDataModule();
     return code;
