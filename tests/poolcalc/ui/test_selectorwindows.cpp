@@ -6,6 +6,7 @@
 #include "catalogue/ui/htmlviewer.h"
 #include "foundation/appstate.h"
 #include "foundation/numfmt.h"
+#include "poolcalc/selection.h"
 #include "poolcalc/ui/grupsec.h"
 #include "poolcalc/ui/selectorwindows.h"
 
@@ -114,6 +115,7 @@ private slots:
     void initTestCase();
     void requestShown_data();
     void requestShown();
+    void coreRequestShown();
     void windowLayouts_data();
     void windowLayouts();
     void sortingKeepsSelection();
@@ -181,6 +183,37 @@ void TestSelectorWindows::requestShown()
     QCOMPARE(selectedCode(w->lvListe), QStringLiteral("A-1"));
     QVERIFY(w->btnSec->isEnabled());
     QVERIFY(w->btnGrup->isEnabled());
+}
+
+// The pump request the calculation builds, as the window shows and re-sorts it.
+void TestSelectorWindows::coreRequestShown()
+{
+    PumpCandidate p1;
+    p1.code = "P1";
+    p1.description = "MAVİ POMPA";
+    p1.groupId = m_group;
+    p1.head = 9;
+    p1.flow = 12.5;
+    p1.count = 3;
+    p1.cost = 1234.5;
+    PumpCandidate p2 = p1;
+    p2.code = "P2";
+    p2.description = "YEŞİL POMPA";
+    p2.flow = 32;
+    p2.count = 1;
+    p2.cost = 0;
+    const auto w = QtSelector::createWindow(pumpRequest({p1, p2}, 30, "P1"), nullptr);
+    w->setProductPageBuilder([](const QString &) { return QStringList(); });
+    QCOMPARE(shownCodes(w->lvListe), (QStringList{"P2", "P1"}));
+    QCOMPARE(w->lvListe->topLevelItem(1)->text(3), QStringLiteral("12,500 (+ % 25)"));
+    QCOMPARE(w->lvListe->topLevelItem(0)->text(5), QStringLiteral("SOR"));
+    QCOMPARE(selectedCode(w->lvListe), QStringLiteral("P1"));
+    // The flow column sorts by the excess (7 % before 25 %), not by its text.
+    w->columnClicked(3);
+    QCOMPARE(shownCodes(w->lvListe), (QStringList{"P2", "P1"}));
+    w->columnClicked(3);
+    QCOMPARE(shownCodes(w->lvListe), (QStringList{"P1", "P2"}));
+    QCOMPARE(selectedCode(w->lvListe), QStringLiteral("P1"));
 }
 
 void TestSelectorWindows::windowLayouts_data()
