@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
+#include "poolcalc/ui/havuzopen.h"
 #include "units/ui/birimdonusum.h"
 
 #include <QAction>
@@ -474,7 +475,9 @@ void TFMAIN::createActions()
         if (!words.isEmpty())
             search(words);
     });
-    m_actHavuzHesaplari = make(QStringLiteral("Havuz Hesapları"), 8, nullptr);
+    m_actHavuzHesaplari = make(QStringLiteral("Havuz Hesapları"), 8, [this] {
+        runModal([this] { openCalculation(this, [this](const QString &t) { setInfo(t); }); });
+    });
     m_actProforma = make(QStringLiteral("Proforma Fatura"), 9, nullptr);
     m_actGeri = make(QStringLiteral("Geri"), 10, [this] {
         if (m_history.back())

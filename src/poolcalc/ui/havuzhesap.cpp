@@ -1,0 +1,1281 @@
+#include "poolcalc/ui/havuzhesap.h"
+
+#include "catalogue/cataloguesource.h"
+#include "catalogue/ui/htmlviewer.h"
+#include "foundation/numfmt.h"
+#include "foundation/store/store.h"
+#include "offers/report.h"
+#include "poolcalc/filters.h"
+#include "poolcalc/pumps.h"
+#include "poolcalc/ui/havuzwidgets.h"
+#include "units/ui/birimdonusum.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace pool;
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+SlotChooser &slotChooser()
+{
+    static SlotChooser chooser;
+    return chooser;
+}
+
+ReportBuilder &reportBuilder()
+{
+    static ReportBuilder builder;
+    return builder;
+}
+
+const char *const kPages[6] = {"Tanımlamalar", "Temel Elemanlar", "Borular",
+                               "Diğerleri",    "Vanalar",         "Kullanıcı"};
+
+int pageOfSection(int n)
+{
+    if (n == 1)
+        return 0;
+    if (n == 2 || n == 3 || n == 11 || (n >= 16 && n <= 18))
+        return 1;
+    if (n == 10)
+        return 2;
+    if (n >= 24 && n <= 30)
+        return 4;
+    if (n >= 31)
+        return 5;
+    return 3;
+}
+
+// Display format of a box; the state's caption of the box wins when it has one.
+QString boxFormat(const CalculationState &s, const QString &name)
+{
+    const QString own = s.captions.value(name);
+    if (!own.isEmpty())
+        return own;
+    static const QHash<QString, QString> fixed = [] {
+        QHash<QString, QString> f;
+        for (const char *b : {"cessnew", "cessnewc", "cessnewm"})
+            f.insert(u(b), u("0.##"));
+        f.insert(u("cefhnew"), u("#.##"));
+        f.insert(u("ceSicaklikFarki"), u("0.0"));
+        f.insert(u("ceRejimeGirmeSuresi"), u("0.00"));
+        f.insert(u("ceIsiticiSure"), u("0.0"));
+        f.insert(u("ceIsiticiKapasite"), u(",0.#"));
+        f.insert(u("ceYedekPompa"), u("0 adet"));
+        f.insert(u("ceTAMiktar"), u("0 adet"));
+        f.insert(u("ceHortum1"), u("0 m"));
+        f.insert(u("ceprofil"), u("0 m"));
+        for (const char *b : {"ceKuvars1", "ceKuvars2", "ceKuvars3", "ceAntrasit", "ceZeolit"})
+            f.insert(u(b), u("0 kg"));
+        for (int k = 1; k <= 5; ++k)
+            f.insert(u("ceDS") + QString::number(k), u("0 Adet"));
+        for (const PipeRowBoxes &r : pipeRows()) {
+            f.insert(r.diameter, u("Ø ##0"));
+            f.insert(r.lines, u("0"));
+            f.insert(r.minLines, u("0"));
+        }
+        return f;
+    }();
+    const QString f = fixed.value(name);
+    if (!f.isEmpty())
+        return f;
+    for (int slot = 0; slot < EquipmentSlot::kFixedSlotCount; ++slot) {
+        if (quantityBoxOfSlot(slot) == name)
+            return (slot >= 73 && slot <= 95) || (slot >= 22 && slot <= 41) ? u("0 Adet")
+                                                                            : u("0 adet");
+    }
+    return u(",0.##");
+}
+
+QLabel *sectionHeadingLabel(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(u("sectionHeading"));
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 128));
+    p.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(p);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setContentsMargins(6, 3, 6, 3);
+    return l;
+}
+
+} // namespace
+
+void setSlotChooser(SlotChooser chooser)
+{
+    slotChooser() = std::move(chooser);
+}
+
+void setReportBuilder(ReportBuilder builder)
+{
+    reportBuilder() = std::move(builder);
+}
+
+// --------------------------------------------------------------------------
+// Creation
+
+TFHAVUZ::TFHAVUZ(const QString &dataFolder, QWidget *parent)
+    : QDialog(parent), m_dataFolder(dataFolder)
+{
+    setObjectName(u("TFHAVUZ"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    m_state.create(dataFolder);
+    if (!dataFolder.isEmpty() && catalogueStore().isConnected()) {
+        m_catalogue = std::make_unique<catalogue::CatalogueSource>(catalogueStore());
+        if (!m_catalogue->open())
+            m_catalogue.reset();
+    }
+    m_state.hooks.focusControl = [this](const QString &name) {
+        QWidget *w = m_boxes.value(name);
+        if (!w)
+            w = m_lists.value(name);
+        if (w && isVisible()) {
+            m_state.goToSection(sectionOf(w) - 1, true);
+            refreshStepList();
+            showCurrentSection(true, false);
+            w->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    m_state.hooks.rebuildReport = [this] {
+        if (reportBuilder()) {
+            showReport(reportBuilder()(m_state));
+        } else if (!m_dataFolder.isEmpty()) {
+            offers::ReportEnvironment env = offers::programReportEnvironment();
+            env.catalogue = m_catalogue.get();
+            const offers::ReportDocuments docs = offers::buildReport(m_state, env, false);
+            showReport({docs.summary, docs.detail, docs.texts, docs.card, docs.pipes});
+        }
+    };
+    buildWindow();
+    buildSections();
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    refresh();
+    resize(1100, 720);
+    setMinimumSize(780, 560);
+}
+
+TFHAVUZ::~TFHAVUZ()
+{
+    // The conversion window goes back to the main window it belongs to.
+    for (QObject *child : children()) {
+        if (auto *w = qobject_cast<TFBIRIMDONUSUM *>(child)) {
+            w->hide();
+            w->setParent(parentWidget() ? parentWidget()->window() : nullptr, w->windowFlags());
+        }
+    }
+}
+
+void TFHAVUZ::buildWindow()
+{
+    // Step list with Back and Next.
+    auto *stepPanel = new QWidget(this);
+    stepPanel->setObjectName(u("pnlAdimlar"));
+    auto *stepCol = new QVBoxLayout(stepPanel);
+    stepCol->setContentsMargins(0, 0, 0, 0);
+    stepCol->setSpacing(4);
+    cbISLEM = new QListWidget(stepPanel);
+    cbISLEM->setObjectName(u("cbISLEM"));
+    cbISLEM->setItemDelegate(new StepListDelegate(cbISLEM));
+    cbISLEM->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cbISLEM->setSelectionMode(QAbstractItemView::SingleSelection);
+    cbISLEM->setMinimumWidth(215);
+    QPalette lp = cbISLEM->palette();
+    lp.setColor(QPalette::Base, QColor(0, 0, 128));
+    cbISLEM->setPalette(lp);
+    for (int n = 1; n <= kSectionCount; ++n)
+        new QListWidgetItem(cbISLEM);
+    connect(cbISLEM, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_refreshing)
+            cbISLEMClick(row);
+    });
+    stepCol->addWidget(cbISLEM, 1);
+    auto *nav = new QHBoxLayout;
+    btnGeri = new QPushButton(u("< Geri"), stepPanel);
+    btnGeri->setObjectName(u("btnGeri"));
+    btnGeri->setToolTip(u("Önceki adım (Page Up)"));
+    btnIleri = new QPushButton(u("İleri >"), stepPanel);
+    btnIleri->setObjectName(u("btnIleri"));
+    btnIleri->setToolTip(u("Sonraki adım (Page Down)"));
+    btnBirim = new QToolButton(stepPanel);
+    btnBirim->setObjectName(u("btnBirim"));
+    btnBirim->setToolTip(u("Birim Dönüşüm tablosunu göster"));
+    btnBirim->setText(u("F8"));
+    {
+        QPixmap pm(20, 20);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 0, 128), 1.5));
+        p.setBrush(QColor(255, 255, 220));
+        p.drawRect(QRectF(2.5, 5.5, 15, 9));
+        for (int x = 5; x <= 15; x += 2)
+            p.drawLine(QPointF(x, 5.5), QPointF(x, x % 4 == 1 ? 10 : 8.5));
+        btnBirim->setIcon(QIcon(pm));
+    }
+    for (QPushButton *b : {btnGeri, btnIleri})
+        b->setAutoDefault(false);
+    connect(btnGeri, &QPushButton::clicked, this, &TFHAVUZ::btnGeriClick);
+    connect(btnIleri, &QPushButton::clicked, this, &TFHAVUZ::btnIleriClick);
+    connect(btnBirim, &QToolButton::clicked, this, [this] {
+        TFBIRIMDONUSUM *w = unitConversionWindow(parentWidget() ? parentWidget()->window() : this);
+        // While this modal window is open the conversion window belongs to it.
+        if (w->parentWidget() != this)
+            w->setParent(this, w->windowFlags());
+        showUnitConversion(this);
+    });
+    nav->addWidget(btnGeri);
+    nav->addWidget(btnIleri);
+    nav->addWidget(btnBirim);
+    stepCol->addLayout(nav);
+
+    // The six pages.
+    pcSayfalar = new QTabWidget(this);
+    pcSayfalar->setObjectName(u("pcSayfalar"));
+    for (const char *page : kPages) {
+        auto *scroll = new QScrollArea(pcSayfalar);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *body = new QWidget(scroll);
+        auto *col = new QVBoxLayout(body);
+        col->setContentsMargins(6, 6, 6, 6);
+        col->setSpacing(8);
+        col->addStretch(1);
+        scroll->setWidget(body);
+        pcSayfalar->addTab(scroll, u(page));
+        m_pageScrolls.append(scroll);
+    }
+
+    // The report pane.
+    pcRapor = new QTabWidget(this);
+    pcRapor->setObjectName(u("pcRapor"));
+    for (const char *tab :
+         {"Teklif İcmali", "Teklif Detay", "Diğer", "Havuz Kartı", "Boru Çapları"}) {
+        auto *viewer = new HtmlViewer(pcRapor);
+        reportViewers.append(viewer);
+        pcRapor->addTab(viewer, u(tab));
+    }
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(stepPanel);
+    split->addWidget(pcSayfalar);
+    split->addWidget(pcRapor);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 3);
+    split->setStretchFactor(2, 2);
+    split->setSizes({215, 520, 360});
+
+    // Bottom bar.
+    lblDegisti = new QLabel(this);
+    lblDegisti->setObjectName(u("lblDegisti"));
+    QPalette dp = lblDegisti->palette();
+    dp.setColor(QPalette::WindowText, Qt::red);
+    lblDegisti->setPalette(dp);
+    QFont df = lblDegisti->font();
+    df.setBold(true);
+    lblDegisti->setFont(df);
+    btnKaydet = new QPushButton(u("Kaydet"), this);
+    btnKaydet->setObjectName(u("btnKaydet"));
+    btnYukle = new QPushButton(u("Yükle"), this);
+    btnYukle->setObjectName(u("btnYukle"));
+    btnProforma = new QPushButton(u("Proforma"), this);
+    btnProforma->setObjectName(u("btnProforma"));
+    btnKapat = new QPushButton(u("Kapat"), this);
+    btnKapat->setObjectName(u("btnKapat"));
+    for (QPushButton *b : {btnKaydet, btnYukle, btnProforma, btnKapat})
+        b->setAutoDefault(false);
+    // Saving, loading and proformas come with the offer file.
+    btnYukle->setEnabled(false);
+    connect(btnKaydet, &QPushButton::clicked, this, [this] {
+        if (m_state.hooks.save && m_state.hooks.save())
+            refresh();
+    });
+    connect(btnKapat, &QPushButton::clicked, this, &QWidget::close);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblDegisti);
+    bottom->addStretch(1);
+    bottom->addWidget(btnKaydet);
+    bottom->addWidget(btnYukle);
+    bottom->addWidget(btnProforma);
+    bottom->addWidget(btnKapat);
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(6, 6, 6, 6);
+    col->addWidget(split, 1);
+    col->addLayout(bottom);
+    installUnitConversionShortcut(this);
+}
+
+QVBoxLayout *TFHAVUZ::panelLayout(QWidget *panel) const
+{
+    return static_cast<QVBoxLayout *>(panel->layout());
+}
+
+QWidget *TFHAVUZ::addPanel(int section)
+{
+    const int page = pageOfSection(section);
+    QWidget *body = m_pageScrolls.at(page)->widget();
+    auto *panel = new QFrame(body);
+    panel->setObjectName(u("pnlSection") + QString::number(section));
+    panel->setProperty("section", section);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFocusPolicy(Qt::ClickFocus);
+    panel->setAutoFillBackground(true);
+    auto *col = new QVBoxLayout(panel);
+    col->setContentsMargins(0, 0, 0, 6);
+    col->setSpacing(3);
+    QLabel *head = sectionHeadingLabel(panel);
+    head->setProperty("sectionHeading", section);
+    col->addWidget(head);
+    auto *bodyCol = static_cast<QVBoxLayout *>(body->layout());
+    // Panels stack top-aligned in section order; the stretch stays last.
+    bodyCol->insertWidget(bodyCol->count() - 1, panel);
+    m_panels.insert(section, panel);
+    m_panelPage.insert(section, page);
+    return panel;
+}
+
+QWidget *TFHAVUZ::boxRow(QWidget *panel, const QString &caption, const QString &name,
+                         const QString &visibleKey)
+{
+    auto *row = new QWidget(panel);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(8, 0, 8, 0);
+    auto *label = new QLabel(caption, row);
+    label->setMinimumWidth(250);
+    auto *box = new CalcBox(name, row);
+    box->setFixedWidth(120);
+    label->setBuddy(box);
+    h->addWidget(label);
+    h->addWidget(box);
+    h->addStretch(1);
+    connect(box, &CalcBox::edited, this, &TFHAVUZ::boxEdited);
+    m_boxes.insert(name, box);
+    m_boxLabels.insert(name, label);
+    bindVisible(visibleKey.isEmpty() ? name : visibleKey, row);
+    panelLayout(panel)->addWidget(row);
+    return row;
+}
+
+QComboBox *TFHAVUZ::listRow(QWidget *panel, const QString &caption, const QString &name,
+                            const QStringList &items)
+{
+    auto *row = new QWidget(panel);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(8, 0, 8, 0);
+    auto *label = new QLabel(caption, row);
+    label->setMinimumWidth(250);
+    auto *cb = new QComboBox(row);
+    cb->setObjectName(name);
+    QStringList texts = items;
+    if (texts.isEmpty()) {
+        for (const ListDef &l : listDefinitions()) {
+            if (l.name == name)
+                texts = l.items;
+        }
+    }
+    cb->addItems(texts);
+    cb->setMinimumWidth(200);
+    label->setBuddy(cb);
+    h->addWidget(label);
+    h->addWidget(cb, 1);
+    connect(cb, &QComboBox::activated, this, [this, name](int index) { listChosen(name, index); });
+    m_lists.insert(name, cb);
+    bindVisible(name, row);
+    panelLayout(panel)->addWidget(row);
+    return cb;
+}
+
+QCheckBox *TFHAVUZ::checkRow(QWidget *panel, const QString &caption, const QString &name)
+{
+    auto *check = new QCheckBox(caption, panel);
+    check->setObjectName(name);
+    connect(check, &QCheckBox::clicked, this,
+            [this, name](bool on) { listChosen(name, on ? 1 : 0); });
+    m_checks.insert(name, check);
+    bindVisible(name, check);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(check);
+    panelLayout(panel)->addLayout(row);
+    return check;
+}
+
+QWidget *TFHAVUZ::slotRow(QWidget *panel, int slot, const QString &buttonCaption,
+                          const QString &boxName, const QString &captionKey,
+                          const QString &enableKey)
+{
+    return slotRow(
+        panel, [slot] { return slot; }, buttonCaption, boxName, captionKey, enableKey);
+}
+
+QWidget *TFHAVUZ::slotRow(QWidget *panel, std::function<int()> slot, const QString &buttonCaption,
+                          const QString &boxName, const QString &captionKey,
+                          const QString &enableKey)
+{
+    auto *row = new QWidget(panel);
+    auto *grid = new QGridLayout(row);
+    grid->setContentsMargins(8, 0, 8, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+    auto *button = new QPushButton(buttonCaption, row);
+    button->setObjectName(u("btnSlot") + QString::number(slot()));
+    button->setMinimumWidth(250);
+    button->setAutoDefault(false);
+    auto *caption = new CaptionLabel(row);
+    caption->setObjectName(u("enhSlot") + QString::number(slot()));
+    caption->setMinimumWidth(120);
+    caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(button, 0, 0);
+    if (!boxName.isEmpty()) {
+        auto *box = new CalcBox(boxName, row);
+        box->setFixedWidth(100);
+        connect(box, &CalcBox::edited, this, &TFHAVUZ::boxEdited);
+        m_boxes.insert(boxName, box);
+        grid->addWidget(box, 0, 1);
+        bindVisible(boxName, row);
+    }
+    grid->addWidget(caption, 1, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    connect(button, &QPushButton::clicked, this, [this, slot] { chooseSlot(slot()); });
+    m_slotRows.append({std::move(slot), button, caption, captionKey, enableKey});
+    panelLayout(panel)->addWidget(row);
+    return row;
+}
+
+QLineEdit *TFHAVUZ::textRow(QWidget *panel, const QString &caption, const QString &name,
+                            int maxLength)
+{
+    auto *row = new QWidget(panel);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(8, 0, 8, 0);
+    auto *label = new QLabel(caption, row);
+    label->setMinimumWidth(250);
+    auto *edit = new QLineEdit(row);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    label->setBuddy(edit);
+    h->addWidget(label);
+    h->addWidget(edit, 1);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, name] {
+        if (edit->isModified()) {
+            edit->setModified(false);
+            textEdited(name, edit->text());
+        }
+    });
+    m_texts.insert(name, edit);
+    panelLayout(panel)->addWidget(row);
+    return edit;
+}
+
+QTabWidget *TFHAVUZ::tabStrip(QWidget *panel, const QString &name, const QStringList &captions,
+                              const std::function<void(QWidget *, int)> &fillTab)
+{
+    auto *tabs = new QTabWidget(panel);
+    tabs->setObjectName(u("tab_") + name);
+    tabs->setDocumentMode(true);
+    for (int k = 0; k < captions.size(); ++k) {
+        auto *page = new QWidget(tabs);
+        auto *col = new QVBoxLayout(page);
+        col->setContentsMargins(0, 4, 0, 2);
+        col->setSpacing(3);
+        fillTab(page, k);
+        tabs->addTab(page, captions.at(k));
+    }
+    connect(tabs, &QTabWidget::currentChanged, this, [this, name](int index) {
+        if (!m_refreshing)
+            tabChosen(name, index);
+    });
+    m_strips.append({name, tabs});
+    auto *wrap = new QHBoxLayout;
+    wrap->setContentsMargins(6, 0, 6, 0);
+    wrap->addWidget(tabs);
+    panelLayout(panel)->addLayout(wrap);
+    return tabs;
+}
+
+void TFHAVUZ::buildPipeTable(QWidget *panel)
+{
+    auto *table = new QWidget(panel);
+    auto *grid = new QGridLayout(table);
+    grid->setContentsMargins(8, 0, 8, 0);
+    grid->setHorizontalSpacing(4);
+    const QStringList heads{u("Oran (%)"),       u("Debi (m³/saat)"), u("Hız (m/san)"),
+                            u("Çap (mm)"),       u("Uzunluk (m)"),    u("Hat Sayısı"),
+                            u("Min.Hat Sayısı"), u("Fiyat  (€/m)")};
+    for (int c = 0; c < heads.size(); ++c) {
+        auto *h = new QLabel(heads.at(c), table);
+        h->setWordWrap(true);
+        h->setAlignment(Qt::AlignCenter);
+        QFont f = h->font();
+        f.setBold(true);
+        h->setFont(f);
+        grid->addWidget(h, 0, c + 1);
+    }
+    int gridRow = 1;
+    const auto subHeading = [&](const QString &text, const QString &visibleKey) {
+        auto *l = new QLabel(text, table);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        l->setPalette(p);
+        grid->addWidget(l, gridRow++, 0, 1, 9);
+        bindVisible(visibleKey, l);
+    };
+    const auto pipeLine = [&](const PipeRowBoxes &r, const QString &caption,
+                              const QString &captionKey, const QString &visibleKey) {
+        auto *label = new QLabel(caption, table);
+        label->setMinimumWidth(150);
+        grid->addWidget(label, gridRow, 0);
+        if (!captionKey.isEmpty())
+            bindCaption(captionKey, label);
+        if (!visibleKey.isEmpty())
+            bindVisible(visibleKey, label);
+        const QString names[8] = {r.share,  r.flow,  r.velocity, r.diameter,
+                                  r.length, r.lines, r.minLines, r.price};
+        for (int c = 0; c < 8; ++c) {
+            auto *box = new CalcBox(names[c], table);
+            box->setMinimumWidth(58);
+            connect(box, &CalcBox::edited, this, &TFHAVUZ::boxEdited);
+            m_boxes.insert(names[c], box);
+            grid->addWidget(box, gridRow, c + 1);
+            if (!visibleKey.isEmpty())
+                bindVisible(visibleKey, box);
+        }
+        ++gridRow;
+    };
+    pipeLine(pipeRow(PipesMain, 1), u("Denge Tankı Dip Emiş"), u("pipeRow1"), QString());
+    pipeLine(pipeRow(PipesMain, 2), u("Havuz Dip Emiş"), QString(), QString());
+    pipeLine(pipeRow(PipesMain, 3), u("Ana Basma"), QString(), QString());
+    pipeLine(pipeRow(PipesMain, 4), u("Taşma Ana Arter"), QString(), u("pipeRow4"));
+    subHeading(u("Çocuk Havuzu"), u("pipeRowsChild"));
+    pipeLine(pipeRow(PipesChild, 2), u("Havuz Dip Emiş"), QString(), u("pipeRowsChild"));
+    pipeLine(pipeRow(PipesChild, 3), u("Ana Basma"), QString(), u("pipeRowsChild"));
+    subHeading(u("Masaj Havuzu"), u("pipeRowsMassage"));
+    pipeLine(pipeRow(PipesMassage, 2), u("Havuz Dip Emiş"), QString(), u("pipeRowsMassage"));
+    pipeLine(pipeRow(PipesMassage, 3), u("Ana Basma"), QString(), u("pipeRowsMassage"));
+    panelLayout(panel)->addWidget(table);
+
+    auto *drains = new QWidget(panel);
+    auto *col = new QVBoxLayout(drains);
+    col->setContentsMargins(0, 6, 0, 0);
+    auto *title = new QLabel(u("Dikey Taşma Gideri"), drains);
+    title->setContentsMargins(8, 0, 8, 0);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    col->addWidget(title);
+    panelLayout(panel)->addWidget(drains);
+    bindVisible(u("verticalDrains"), drains);
+    // The rows are added to the drain block, so hiding it hides them.
+    auto *inner = new QWidget(drains);
+    inner->setLayout(new QVBoxLayout);
+    inner->layout()->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(inner);
+    listRow(inner, u("Çap"), u("cbTAGider"));
+    boxRow(inner, u("Miktar"), u("ceTAMiktar"));
+    boxRow(inner, u("Fiyat (€)"), u("ceTAFiyat"));
+}
+
+void TFHAVUZ::buildSections()
+{
+    for (int n = 1; n <= kSectionCount; ++n)
+        addPanel(n);
+    QWidget *p = nullptr;
+
+    // 1 Pool parameters and the offer's customer.
+    p = m_panels.value(1);
+    m_summary = new QLabel(p);
+    m_summary->setObjectName(u("lblOzet"));
+    m_summary->setTextFormat(Qt::RichText);
+    m_summary->setContentsMargins(8, 4, 8, 4);
+    panelLayout(p)->addWidget(m_summary);
+    textRow(p, u("Ad ve Soyad"), u("Edit1"), 100);
+    textRow(p, u("Telefon"), u("Edit2"), 50);
+    textRow(p, u("Faks"), u("Edit3"), 50);
+    textRow(p, u("E-posta"), u("Edit4"), 100);
+    textRow(p, u("Takip Kodu"), u("edTakip"), PoolParameters::kTrackingCodeLength);
+
+    // 2 Circulation pump.
+    p = m_panels.value(2);
+    boxRow(p, u("Sirkülasyon Süresi (saat)"), u("ceSS"));
+    boxRow(p, u("Sir.Süresi  (Çocuk)"), u("ceSsCocuk"));
+    boxRow(p, u("Sir.Süresi  (Masaj)"), u("ceSSMasaj"));
+    boxRow(p, u("Debi (m³/saat)"), u("ceilkdebi"));
+    boxRow(p, u("Pompa Basıncı (mSS)"), u("cePB"));
+    slotRow(p, 0, u("POMPA SEÇ"), QString());
+    listRow(p, u("Yedek Sirkülasyon Pompası"), u("cbYedekPompa"));
+    boxRow(p, u("Yedek Pompa Sayısı"), u("ceYedekPompa"));
+    boxRow(p, u("Gerçekleşen Sirkülasyon Süresi (saat)"), u("cessnew"));
+    boxRow(p, u("Çocuk"), u("cessnewc"));
+    boxRow(p, u("Masaj"), u("cessnewm"));
+
+    // 3 Filter.
+    p = m_panels.value(3);
+    boxRow(p, u("Debi (m³/saat)"), u("ceDEBI"));
+    boxRow(p, u("İstenen Filt.Hızı (m/saat)"), u("ceFH"));
+    boxRow(p, u("Filtrasyon Alanı (m²)"), u("ceFA"));
+    listRow(p, u("Filtre Vanası"), u("cbFiltre"));
+    slotRow(p, 1, u("FİLTRE SEÇ"), QString());
+    boxRow(p, u("Gerçekleşen Filtrasyon Hızı (m/saat)"), u("cefhnew"));
+    {
+        auto *valveRow = new QWidget(p);
+        valveRow->setLayout(new QVBoxLayout);
+        valveRow->layout()->setContentsMargins(0, 0, 0, 0);
+        panelLayout(p)->addWidget(valveRow);
+        bindVisible(u("filterValveRow"), valveRow);
+        slotRow(valveRow, 84, u("Filtre Vanaları"), u("cevf1"), u("btnVF1"));
+        checkRow(valveRow, u("Bağımsız ters yıkamalı olsun"), u("cbvf1"));
+    }
+    boxRow(p, u("Denge Tankı (m³)"), u("ceDengeTanki"));
+
+    // 4-6 Filter media.
+    tabStrip(m_panels.value(4), u("kuvars"),
+             {u("Kuvars Kumu - 1"), u("Kuvars Kumu - 2"), u("Kuvars Kumu - 3")},
+             [this](QWidget *page, int k) {
+                 slotRow(page, 11 + k, u("KUVARS KUMU SEÇ"),
+                         u("ceKuvars") + QString::number(k + 1));
+             });
+    slotRow(m_panels.value(5), 14, u("ANTRASİT SEÇ"), u("ceAntrasit"));
+    slotRow(m_panels.value(6), 15, u("ZEOLİT SEÇ"), u("ceZeolit"));
+
+    // 7-9 Nozzles and inserts.
+    p = m_panels.value(7);
+    boxRow(p, u("Bir Nozulun Yüzeyi (m²)"), u("ceNozulm2"));
+    listRow(p, u("Besleme Biçimi"), u("cbBesleme"));
+    slotRow(p, 2, u("BESLEME NOZULU SEÇ"), u("ceNozul"));
+    slotRow(m_panels.value(8), 3, u("VAKUM NOZULU SEÇ"), u("ceVakumNozulu"));
+    slotRow(m_panels.value(9), 4, u("BETON ARA PARÇASI SEÇ"), u("ceBetonAraParcasi"));
+
+    // 10 Pipes.
+    buildPipeTable(m_panels.value(10));
+
+    // 11 Heater.
+    p = m_panels.value(11);
+    boxRow(p, u("Sıcaklık Farkı (°C)"), u("ceSicaklikFarki"));
+    boxRow(p, u("Rej.Girme Sür.(saat)"), u("ceRejimeGirmeSuresi"));
+    listRow(p, u("Çalışma Biçimi"), u("cbIsiticiMode"));
+    boxRow(p, u("Süresi (saat)"), u("ceIsiticiSure"));
+    listRow(p, u("Havuz Türü"), u("cbHavuzAcik"));
+    listRow(p, u("Isıtıcı Türü"), u("cbIsitici"));
+    boxRow(p, u("Gerekli Isıtıcı Kapasitesi  (kcal/saat)"), u("ceIsiticiKapasite"));
+    slotRow(p, 21, u("ISITICI SEÇ"), QString(), QString(), u("btnISITICISEC"));
+
+    // 12 Overflow grid or skimmers.
+    p = m_panels.value(12);
+    slotRow(
+        p, [this] { return m_state.params.hasSkimmers() ? 6 : 5; }, u("TAŞMA IZGARASI SEÇ"),
+        u("ceizgara"), u("btnIzgara"));
+    {
+        auto *corner = new QWidget(p);
+        corner->setLayout(new QVBoxLayout);
+        corner->layout()->setContentsMargins(0, 0, 0, 0);
+        panelLayout(p)->addWidget(corner);
+        bindVisible(u("cornerProfileRow"), corner);
+        slotRow(corner, 96, u("45° Köşe Parçası"), u("cekose45"));
+        slotRow(corner, 97, u("90° Köşe Parçası"), u("cekose90"));
+        slotRow(corner, 98, u("Kanal Profili"), u("ceprofil"));
+    }
+    {
+        // Changing the arrangement after creation is not part of the program yet.
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(8, 4, 8, 0);
+        auto *tasma = new QPushButton(u("TAŞMA SİSTEMİNİ DEĞİŞTİR"), p);
+        tasma->setObjectName(u("btnTasmaDegistir"));
+        auto *liner = new QPushButton(p);
+        liner->setObjectName(u("btnLinerBeton"));
+        for (QPushButton *b : {tasma, liner}) {
+            b->setEnabled(false);
+            b->setAutoDefault(false);
+            row->addWidget(b);
+        }
+        bindCaption(u("btnLinerBeton"), liner);
+        row->addStretch(1);
+        panelLayout(p)->addLayout(row);
+    }
+
+    // 13-15 Level regulator and drains.
+    slotRow(m_panels.value(13), 99, u("SEVİYE REGÜLATÖRÜNÜ SEÇ"), u("ceSevReg"));
+    p = m_panels.value(14);
+    slotRow(p, 7, u("HAVUZ DİP SÜZGECİ SEÇ"), u("ceDipSuz"), u("drain7"));
+    slotRow(p, 8, u("ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"), u("cecdipsuz"), u("drain8"));
+    slotRow(p, 9, u("MASAJ HAVUZU DİP SÜZGECİ SEÇ"), u("cemdipsuz"), u("drain9"));
+    slotRow(m_panels.value(15), 10, u("DENGE TANKI DİP SÜZGECİ SEÇ"), u("ceDTDipSuz"),
+            u("drain10"));
+
+    // 16 Lamps and transformers.
+    QStringList lampTabs, ladderTabs, valveTabs, optionTabs;
+    for (int k = 1; k <= 5; ++k) {
+        lampTabs << u("Lamba - %1").arg(k);
+        ladderTabs << u("Merdinen -%1 ").arg(k);
+        optionTabs << u("Seçenek-%1").arg(k);
+    }
+    for (int k = 1; k <= 10; ++k)
+        valveTabs << u("Vana - %1").arg(k);
+    tabStrip(m_panels.value(16), u("lamba"), lampTabs, [this](QWidget *page, int k) {
+        slotRow(page, 42 + k, u("LAMBA SEÇ"), u("ceLamba") + QString::number(k + 1));
+        slotRow(page, 47 + k, u("TRAFO SEÇ"), u("ceTrafo") + QString::number(k + 1));
+    });
+
+    // 17 Disinfection options and their dosing pumps.
+    p = m_panels.value(17);
+    listRow(p, u("Tür"), u("cbDS"), m_state.disinfectionKinds());
+    tabStrip(p, u("dezenfeksiyon"), optionTabs, [this](QWidget *page, int k) {
+        const QString d = QString::number(k + 1);
+        textRow(page, u("Tanımı"), u("edDS") + d, 150);
+        slotRow(page, 22 + k, u("DEZENFEKSİYON SİSTEMİNİ SEÇ"), u("ceDS") + d);
+        if (k > 0)
+            listRow(page, u("Birleştir"), u("cbDSB") + d);
+    });
+    const auto option = [this] { return m_state.tabs.value(u("dezenfeksiyon")).current; };
+    slotRow(
+        p, [option] { return 27 + option(); }, u("pH Dozaj Pompası Seç"), u("ceDP1"));
+    slotRow(
+        p, [option] { return 32 + option(); }, u("Klor (Redox) Dozaj Pompası Seç"), u("ceDP2"));
+    slotRow(
+        p, [option] { return 37 + option(); }, u("Serbest Klor Dozaj Pompası Seç"), u("ceDP3"));
+
+    // 18 Flocculation pump.
+    p = m_panels.value(18);
+    {
+        auto *cap = new QLabel(p);
+        cap->setObjectName(u("lblFlokKapasite"));
+        cap->setContentsMargins(8, 0, 8, 0);
+        bindCaption(u("lblFlokKapasite"), cap);
+        panelLayout(p)->addWidget(cap);
+    }
+    slotRow(p, 100, u("FLOKULASYON POMPASI SEÇ"), u("ceFlok"));
+
+    // 19-23 Ladders, control panel, submersible pump, cleaning and chemicals.
+    tabStrip(m_panels.value(19), u("merdiven"), ladderTabs, [this](QWidget *page, int k) {
+        slotRow(page, 16 + k, u("MERDİVEN SEÇ"), u("ceMerdiven") + QString::number(k + 1));
+    });
+    slotRow(m_panels.value(20), 101, u("ELEKTRİK KONTROL PANOSU"), u("ceKPano"));
+    slotRow(m_panels.value(21), 102, u("DALGIÇ POMPA SEÇ"), u("ceDPompa"));
+    p = m_panels.value(22);
+    const struct {
+        int slot;
+        const char *caption;
+    } cleaning[] = {{52, "HAVUZ SÜPÜRGESİ"},
+                    {53, "SÜPÜRGE HORTUMU (Adaptörsüz)"},
+                    {54, "SÜPÜRGE HORTUMU (Adaptörlü)"},
+                    {55, "FIRÇA"},
+                    {56, "KEPÇE"},
+                    {57, "TELESKOPİK SAP (1)"},
+                    {58, "TELESKOPİK SAP (2)"},
+                    {59, "HORTUM ADAPTÖRLERİ"}};
+    for (const auto &c : cleaning)
+        slotRow(p, c.slot, u(c.caption), quantityBoxOfSlot(c.slot));
+    p = m_panels.value(23);
+    slotRow(p, 60, u("KİMYASAL MADDE BİDONU"), quantityBoxOfSlot(60));
+    slotRow(p, 61, u("KİMYASAL M. BİDON KARIŞTIRICI"), quantityBoxOfSlot(61));
+    slotRow(p, 62, u("TEST ALETLERİ"), quantityBoxOfSlot(62));
+
+    // 24-30 Valves.
+    const auto valves = [this](int section,
+                               std::initializer_list<std::pair<int, const char *>> rows) {
+        QWidget *panel = m_panels.value(section);
+        for (const auto &[slot, caption] : rows)
+            slotRow(panel, slot, u(caption), quantityBoxOfSlot(slot),
+                    slot == 81 ? u("btnVD1") : QString());
+    };
+    valves(24, {{73, "Havuz Ana Hat Gidiş Vanası"},
+                {74, "Havuz Dip Emiş Vanası"},
+                {75, "Havuz Dip Boşaltma Vanası"},
+                {76, "Havuz Vakum Vanası"}});
+    valves(25, {{88, "Çocuk Hav.Ana Hat Gidiş Vanası"},
+                {89, "Çocuk Havuzu Dip Emiş Vanası"},
+                {90, "Çocuk Hav.Dip Boşaltma Vanası"},
+                {91, "Çocuk Havuzu Vakum Vanası"}});
+    valves(26, {{92, "Masaj Hav.Ana Hat Gidiş Vanası"},
+                {93, "Masaj Havuzu Dip Emiş Vanası"},
+                {94, "Masaj Hav.Dip Boşaltma Vanası"},
+                {95, "Masaj Havuzu Vakum Vanası"}});
+    valves(27, {{77, "Pompa Basma Vanası"},
+                {78, "Pompa Emiş Vanası"},
+                {79, "Pompa Basma Çekvalfi"},
+                {80, "Basma Kolektörü Çıkış Vanası"}});
+    valves(28, {{85, "Isıtıcı By-Pass Vanası"}, {86, "Isıtıcı Giriş-Çıkış Vanaları"}});
+    valves(29, {{81, "Denge Tankı Emiş Vanası"},
+                {82, "Denge Tankı Dip Boşaltma Vanası"},
+                {83, "Denge Tankı Emiş Çekvalfi"}});
+    tabStrip(m_panels.value(30), u("vana"), valveTabs, [this](QWidget *page, int k) {
+        slotRow(page, 63 + k, u("VANA SEÇ"), u("ceVana") + QString::number(k + 1));
+    });
+
+    // Sections 31 to 35 (customer products and line tables) hold their
+    // headings until their contents are part of the program.
+
+    // The control each section focuses when it is chosen in the step list.
+    const struct {
+        int section;
+        const char *control;
+    } focus[] = {{2, "ceSS"},         {3, "ceFH"},    {7, "ceNozulm2"},  {10, "ceOran1"},
+                 {11, "cbHavuzAcik"}, {17, "cbDS"},   {22, "ceSupurge"}, {23, "cevkonik"},
+                 {24, "cevh1"},       {25, "cevhc1"}, {26, "cevhm1"},    {27, "cevp1"},
+                 {28, "cevi1"},       {29, "cevd1"}};
+    for (const auto &f : focus)
+        m_focusControl.insert(f.section, u(f.control));
+}
+
+// --------------------------------------------------------------------------
+// Showing the state
+
+QPushButton *TFHAVUZ::slotButton(int slot) const
+{
+    for (const SlotRow &r : m_slotRows) {
+        if (r.slot() == slot)
+            return r.button;
+    }
+    return nullptr;
+}
+
+CaptionLabel *TFHAVUZ::slotCaption(int slot) const
+{
+    for (const SlotRow &r : m_slotRows) {
+        if (r.slot() == slot)
+            return r.caption;
+    }
+    return nullptr;
+}
+
+void TFHAVUZ::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const CalculationState &s = m_state;
+
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        CalcBox *box = it.value();
+        box->setDisplayFormat(boxFormat(s, it.key()));
+        box->setValue(s.box(it.key()));
+        const bool ro = s.boxReadOnly(it.key());
+        box->setResult(ro);
+        if (QLabel *label = m_boxLabels.value(it.key())) {
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, ro ? QColor(0, 0, 255) : QColor(0, 0, 0));
+            label->setPalette(p);
+        }
+    }
+    for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) {
+        QComboBox *cb = it.value();
+        const QSignalBlocker block(cb);
+        if (it.key() == u("cbDS")) {
+            QStringList now;
+            for (int i = 0; i < cb->count(); ++i)
+                now << cb->itemText(i);
+            if (now != s.disinfectionKinds()) {
+                cb->clear();
+                cb->addItems(s.disinfectionKinds());
+            }
+        }
+        cb->setCurrentIndex(s.list(it.key()));
+    }
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
+        const QSignalBlocker block(it.value());
+        it.value()->setChecked(s.list(it.key()) == 1);
+    }
+    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
+        if (!it.value()->hasFocus())
+            it.value()->setText(s.texts.value(it.key()));
+    }
+    for (const SlotRow &r : m_slotRows) {
+        const int slot = r.slot();
+        if (slot < 0 || slot >= EquipmentSlot::kFixedSlotCount)
+            continue;
+        bool enabled = s.slotButtonEnabled[size_t(slot)];
+        if (!r.enableKey.isEmpty())
+            enabled = enabled && s.controlEnabled.value(r.enableKey, true);
+        r.button->setEnabled(enabled);
+        r.caption->setCaption(s.slotCaptions[size_t(slot)]);
+        r.caption->setVisible(!s.slotCaptions[size_t(slot)].isEmpty());
+        if (!r.buttonCaptionKey.isEmpty() && s.captions.contains(r.buttonCaptionKey))
+            r.button->setText(s.captions.value(r.buttonCaptionKey));
+    }
+    for (const Binding &b : m_captionLabels) {
+        if (!s.captions.contains(b.control))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(b.widget))
+            l->setText(s.captions.value(b.control));
+        else if (auto *btn = qobject_cast<QPushButton *>(b.widget))
+            btn->setText(s.captions.value(b.control));
+    }
+    for (const TabStripView &t : m_strips) {
+        const CalculationState::TabStrip strip = s.tabs.value(t.name);
+        const QSignalBlocker block(t.tabs);
+        for (int i = 0; i < t.tabs->count(); ++i)
+            t.tabs->setTabVisible(i, i < qMax(1, strip.visibleCount));
+        t.tabs->setCurrentIndex(qBound(0, strip.current, t.tabs->count() - 1));
+    }
+    for (auto it = m_panels.cbegin(); it != m_panels.cend(); ++it) {
+        const int n = it.key();
+        it.value()->setVisible(s.sectionVisible(n));
+        QString heading = s.captions.value(u("section") + QString::number(n));
+        if (heading.isEmpty())
+            heading = sectionHeading(n, s.params.hasSkimmers());
+        heading.replace(u("&&"), u("&"));
+        if (auto *l = it.value()->findChild<QLabel *>(u("sectionHeading")))
+            l->setText(heading.trimmed());
+    }
+    // Visibility last: a row may be bound to several names.
+    for (const Binding &b : m_visible)
+        b.widget->setVisible(true);
+    for (const Binding &b : m_visible) {
+        if (!s.isVisible(b.control))
+            b.widget->setVisible(false);
+    }
+    pcSayfalar->setTabVisible(2, s.isVisible(u("pageBorular")));
+    pcRapor->setTabVisible(4, s.isVisible(u("tabBoruCaplari")));
+
+    refreshSummary();
+    refreshStepList();
+    lblDegisti->setText(s.captions.value(u("lblDegisti")));
+    // Proformas from a calculation are not part of the program yet.
+    btnProforma->setEnabled(false);
+    btnKaydet->setEnabled(bool(s.hooks.save));
+    setWindowTitle(s.windowCaption());
+    m_refreshing = false;
+}
+
+void TFHAVUZ::refreshSummary()
+{
+    const PoolSummary sum = m_state.summary();
+    QString html = u("<table cellspacing=\"0\" cellpadding=\"2\">");
+    const auto row = [](const PoolSummaryRow &r, bool bold) {
+        const QString b = bold ? u("<b>") : QString(), e = bold ? u("</b>") : QString();
+        return u("<tr><td>") + b + r.label.toHtmlEscaped() + e +
+               u("</td><td align=\"right\">&nbsp;&nbsp;") + b + r.surface.toHtmlEscaped() + e +
+               u("</td><td align=\"right\">&nbsp;&nbsp;") + b + r.volume.toHtmlEscaped() + e +
+               u("</td><td align=\"right\">&nbsp;&nbsp;") + b + r.perimeter.toHtmlEscaped() + e +
+               u("</td></tr>");
+    };
+    for (const PoolSummaryRow &r : sum.rows)
+        html += row(r, false);
+    if (sum.hasTotals) {
+        html += u("<tr><td colspan=\"4\"><hr/></td></tr>");
+        html += row(sum.totals, true);
+    }
+    const auto item = [](const QString &caption, const QString &value) {
+        return u("<tr><td>") + caption.toHtmlEscaped() + u("</td><td colspan=\"3\"><b>") +
+               value.toHtmlEscaped() + u("</b></td></tr>");
+    };
+    html += u("<tr><td colspan=\"4\">&nbsp;</td></tr>");
+    html += item(u("Taşma Sistemi"), sum.overflowText);
+    html += item(u("Havuz Türü"), sum.constructionText);
+    html += item(u("Filtre Türü"), sum.filterText);
+    html += u("</table><p style=\"color:#000080\">") +
+            sum.methodText.toHtmlEscaped().replace(u("\r\n"), u("<br/>")) + u("</p>");
+    m_summary->setText(html);
+}
+
+void TFHAVUZ::refreshStepList()
+{
+    const bool was = m_refreshing;
+    m_refreshing = true;
+    const QStringList texts = m_state.stepListTexts();
+    for (int i = 0; i < cbISLEM->count() && i < texts.size(); ++i) {
+        QListWidgetItem *item = cbISLEM->item(i);
+        item->setText(texts.at(i));
+        item->setData(StepListDelegate::VisibleRole, m_state.sectionVisible(i + 1));
+        item->setData(StepListDelegate::DoneRole, m_state.sectionDone(i + 1));
+    }
+    cbISLEM->setCurrentRow(m_state.currentSection - 1);
+    btnGeri->setEnabled(m_state.backEnabled());
+    btnIleri->setEnabled(m_state.nextEnabled());
+    cbISLEM->viewport()->update();
+    m_refreshing = was;
+}
+
+// --------------------------------------------------------------------------
+// Navigation
+
+void TFHAVUZ::goToSection(int index, bool onlyIfVisible)
+{
+    if (onlyIfVisible && !m_state.sectionVisible(index + 1)) {
+        refreshStepList(); // a hidden section snaps back to the current one
+        return;
+    }
+    m_state.goToSection(index, onlyIfVisible);
+    refreshStepList();
+    showCurrentSection(true, isVisible());
+}
+
+void TFHAVUZ::showCurrentSection(bool scroll, bool focus)
+{
+    const int n = m_state.currentSection;
+    QWidget *panel = m_panels.value(n);
+    if (!panel)
+        return;
+    const int page = m_panelPage.value(n);
+    pcSayfalar->setCurrentIndex(page);
+    if (scroll) {
+        QScrollArea *area = m_pageScrolls.at(page);
+        area->widget()->layout()->activate();
+        area->verticalScrollBar()->setValue(panel->y() - 6);
+    }
+    if (focus)
+        panel->setFocus(Qt::OtherFocusReason);
+}
+
+void TFHAVUZ::focusSectionControl(int section)
+{
+    if (!isVisible())
+        return;
+    QWidget *target = nullptr;
+    const QString name = m_focusControl.value(section);
+    if (!name.isEmpty()) {
+        target = m_boxes.value(name);
+        if (!target)
+            target = m_lists.value(name);
+    }
+    if (!target) {
+        // The first enabled button of the section (on its current tab).
+        for (QPushButton *b : m_panels.value(section)->findChildren<QPushButton *>()) {
+            if (b->isVisible() && b->isEnabled()) {
+                target = b;
+                break;
+            }
+        }
+    }
+    if (target && target->isVisible())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void TFHAVUZ::cbISLEMClick(int row)
+{
+    if (row < 0)
+        return;
+    const bool visible = m_state.sectionVisible(row + 1);
+    goToSection(row, true);
+    if (visible)
+        focusSectionControl(row + 1);
+}
+
+void TFHAVUZ::btnGeriClick()
+{
+    if (!m_state.backEnabled())
+        return;
+    m_state.back();
+    refreshStepList();
+    showCurrentSection(true, isVisible());
+}
+
+void TFHAVUZ::btnIleriClick()
+{
+    if (!m_state.nextEnabled())
+        return;
+    m_state.next();
+    refreshStepList();
+    showCurrentSection(true, isVisible());
+}
+
+int TFHAVUZ::sectionOf(QObject *o) const
+{
+    for (QObject *p = o; p && p != this; p = p->parent()) {
+        const QVariant v = p->property("section");
+        if (v.isValid())
+            return v.toInt();
+    }
+    return 0;
+}
+
+void TFHAVUZ::selectSectionOf(QObject *o)
+{
+    const int n = sectionOf(o);
+    if (n <= 0 || n == m_state.currentSection || !m_state.sectionVisible(n))
+        return;
+    m_state.goToSection(n - 1, false);
+    refreshStepList();
+}
+
+// --------------------------------------------------------------------------
+// User changes
+
+void TFHAVUZ::boxEdited(const QString &name, double value)
+{
+    if (m_refreshing)
+        return;
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        m_state.editBox(name, value);
+    }
+    refresh();
+}
+
+void TFHAVUZ::listChosen(const QString &name, int index)
+{
+    if (m_refreshing)
+        return;
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        m_state.chooseListItem(name, index);
+    }
+    refresh();
+}
+
+void TFHAVUZ::textEdited(const QString &name, const QString &text)
+{
+    m_state.texts.insert(name, text);
+    if (name == u("edTakip"))
+        m_state.params.trackingCode = text.left(PoolParameters::kTrackingCodeLength);
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        m_state.markChanged(true);
+        m_state.rebuildReport();
+    }
+    refresh();
+}
+
+void TFHAVUZ::updateDosingBoxes()
+{
+    const int option = m_state.tabs.value(u("dezenfeksiyon")).current;
+    m_state.setBox(u("ceDP1"), m_state.equipment.value(27 + option).quantity);
+    m_state.setBox(u("ceDP2"), m_state.equipment.value(32 + option).quantity);
+    m_state.setBox(u("ceDP3"), m_state.equipment.value(37 + option).quantity);
+}
+
+void TFHAVUZ::tabChosen(const QString &strip, int index)
+{
+    m_state.tabs[strip].current = index;
+    if (strip == u("dezenfeksiyon"))
+        updateDosingBoxes();
+    refresh();
+}
+
+void TFHAVUZ::chooseSlot(int slot)
+{
+    Q_EMIT slotRequested(slot);
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        if (slotChooser()) {
+            slotChooser()(m_state, slot, this);
+        } else if (slot == 0) {
+            choosePump(m_state);
+        } else if (slot == 1) {
+            chooseFilter(m_state);
+        } else if (slot == 84) {
+            chooseFilterValves(m_state);
+        } else if (slot >= 11 && slot <= 13) {
+            chooseFilterMedium(m_state, QuartzSand);
+        } else if (slot == 14) {
+            chooseFilterMedium(m_state, Anthracite);
+        } else if (slot == 15) {
+            chooseFilterMedium(m_state, Zeolite);
+        }
+    }
+    refresh();
+}
+
+void TFHAVUZ::showReport(const QList<QStringList> &documents)
+{
+    for (int i = 0; i < reportViewers.size(); ++i)
+        reportViewers.at(i)->setLines(documents.value(i));
+    pcRapor->setTabVisible(4, m_state.isVisible(u("tabBoruCaplari")));
+}
+
+// --------------------------------------------------------------------------
+// Events
+
+bool TFHAVUZ::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            break;
+        if (key->key() == Qt::Key_PageUp) {
+            btnGeriClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_PageDown) {
+            btnIleriClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (auto *combo = qobject_cast<QComboBox *>(watched)) {
+                if (combo->view() && combo->view()->isVisible())
+                    break;
+            } else if (!qobject_cast<QLineEdit *>(watched) && !qobject_cast<QCheckBox *>(watched)) {
+                break;
+            }
+            focusNextChild();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (!m_refreshing)
+            selectSectionOf(watched);
+        break;
+    case QEvent::MouseButtonPress:
+        if (qobject_cast<QLabel *>(watched) || watched->property("section").isValid())
+            selectSectionOf(watched);
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFHAVUZ::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    showCurrentSection(true, true);
+}
+
+void TFHAVUZ::reject()
+{
+    close();
+}
+
+void TFHAVUZ::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    // Leave the box being edited first, so that its value counts.
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    if (!m_state.requestClose()) {
+        event->ignore();
+        refresh();
+        return;
+    }
+    m_closing = true;
+    event->accept();
+    QDialog::reject();
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "poolcalc/calculationstate.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+class CalcBox;
+class CaptionLabel;
+class HtmlViewer;
+namespace catalogue
+{
+class CatalogueSource;
+}
+
+// Chooses the product of a fixed equipment slot. Every product button of the
+// calculation window goes through it; without one installed the program's
+// selections run (pump, filter, filter valves and media; the other roles
+// have none yet).
+using SlotChooser = std::function<void(pool::CalculationState &, int slot, QWidget *window)>;
+void setSlotChooser(SlotChooser chooser);
+
+// Builds the five report documents (by default the offer report of the
+// program's catalogue, when the window has a data folder) of a calculation ("Teklif İcmali",
+// "Teklif Detay", "Diğer", "Havuz Kartı", "Boru Çapları"), each a list of HTML lines.
+using ReportBuilder = std::function<QList<QStringList>(pool::CalculationState &)>;
+void setReportBuilder(ReportBuilder builder);
+
+// "Havuz Hesapları": the calculation window. A view of its CalculationState:
+// the six pages with the 35 section panels, the step list with Back and Next,
+// and the report pane. Every box, list and button is built from the model's
+// tables and shows the state; user changes go to the state's operations and
+// the whole view refreshes from the state afterwards.
+class TFHAVUZ : public QDialog
+{
+    Q_OBJECT
+public:
+    // The window's result when it closes to load another saved calculation.
+    static constexpr int LoadAnotherResult = 2;
+
+    // Creates the window for the data folder (defaults, "secim.ini", texts).
+    explicit TFHAVUZ(const QString &dataFolder, QWidget *parent = nullptr);
+    ~TFHAVUZ() override;
+
+    pool::CalculationState &state() { return m_state; }
+
+    // Shows the state: boxes, lists, captions, sections, step list, buttons.
+    void refresh();
+    // Moves the wizard (state and view) to a section index (0-based).
+    void goToSection(int index, bool onlyIfVisible);
+    // The single entry point of every product button.
+    void chooseSlot(int slot);
+    // Loads the report documents into the viewers (missing ones stay empty).
+    void showReport(const QList<QStringList> &documents);
+
+    // Controls reached by handlers and tests.
+    QListWidget *cbISLEM;
+    QPushButton *btnGeri, *btnIleri;
+    QToolButton *btnBirim;
+    QTabWidget *pcSayfalar;
+    QTabWidget *pcRapor;
+    QList<HtmlViewer *> reportViewers;
+    QLabel *lblDegisti;
+    QPushButton *btnKaydet, *btnYukle, *btnProforma, *btnKapat;
+
+    CalcBox *boxWidget(const QString &name) const { return m_boxes.value(name); }
+    QComboBox *listWidget(const QString &name) const { return m_lists.value(name); }
+    QWidget *sectionPanel(int section) const { return m_panels.value(section); }
+    QPushButton *slotButton(int slot) const;
+    CaptionLabel *slotCaption(int slot) const;
+
+    // Handlers.
+    void cbISLEMClick(int row);
+    void btnGeriClick();
+    void btnIleriClick();
+    void boxEdited(const QString &name, double value);
+    void listChosen(const QString &name, int index);
+    void tabChosen(const QString &strip, int index);
+    void textEdited(const QString &name, const QString &text);
+
+Q_SIGNALS:
+    // A product button was pressed (before the chooser runs).
+    void slotRequested(int slot);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct SlotRow {
+        std::function<int()> slot;
+        QPushButton *button = nullptr;
+        CaptionLabel *caption = nullptr;
+        QString buttonCaptionKey; // a caption of the state that names the button
+        QString enableKey;        // a control whose enabled flag also counts
+    };
+    struct Binding {
+        QString control;
+        QWidget *widget;
+    };
+    struct TabStripView {
+        QString name;
+        QTabWidget *tabs;
+    };
+
+    void buildWindow();
+    void buildSections();
+    QWidget *addPanel(int section);
+    QWidget *boxRow(QWidget *panel, const QString &caption, const QString &name,
+                    const QString &visibleKey = QString());
+    QComboBox *listRow(QWidget *panel, const QString &caption, const QString &name,
+                       const QStringList &items = {});
+    QCheckBox *checkRow(QWidget *panel, const QString &caption, const QString &name);
+    QWidget *slotRow(QWidget *panel, std::function<int()> slot, const QString &buttonCaption,
+                     const QString &boxName, const QString &captionKey = QString(),
+                     const QString &enableKey = QString());
+    QWidget *slotRow(QWidget *panel, int slot, const QString &buttonCaption, const QString &boxName,
+                     const QString &captionKey = QString(), const QString &enableKey = QString());
+    QLineEdit *textRow(QWidget *panel, const QString &caption, const QString &name, int maxLength);
+    QTabWidget *tabStrip(QWidget *panel, const QString &name, const QStringList &captions,
+                         const std::function<void(QWidget *, int)> &fillTab);
+    void buildPipeTable(QWidget *panel);
+    QVBoxLayout *panelLayout(QWidget *panel) const;
+    void bindVisible(const QString &control, QWidget *w) { m_visible.append({control, w}); }
+    void bindCaption(const QString &key, QWidget *w) { m_captionLabels.append({key, w}); }
+
+    void refreshSummary();
+    void refreshStepList();
+    void showCurrentSection(bool scroll, bool focus);
+    void focusSectionControl(int section);
+    int sectionOf(QObject *o) const;
+    void selectSectionOf(QObject *o);
+    void updateDosingBoxes();
+
+    pool::CalculationState m_state;
+    QString m_dataFolder;
+    QHash<QString, CalcBox *> m_boxes;
+    QHash<QString, QLabel *> m_boxLabels;
+    QHash<QString, QComboBox *> m_lists;
+    QHash<QString, QCheckBox *> m_checks;
+    QHash<QString, QLineEdit *> m_texts;
+    QList<SlotRow> m_slotRows;
+    QList<Binding> m_visible;
+    QList<Binding> m_captionLabels;
+    QList<TabStripView> m_strips;
+    QHash<int, QWidget *> m_panels;
+    QHash<int, int> m_panelPage;
+    QList<QScrollArea *> m_pageScrolls;
+    QLabel *m_summary = nullptr;
+    QHash<int, QString> m_focusControl;
+    bool m_refreshing = false;
+    bool m_closing = false;
+    std::unique_ptr<catalogue::CatalogueSource> m_catalogue;
+};

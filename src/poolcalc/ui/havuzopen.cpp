@@ -1,0 +1,51 @@
+#include "poolcalc/ui/havuzopen.h"
+
+#include "foundation/appstate.h"
+#include "foundation/settings.h"
+#include "foundation/store/store.h"
+#include "poolcalc/storeregister.h"
+#include "poolcalc/ui/havuzhesap.h"
+#include "poolcalc/ui/havuzparams.h"
+#include "poolcalc/ui/hesapedit.h"
+
+#include <QDate>
+
+void openCalculation(QWidget *mainWindow, const std::function<void(const QString &)> &status)
+{
+    Q_UNUSED(status); // used by loading a saved calculation
+    loadSettings();
+    pool::PoolParametersInput input;
+    {
+        TFHAVUZPARAMS params(mainWindow);
+        if (params.exec() != QDialog::Accepted)
+            return; // cancelled (loading a saved calculation is not part of the program yet)
+        input = params.input();
+    }
+
+    StoreTable *table = catalogueStore().TBHESAP;
+    if (!table->isOpen() && !openTableWithRepair(*table, false, false))
+        return;
+    if (!table->append())
+        return;
+    const QDate today = QDate::currentDate();
+    table->setValue(QStringLiteral("TARIH"), today);
+    table->setValue(QStringLiteral("DTARIH"), today);
+    table->setValue(QStringLiteral("BOYUTLAR"), pool::registerDimensionsText(input.mainPool));
+    {
+        TFHESAPEDIT header(table, QStringLiteral("Hesap Dosyası (Yeni)"), mainWindow);
+        if (header.exec() != QDialog::Accepted) {
+            if (table->isEditing())
+                table->cancel();
+            return;
+        }
+    }
+
+    pool::StoreCalculationRegister calculationRegister(table);
+    TFHAVUZ window(appState().dataFolder, mainWindow);
+    window.state().calculationRegister = &calculationRegister;
+    window.state().startNewForRow(input, table->value(QStringLiteral("NUM")).toInt(),
+                                  table->text(QStringLiteral("TAKIPKODU")),
+                                  table->text(QStringLiteral("ADSOYAD")));
+    window.refresh();
+    window.exec();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "poolcalc/poolparameters.h"
+
+#include <QDialog>
+#include <QFrame>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabBar;
+class CalcBox;
+
+// One of the three shape panels: a small drawing of the shape and its caption;
+// the chosen one is drawn lowered with a red caption.
+class ShapePanel : public QFrame
+{
+    Q_OBJECT
+public:
+    ShapePanel(pool::PoolShape shape, const QString &caption, QWidget *parent = nullptr);
+    void setChosen(bool chosen);
+    bool isChosen() const { return m_chosen; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    pool::PoolShape m_shape;
+    QString m_caption;
+    bool m_chosen = false;
+};
+
+// "Temel Havuz Parametreleri": shape, dimensions, method, overflow,
+// construction, filter and pool type of a new calculation.
+class TFHAVUZPARAMS : public QDialog
+{
+    Q_OBJECT
+public:
+    // The dialog's third result: load an existing calculation.
+    static constexpr int LoadResult = 2;
+
+    explicit TFHAVUZPARAMS(QWidget *parent = nullptr);
+
+    // What the dialog holds now (the record being edited included).
+    pool::PoolParametersInput input() const;
+    int editedPool() const { return m_pool; } // 0 main, 1 child, 2 massage
+
+    // Controls (named as the window names them).
+    QTabBar *tabHavuz;
+    ShapePanel *pnlDortgen, *pnlDaire, *pnlDiger;
+    QLabel *lblBicim, *lblOlculer;
+    QLabel *lblEn, *lblBoy, *lblDerinlik, *lblYuzey, *lblHacim, *lblCevre;
+    CalcBox *ceEn, *ceBoy, *ceDerinlik, *ceYuzey, *ceHacim, *ceCevre;
+    QComboBox *cbHesap, *cbTSEKO, *cbSu, *cbTasma, *cbSavak, *cbHavuzTur, *cbFiltre, *cbHavuzTip;
+    QLabel *lblIpucu;
+    QCheckBox *chkCocuk, *chkMasaj, *chkRogar;
+    QPushButton *btnYukle, *btnTamam, *btnVazgec;
+
+    // Handlers.
+    void shapeClick(pool::PoolShape shape);
+    void boxChange(CalcBox *box, double value);
+    void cbHesapChange();
+    void cbTasmaChange();
+    void cbHavuzTipChange();
+    void tabChange(int tab);
+    void poolTicked(int poolIndex, bool ticked);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    pool::PoolGeometry &record(int poolIndex);
+    void storeBoxes();
+    void loadBoxes();
+    void applyShape();
+    void computeAndShow();
+    void updateAccept();
+    void retitle();
+
+    pool::PoolGeometry m_records[3];
+    int m_pool = 0;
+};

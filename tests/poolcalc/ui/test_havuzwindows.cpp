@@ -1,0 +1,474 @@
+// Wiring of the calculation windows: the parameters dialog, the calculation
+// window's boxes, lists, product buttons, step list, navigation and closing,
+// and the register header dialog.
+#include "foundation/numfmt.h"
+#include "foundation/store/store.h"
+#include "poolcalc/ui/havuzhesap.h"
+#include "poolcalc/ui/havuzparams.h"
+#include "poolcalc/ui/havuzwidgets.h"
+#include "poolcalc/ui/hesapedit.h"
+#include "support/fakedialogs.h"
+#include "support/testdatafolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace pool;
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Types into a box as a user does: enter it, replace its text, leave it.
+void typeInto(QLineEdit *box, const QString &text)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &in);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+PoolParametersInput pool10x10x3(bool skimmers = false)
+{
+    PoolParametersInput in;
+    in.mainPool.width = 10;
+    in.mainPool.length = 10;
+    in.mainPool.depth = 3;
+    in.mainPool.computeDerived();
+    in.poolTypeIndex = 2; // "Umuma Ait Havuzlar": 6 hours
+    in.overflowSystem = skimmers ? 1 : 0;
+    return in;
+}
+
+// Whether a control of the calculation window is shown on its page (the pages
+// that are not in front count as shown).
+bool shown(QWidget *w)
+{
+    for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        if (p->isHidden() && !qobject_cast<QStackedWidget *>(p->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
+class RecordingRegister : public CalculationRegister
+{
+public:
+    QList<int> removed;
+    void removeRow(int number) override { removed << number; }
+};
+
+} // namespace
+
+class TestHavuzWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { num::setSeparators(QLatin1Char(','), QLatin1Char('.')); }
+    void cleanup() { setSlotChooser({}); }
+
+    // "Tamam" follows the dimensions: zero or missing ones keep it disabled.
+    void paramsAcceptance_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QStringList>("typed"); // box name, text, box name, text...
+        QTest::addColumn<bool>("tickChild");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("surfaceText");
+
+        const int general = MethodGeneral, tse = MethodTse;
+        QTest::newRow("nothing typed")
+            << general << int(Rectangle) << QStringList{} << false << false << u("0,00");
+        QTest::newRow("rectangle") << general << int(Rectangle)
+                                   << QStringList{"ceEn", "10", "ceBoy", "5", "ceDerinlik", "1,5"}
+                                   << false << true << u("50,00");
+        QTest::newRow("zero length") << general << int(Rectangle)
+                                     << QStringList{"ceEn", "10", "ceBoy", "0", "ceDerinlik", "2"}
+                                     << false << false << u("0,00");
+        QTest::newRow("circle without depth, general")
+            << general << int(Circle) << QStringList{"ceEn", "4"} << false << false << u("12,57");
+        QTest::newRow("other without depth, TSE")
+            << tse << int(Other) << QStringList{"ceYuzey", "40", "ceHacim", "50", "ceCevre", "26"}
+            << false << true << u("40,00");
+        QTest::newRow("child pool left empty")
+            << general << int(Rectangle)
+            << QStringList{"ceEn", "10", "ceBoy", "5", "ceDerinlik", "1,5"} << true << false
+            << u("0,00");
+        QTest::newRow("oversized width is limited")
+            << general << int(Rectangle)
+            << QStringList{"ceEn", "9000", "ceBoy", "1", "ceDerinlik", "1"} << false << true
+            << u("5.000,00");
+    }
+    void paramsAcceptance()
+    {
+        QFETCH(int, method);
+        QFETCH(int, shape);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, tickChild);
+        QFETCH(bool, enabled);
+        QFETCH(QString, surfaceText);
+
+        TFHAVUZPARAMS d;
+        d.cbHesap->setCurrentIndex(method);
+        (shape == Circle ? d.pnlDaire : shape == Other ? d.pnlDiger : d.pnlDortgen)->clicked();
+        for (int i = 0; i + 1 < typed.size(); i += 2)
+            typeInto(d.findChild<QLineEdit *>(typed.at(i)), typed.at(i + 1));
+        if (tickChild)
+            d.chkCocuk->setChecked(true); // the child tab is now edited and still empty
+        QCOMPARE(d.btnTamam->isEnabled(), enabled);
+        QCOMPARE(d.ceYuzey->text(), surfaceText);
+        d.btnTamam->click();
+        QCOMPARE(d.result(), enabled ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+
+    // Method rules, pool-type list and hint, child pool tab, shape marks.
+    void paramsOptions()
+    {
+        TFHAVUZPARAMS d;
+        QCOMPARE(d.windowTitle(), u("Temel Havuz Parametreleri"));
+        QCOMPARE(d.cbHavuzTip->count(), 9);
+        QCOMPARE(d.cbHavuzTip->currentIndex(), 2);
+        QCOMPARE(d.lblIpucu->text(), u("Sirkülasyon Süresi 5-6 saat olabilir."));
+        d.cbHavuzTip->setCurrentIndex(3);
+        QCOMPARE(d.lblIpucu->text(), u("Sirkülasyon Süresi 7-8 saat olabilir."));
+
+        d.cbTasma->setCurrentIndex(1); // skimmers: no weir list
+        QVERIFY(!d.cbSavak->isVisibleTo(&d));
+        d.cbHesap->setCurrentIndex(MethodTse);
+        QVERIFY(d.cbTSEKO->isVisibleTo(&d));
+        QVERIFY(d.cbSu->isVisibleTo(&d));
+        QVERIFY(!d.lblIpucu->isVisibleTo(&d));
+        QCOMPARE(d.cbTasma->currentIndex(), 0);
+        QVERIFY(!d.cbTasma->isEnabled());
+        QVERIFY(d.cbSavak->isVisibleTo(&d));
+        QCOMPARE(d.cbHavuzTip->count(), 7);
+        QCOMPARE(d.cbHavuzTip->currentIndex(), 1);
+
+        // Circle: "Çap", the length box greyed, computed boxes read-only.
+        d.pnlDaire->clicked();
+        QVERIFY(d.pnlDaire->isChosen() && !d.pnlDortgen->isChosen());
+        QCOMPARE(d.lblEn->text(), u("Çap"));
+        QVERIFY(d.ceBoy->isReadOnly());
+        QVERIFY(d.ceYuzey->isReadOnly());
+        d.pnlDiger->clicked();
+        QVERIFY(d.ceEn->isReadOnly());
+        QVERIFY(!d.ceYuzey->isReadOnly());
+
+        // The child pool gets its own tab and record; unticking goes back.
+        QVERIFY(!d.tabHavuz->isVisibleTo(&d));
+        typeInto(d.ceYuzey, u("30"));
+        d.chkCocuk->setChecked(true);
+        QVERIFY(d.tabHavuz->isVisibleTo(&d));
+        QCOMPARE(d.tabHavuz->tabText(d.tabHavuz->currentIndex()), u("Çocuk Havuzu"));
+        QCOMPARE(d.editedPool(), 1);
+        QCOMPARE(d.lblBicim->text(), u("  ÇOCUK HAVUZUNUN BİÇİMİ"));
+        QVERIFY(d.pnlDortgen->isChosen());
+        QCOMPARE(d.ceYuzey->value(), 0.0);
+        typeInto(d.ceEn, u("3"));
+        typeInto(d.ceBoy, u("2"));
+        QCOMPARE(d.input().childPool.surface, 6.0);
+        d.chkCocuk->setChecked(false);
+        QVERIFY(!d.tabHavuz->isVisibleTo(&d));
+        QCOMPARE(d.editedPool(), 0);
+        QCOMPARE(d.lblOlculer->text(), u("  HAVUZUN ÖLÇÜLERİ"));
+        QCOMPARE(d.ceYuzey->value(), 30.0);
+        QVERIFY(!d.input().hasChildPool);
+    }
+
+    // A user edit goes to the model and the boxes that depend on it refresh;
+    // the method's read-only marks and list reactions show.
+    void boxEditRefreshesDependants()
+    {
+        FakeDialogs fake;
+        TFHAVUZ w{QString()};
+        w.state().startNew(pool10x10x3());
+        w.refresh();
+        QCOMPARE(w.windowTitle(), u("Havuz Hesapları (Yeni)"));
+        QCOMPARE(w.lblDegisti->text(), u("Değişti  "));
+        QCOMPARE(w.boxWidget("ceSS")->text(), u("6"));
+        QCOMPARE(w.boxWidget("ceilkdebi")->text(), u("50"));
+
+        typeInto(w.boxWidget("ceSS"), u("12"));
+        QCOMPARE(w.state().box("ceSS"), 12.0);
+        QCOMPARE(w.state().box("ceilkdebi"), 25.0);
+        QCOMPARE(w.boxWidget("ceilkdebi")->text(), u("25"));
+
+        typeInto(w.boxWidget("ceilkdebi"), u("40,5"));
+        QCOMPARE(w.state().box("ceilkdebi"), 40.5);
+        QCOMPARE(w.boxWidget("ceSS")->text(), u("12")); // general method: times stay
+        QVERIFY(!w.boxWidget("ceSS")->isReadOnly());
+        QVERIFY(w.boxWidget("ceFA")->isReadOnly());
+
+        QVERIFY(!shown(w.boxWidget("ceYedekPompa")));
+        QComboBox *spare = w.listWidget("cbYedekPompa");
+        spare->setCurrentIndex(0);
+        Q_EMIT spare->activated(0);
+        QCOMPARE(w.state().list("cbYedekPompa"), 0);
+        QVERIFY(shown(w.boxWidget("ceYedekPompa")));
+
+        // TSE: the circulation times are results.
+        TFHAVUZ t{QString()};
+        PoolParametersInput in = pool10x10x3();
+        in.calcMethod = MethodTse;
+        in.poolTypeIndex = 1;
+        t.state().startNew(in);
+        t.refresh();
+        QVERIFY(t.boxWidget("ceSS")->isReadOnly());
+        QVERIFY(t.boxWidget("ceFH")->isReadOnly());
+        QCOMPARE(t.boxWidget("ceilkdebi")->text(), u("44,4")); // 100 m² · 0.222 / 0.5
+        typeInto(t.boxWidget("ceSS"), u("99"));                // refused
+        QCOMPARE(t.state().box("ceilkdebi"), 44.4);
+    }
+
+    // Next and Back skip hidden sections; keys and the step list do the same.
+    void navigationSkipsHiddenSections()
+    {
+        FakeDialogs fake;
+        TFHAVUZ w{QString()};
+        w.state().startNew(pool10x10x3());
+        w.refresh();
+        w.goToSection(1, false);
+        QCOMPARE(w.cbISLEM->currentRow(), 1);
+        QVERIFY(!shown(w.sectionPanel(3)));
+        QVERIFY(!w.pcSayfalar->isTabVisible(2)); // "Borular" without a pump
+
+        w.btnIleri->click(); // 3 to 6 hidden without a pump
+        QCOMPARE(w.state().currentSection, 7);
+        QCOMPARE(w.cbISLEM->currentRow(), 6);
+        QCOMPARE(w.pcSayfalar->currentIndex(), 3);
+        w.btnGeri->click();
+        QCOMPARE(w.state().currentSection, 2);
+        QCOMPARE(w.pcSayfalar->currentIndex(), 1);
+
+        QTest::keyClick(w.boxWidget("cePB"), Qt::Key_PageDown);
+        QCOMPARE(w.state().currentSection, 7);
+        QTest::keyClick(w.boxWidget("ceNozulm2"), Qt::Key_PageUp);
+        QCOMPARE(w.state().currentSection, 2);
+
+        w.cbISLEM->setCurrentRow(9); // hidden pipes: snaps back
+        QCOMPARE(w.state().currentSection, 2);
+        QCOMPARE(w.cbISLEM->currentRow(), 1);
+        w.cbISLEM->setCurrentRow(16);
+        QCOMPARE(w.state().currentSection, 17);
+
+        // Entering a control of a section selects it without moving.
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(w.boxWidget("ceSicaklikFarki"), &in);
+        QCOMPARE(w.state().currentSection, 11);
+        QCOMPARE(w.cbISLEM->currentRow(), 10);
+    }
+
+    // The step list's texts, visibility and done marks.
+    void stepList_data()
+    {
+        QTest::addColumn<bool>("skimmers");
+        QTest::addColumn<QString>("entry12");
+        QTest::addColumn<QString>("entry29");
+        QTest::addColumn<bool>("visible13");
+        QTest::newRow("overflow") << false << u("Taşma Izgarası") << u("Denge Tankı Vanaları")
+                                  << false;
+        QTest::newRow("skimmers") << true << u("Skimmer") << u("Skimmer Vanası") << true;
+    }
+    void stepList()
+    {
+        QFETCH(bool, skimmers);
+        QFETCH(QString, entry12);
+        QFETCH(QString, entry29);
+        QFETCH(bool, visible13);
+        FakeDialogs fake;
+        TFHAVUZ w{QString()};
+        w.state().startNew(pool10x10x3(skimmers));
+        w.refresh();
+        const auto item = [&](int n) { return w.cbISLEM->item(n - 1); };
+        QCOMPARE(w.cbISLEM->count(), kSectionCount);
+        QCOMPARE(item(1)->text(), QString(QChar(1)) + u("Havuz Parametreleri"));
+        QCOMPARE(item(12)->text(), QString(QChar(12)) + entry12);
+        QCOMPARE(item(29)->text(), QString(QChar(29)) + entry29);
+        QCOMPARE(item(13)->data(StepListDelegate::VisibleRole).toBool(), visible13);
+        QCOMPARE(item(3)->data(StepListDelegate::VisibleRole).toBool(), false);
+        QCOMPARE(item(1)->data(StepListDelegate::DoneRole).toBool(), true);
+        QCOMPARE(item(2)->data(StepListDelegate::DoneRole).toBool(), false);
+        QVERIFY(w.sectionPanel(12)->findChild<QLabel *>("sectionHeading")->text() ==
+                (skimmers ? u("SKİMMER") : u("TAŞMA IZGARASI")));
+    }
+
+    // Product buttons go through the one chooser; captions render their style.
+    void productButtons()
+    {
+        FakeDialogs fake;
+        TFHAVUZ w{QString()};
+        w.state().startNew(pool10x10x3());
+        w.refresh();
+        QList<int> asked;
+        setSlotChooser([&](CalculationState &s, int slot, QWidget *) {
+            asked << slot;
+            EquipmentSlot rec = s.equipment.at(slot);
+            rec.productCode = u("P-100");
+            rec.quantity = 2;
+            rec.parameter = 30;
+            s.storeSlot(rec);
+            s.slotCaptions[size_t(slot)] =
+                u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("2 adet Pompa");
+            s.applyPumpedFlow(60);
+            s.pumpChosen();
+        });
+        // A disabled valve shows its hint in red.
+        QVERIFY(!w.slotButton(73)->isEnabled());
+        QCOMPARE(w.slotCaption(73)->text(),
+                 u("Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat sayısını belirleyin."));
+        QCOMPARE(w.slotCaption(73)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+        QPushButton *pump = w.slotButton(0);
+        QCOMPARE(pump->text(), u("POMPA SEÇ"));
+        pump->click();
+        QCOMPARE(asked, QList<int>{0});
+        QCOMPARE(w.slotCaption(0)->text(), u("2 adet Pompa"));
+        QVERIFY(w.slotCaption(0)->font().bold());
+        QCOMPARE(w.slotCaption(0)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(w.slotCaption(0)->caption().left(5), u("Arial")); // stored unchanged
+        QVERIFY(w.cbISLEM->item(1)->data(StepListDelegate::DoneRole).toBool());
+        QVERIFY(shown(w.sectionPanel(3)));
+        QVERIFY(w.pcSayfalar->isTabVisible(2));
+        QCOMPARE(w.boxWidget("ceDEBI")->text(), u("60"));
+
+        // The quartz sand tab in view decides the slot of its button.
+        w.state().tabs[u("kuvars")].visibleCount = 2;
+        w.refresh();
+        auto *tabs = w.sectionPanel(4)->findChild<QTabWidget *>();
+        QVERIFY(tabs->isTabVisible(1) && !tabs->isTabVisible(2));
+        tabs->setCurrentIndex(1);
+        QCOMPARE(w.state().tabs.value(u("kuvars")).current, 1);
+        w.slotButton(12)->click();
+        QCOMPARE(asked.last(), 12);
+    }
+
+    void captionStyle_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("styled") << u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("Metin")
+                                << u("Metin") << u("Arial") << 10 << QColor(0, 0, 255) << true;
+        QTest::newRow("hint") << u("Arial,9,clRed,clWhite,,b") + QChar(2) + u("a,b") << u("a,b")
+                              << u("Arial") << 9 << QColor(255, 0, 0) << true;
+        QTest::newRow("plain") << u("Düz, metin") << u("Düz, metin") << QString() << 0 << QColor()
+                               << false;
+    }
+    void captionStyle()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(int, size);
+        QFETCH(QColor, colour);
+        QFETCH(bool, bold);
+        QString shown;
+        const LabelStyle s = parseLabelStyle(caption, &shown);
+        QCOMPARE(shown, text);
+        QCOMPARE(s.family, family);
+        QCOMPARE(s.pointSize, size);
+        QCOMPARE(s.text, colour);
+        QCOMPARE(s.bold, bold);
+    }
+
+    // Closing asks about changes; a never-saved calculation removes its row.
+    void closing_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer"); // -1 no question
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("rowRemoved");
+        QTest::newRow("cancel") << true << int(Dialogs::Answer::Cancel) << false << false;
+        QTest::newRow("no") << true << int(Dialogs::Answer::No) << true << true;
+        QTest::newRow("unchanged") << false << -1 << true << true;
+    }
+    void closing()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, rowRemoved);
+        FakeDialogs fake;
+        if (answer >= 0)
+            fake.yesNoCancel.enqueue(Dialogs::Answer(answer));
+        RecordingRegister reg;
+        TFHAVUZ w{QString()};
+        w.state().calculationRegister = &reg;
+        w.state().startNewForRow(pool10x10x3(), 7, u("T-1"), u("ALİ"));
+        w.state().markChanged(changed);
+        w.refresh();
+        QCOMPARE(w.findChild<QLineEdit *>("Edit1")->text(), u("ALİ"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.btnKapat->click();
+        QCOMPARE(fake.allTexts(),
+                 answer >= 0
+                     ? QStringList{u("Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?")}
+                     : QStringList{});
+        QCOMPARE(w.isVisible(), !closes);
+        QCOMPARE(reg.removed, rowRemoved ? QList<int>{7} : QList<int>{});
+        QVERIFY(!fake.unexpectedQuestion);
+    }
+
+    // The header dialog saves typed text upper-cased; "<" cannot be typed;
+    // closing with changes asks and Cancel keeps the row open.
+    void headerDialog()
+    {
+        FakeDialogs fake;
+        TestDataFolder data;
+        QVERIFY(data.isValid());
+        CatalogueStore store;
+        QVERIFY(store.connect(data.path()));
+        StoreTable *t = store.TBHESAP;
+        QVERIFY(t->open());
+        QVERIFY(t->append());
+        t->setValue(u("TARIH"), QDate(2026, 12, 13));
+        t->setValue(u("BOYUTLAR"), u("10x5x1,5"));
+        {
+            TFHESAPEDIT d(t, u("Hesap Dosyası (Yeni)"));
+            QCOMPARE(d.edBoyut->text(), u("10x5x1,5"));
+            QVERIFY(d.btnTamam->isEnabled());
+            QTest::keyClicks(d.edMusteri, u("ali <veli>"));
+            QCOMPARE(d.edMusteri->text(), u("ali veli"));
+            fake.yesNoCancel.enqueue(Dialogs::Answer::Cancel);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            d.close();
+            QVERIFY(d.isVisible());
+            QVERIFY(t->isEditing());
+            QTest::keyClick(&d, Qt::Key_F6);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(!t->isEditing());
+        QVERIFY(t->refresh());
+        QCOMPARE(t->recordCount(), 1);
+        QCOMPARE(t->text(u("ADSOYAD")), u("ALİ VELİ"));
+        QCOMPARE(t->text(u("BOYUTLAR")), u("10x5x1,5"));
+        QCOMPARE(fake.allTexts(),
+                 QStringList{u("Değişiklik yaptınız.\r\nKaydetmek ister misiniz?")});
+    }
+};
+
+QTEST_MAIN(TestHavuzWindows)
+#include "test_havuzwindows.moc"
