@@ -1,0 +1,343 @@
+// Wiring of the register windows and the proforma header dialog: find fields,
+// sorting by a title, the ordered-proformas filter and its colours, editing a
+// row's header, the angle-bracket refusal and the closing question.
+#include "foundation/appstate.h"
+#include "foundation/store/store.h"
+#include "offers/ui/dosyawindow.h"
+#include "offers/ui/proedit.h"
+#include "support/fakedialogs.h"
+#include "support/testdatafolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QVariantMap row(int num, const QDate &date, const char *tracking, const char *customer,
+                const char *suffix = nullptr)
+{
+    QVariantMap r{{u("NUM"), num},
+                  {u("TARIH"), date},
+                  {u("DTARIH"), date},
+                  {u("TAKIPKODU"), u(tracking)},
+                  {u("ADSOYAD"), u(customer)},
+                  {u("ACIKLAMA"), u("not ") + QString::number(num)}};
+    if (suffix)
+        r.insert(u("DEZSIS"), u(suffix));
+    return r;
+}
+
+// NUM values of the grid's rows, top to bottom.
+QList<int> gridNumbers(TRegisterWindow &w)
+{
+    QList<int> nums;
+    for (int r = 0; r < w.grid->model()->rowCount(); ++r) {
+        QString text = w.grid->model()->index(r, 0).data().toString();
+        text.remove(QRegularExpression(u("[^0-9]")));
+        nums.append(text.toInt());
+    }
+    return nums;
+}
+
+bool writeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("<html><body>SİPARİŞ</body></html>") > 0;
+}
+
+} // namespace
+
+class TestRegisterWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDataFolder> m_data;
+    StoreTable *hesap() { return catalogueStore().TBHESAP; }
+    StoreTable *prof() { return catalogueStore().TBPROF; }
+    QString orderPath(const char *name)
+    {
+        return QDir::cleanPath(m_data->path() + u("../__proformalar/2024-03/") + u(name));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        catalogueStore().disconnect();
+        m_data = std::make_unique<TestDataFolder>();
+        QVERIFY(m_data->addRows(u("HESAP"), {row(1, {2024, 1, 10}, "T-200", "BURAK KAYA"),
+                                             row(2, {2023, 5, 2}, "A-100", "ALİ ÖZ"),
+                                             row(3, {2024, 1, 10}, "T-150", "CAN UÇAR"),
+                                             row(4, {2022, 12, 31}, "B-7", "İSTANBUL ILICA")}));
+        QVERIFY(m_data->addRows(u("PROFORMA"), {row(12, {2024, 3, 5}, "P-1", "ALİ ÖZ", ""),
+                                                row(13, {2024, 3, 6}, "P-2", "CAN UÇAR", "abc"),
+                                                row(14, {2024, 3, 7}, "P-3", "DENİZ ER", "")}));
+        m_data->makeCurrent();
+        QVERIFY(catalogueStore().connect(m_data->path()));
+        QVERIFY(hesap()->open());
+        QVERIFY(prof()->open());
+        hesap()->setOrderFields({u("NUM")});
+        prof()->setOrderFields({u("NUM")});
+        QVERIFY(writeFile(orderPath("12-sip.html")));
+        QVERIFY(writeFile(orderPath("13-ABC-sip.html")));
+    }
+
+    void cleanup()
+    {
+        setCalculationHeaderEditor({});
+        catalogueStore().disconnect();
+        m_data.reset();
+    }
+
+    void findFieldMovesToRow_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("id") << "edBulID"
+                            << "3" << 3;
+        QTest::newRow("id without a row") << "edBulID"
+                                          << "99" << 1;
+        QTest::newRow("date, first of two") << "edBulTarih"
+                                            << "10012024" << 1;
+        QTest::newRow("date of a later row") << "edBulTarih"
+                                             << "31122022" << 4;
+        QTest::newRow("tracking prefix, lower case") << "edBulTakip"
+                                                     << "t-1" << 3;
+        QTest::newRow("tracking without a row") << "edBulTakip"
+                                                << "X" << 1;
+        QTest::newRow("customer, Turkish i") << "edBulMusteri"
+                                             << "ist" << 4;
+        QTest::newRow("customer, lower case") << "edBulMusteri"
+                                              << "can u" << 3;
+    }
+    void findFieldMovesToRow()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, expected);
+        hesap()->first();
+        TFHESAPDOSYA w(hesap());
+        auto *edit = w.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(hesap()->value(u("NUM")).toInt(), expected);
+        // The grid and the notes follow the register.
+        QCOMPARE(gridNumbers(w).value(w.grid->currentIndex().row()), expected);
+        QCOMPARE(w.mmAciklama->toPlainText(), u("not ") + QString::number(expected));
+    }
+
+    void titleSelectsOrder_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("#") << "#"
+                           << "" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("Tarih") << "Tarih"
+                               << "byTARIH" << QList<int>{4, 2, 1, 3};
+        QTest::newRow("Müşteri") << u("Müşteri") << "byADSOYAD" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("Takip Kodu") << "Takip Kodu"
+                                    << "byTAKIP" << QList<int>{2, 4, 3, 1};
+        // Titles without an order leave the current one.
+        QTest::newRow("Boyutlar") << "Boyutlar"
+                                  << "byTAKIP" << QList<int>{2, 4, 3, 1};
+        QTest::newRow(u("Tanım").toUtf8()) << u("Tanım") << "byTAKIP" << QList<int>{2, 4, 3, 1};
+    }
+    void titleSelectsOrder()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, index);
+        QFETCH(QList<int>, order);
+        QVERIFY(hesap()->setIndexName(u("byTAKIP")));
+        QVERIFY(hesap()->locate(u("NUM"), 1));
+        TFHESAPDOSYA w(hesap());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QHeaderView *header = w.grid->horizontalHeader();
+        int column = -1;
+        for (int c = 0; c < w.grid->model()->columnCount(); ++c)
+            if (w.grid->model()->headerData(c, Qt::Horizontal).toString() == title)
+                column = c;
+        QVERIFY(column >= 0);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(hesap()->indexName(), index);
+        QCOMPARE(gridNumbers(w), order);
+        // The pressed title is the one of the register's order.
+        const int pressed = w.pressedColumn();
+        QCOMPARE(w.grid->model()->headerData(pressed, Qt::Horizontal).toString(),
+                 index.isEmpty()           ? u("#")
+                 : index == u("byTARIH")   ? u("Tarih")
+                 : index == u("byADSOYAD") ? u("Müşteri")
+                                           : u("Takip Kodu"));
+        // The current row stays current across the new order.
+        QCOMPARE(hesap()->value(u("NUM")).toInt(), 1);
+    }
+
+    void f9FocusesTrackingField()
+    {
+        TFHESAPDOSYA w(hesap());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_F9);
+        QVERIFY(w.edBulTakip->hasFocus());
+    }
+
+    void onlyOrderedFilters()
+    {
+        QVERIFY(prof()->locate(u("NUM"), 14));
+        TFPRODOSYA w(prof());
+        QCOMPARE(gridNumbers(w), (QList<int>{12, 13, 14}));
+        QVERIFY(!w.btnSiparisGoster->isEnabled());
+        // Ordered rows on green, the others white; the current row black.
+        const auto background = [&](int viewRow) {
+            return w.grid->model()->index(viewRow, 1).data(Qt::BackgroundRole).value<QColor>();
+        };
+        QCOMPARE(background(2), QColor(Qt::black));
+        QVERIFY(background(0) != QColor(Qt::white) && background(0) != QColor(Qt::gray));
+        QCOMPARE(background(0), background(1));
+
+        w.cbSiparisli->click();
+        QCOMPARE(gridNumbers(w), (QList<int>{12, 13}));
+        QCOMPARE(prof()->value(u("NUM")).toInt(), 12); // the hidden row gave way
+        QVERIFY(w.btnSiparisGoster->isEnabled());
+        QCOMPARE(background(0), QColor(Qt::gray));
+
+        // Finding only reaches the listed rows.
+        QTest::keyClicks(w.edBulTakip, u("p-3"));
+        QCOMPARE(prof()->value(u("NUM")).toInt(), 12);
+        QTest::keyClicks(w.edBulID, u("13"));
+        QCOMPARE(prof()->value(u("NUM")).toInt(), 13);
+        QVERIFY(w.btnSiparisGoster->isEnabled());
+
+        // An order file removed from disk drops its row at the next refresh.
+        QVERIFY(QFile::remove(orderPath("13-ABC-sip.html")));
+        w.refreshRows();
+        QCOMPARE(gridNumbers(w), (QList<int>{12}));
+        QCOMPARE(prof()->value(u("NUM")).toInt(), 12);
+
+        w.cbSiparisli->click();
+        QCOMPARE(gridNumbers(w), (QList<int>{12, 13, 14}));
+        w.cbSiparisli->click();
+        w.btnSec->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!w.cbSiparisli->isChecked());
+    }
+
+    void editNotEndingWithOkCancelsChanges()
+    {
+        QString caption;
+        setCalculationHeaderEditor([&](StoreTable *t, const QString &c, QWidget *) {
+            caption = c;
+            t->setUserText(u("ADSOYAD"), u("değişik"));
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(hesap()->locate(u("NUM"), 2));
+        TFHESAPDOSYA w(hesap());
+        QVERIFY(w.btnDuzelt->isEnabled());
+        w.btnDuzelt->click();
+        QCOMPARE(caption, u("Hesap Dosyası (Düzelt)"));
+        QVERIFY(!hesap()->isEditing());
+        QCOMPARE(hesap()->text(u("ADSOYAD")), u("ALİ ÖZ"));
+        QVERIFY(w.btnSec->isEnabled());
+    }
+
+    void proformaHeaderRefusesAngles()
+    {
+        QVERIFY(prof()->locate(u("NUM"), 14));
+        QVERIFY(beginEdit(*prof()));
+        TFPROEDIT dlg(prof(), u("Proforma (Düzelt)"), false);
+        dlg.edTakip->clear();
+        QTest::keyClicks(dlg.edTakip, u("a<b>i"));
+        dlg.mmAciklama->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dlg.mmAciklama, u("<x>"));
+        QCOMPARE(dlg.edTakip->text(), u("abi"));
+        QVERIFY(!dlg.mmAciklama->toPlainText().contains(u("<")));
+        QTest::keyClick(&dlg, Qt::Key_F6);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(!prof()->isEditing());
+        QCOMPARE(prof()->text(u("TAKIPKODU")), u("ABİ"));
+        QCOMPARE(prof()->text(u("ACIKLAMA")), u("not 14x"));
+    }
+
+    void closingQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes saves")
+            << int(Dialogs::Answer::Yes) << true << false << int(QDialog::Accepted) << u("YENİ");
+        QTest::newRow("no cancels")
+            << int(Dialogs::Answer::No) << true << false << int(QDialog::Rejected) << u("P-1");
+        QTest::newRow("cancel stays")
+            << int(Dialogs::Answer::Cancel) << true << true << int(QDialog::Rejected) << u("P-1");
+        QTest::newRow("no change, no question")
+            << -1 << false << false << int(QDialog::Rejected) << u("P-1");
+    }
+    void closingQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, typed);
+        QFETCH(bool, stillOpen);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        FakeDialogs fake;
+        if (answer >= 0)
+            fake.yesNoCancel.enqueue(Dialogs::Answer(answer));
+        QVERIFY(prof()->locate(u("NUM"), 12));
+        QVERIFY(beginEdit(*prof()));
+        TFPROEDIT dlg(prof(), u("Proforma (Yeni)"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        if (typed) {
+            dlg.edTakip->selectAll();
+            QTest::keyClicks(dlg.edTakip, u("yeni"));
+        }
+        dlg.close();
+        QCOMPARE(fake.allTexts(),
+                 answer >= 0 ? QStringList{u("Değişiklik yaptınız.\r\nKaydetmek ister misiniz?")}
+                             : QStringList{});
+        QCOMPARE(dlg.isVisible(), stillOpen);
+        QCOMPARE(prof()->isEditing(), stillOpen);
+        if (!stillOpen)
+            QCOMPARE(dlg.result(), result);
+        else
+            prof()->cancel();
+        QCOMPARE(prof()->text(u("TAKIPKODU")), stored);
+    }
+
+    void loadButtonCancelsTheNewRow()
+    {
+        QVERIFY(prof()->append());
+        prof()->setValue(u("TARIH"), QDate(2024, 3, 8));
+        TFPROEDIT dlg(prof(), u("Proforma (Yeni)"));
+        QTest::keyClicks(dlg.edMusteri, u("x"));
+        dlg.btnYukle->click();
+        QCOMPARE(dlg.result(), TFPROEDIT::LoadResult);
+        QVERIFY(!prof()->isEditing());
+        QCOMPARE(prof()->recordCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestRegisterWindows)
+#include "test_registerwindows.moc"
