@@ -315,11 +315,17 @@ void TestSelectorWindows::sortingKeepsSelection()
         {pick(0), -1, {"C-3", "B-2", "A-1"}},
         {click(1), 2, {"A-1", "B-2", "C-3"}}, // descriptions as text
     };
+    // The arrow of an ascending key, to tell the two arrows apart.
+    auto arrow = [&w](int column) {
+        return w.lvListe->headerItem()->icon(column).pixmap(12, 12).toImage();
+    };
+    const QImage ascending = arrow(5);
     for (const Step &s : steps) {
         s.act();
         QCOMPARE(w.sortKey(), s.key);
         QCOMPARE(shownCodes(w.lvListe), s.order);
         QCOMPARE(arrowColumn(w.lvListe), std::abs(s.key) - 1);
+        QCOMPARE(arrow(std::abs(s.key) - 1) == ascending, s.key > 0);
         QCOMPARE(w.cbSiralama->currentIndex(), std::abs(s.key) - 1);
         QCOMPARE(selectedCode(w.lvListe), QStringLiteral("B-2"));
         QCOMPARE(w.HTMLGoster->lines(), QStringList{"<p>B-2</p>"});
