@@ -557,7 +557,7 @@ void TFHAVUZ::buildPipeTable(QWidget *panel)
     const auto pipeLine = [&](const PipeRowBoxes &r, const QString &caption,
                               const QString &captionKey, const QString &visibleKey) {
         auto *label = new QLabel(caption, table);
-        label->setMinimumWidth(150);
+        label->setMinimumWidth(130);
         grid->addWidget(label, gridRow, 0);
         if (!captionKey.isEmpty())
             bindCaption(captionKey, label);
@@ -567,7 +567,8 @@ void TFHAVUZ::buildPipeTable(QWidget *panel)
                                   r.length, r.lines, r.minLines, r.price};
         for (int c = 0; c < 8; ++c) {
             auto *box = new CalcBox(names[c], table);
-            box->setMinimumWidth(58);
+            box->setMinimumWidth(46);
+            box->setMaximumWidth(76);
             connect(box, &CalcBox::edited, this, &TFHAVUZ::boxEdited);
             m_boxes.insert(names[c], box);
             grid->addWidget(box, gridRow, c + 1);

@@ -4,6 +4,7 @@
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
 #include "poolcalc/ui/havuzhesap.h"
+#include "poolcalc/ui/havuzopen.h"
 #include "poolcalc/ui/havuzparams.h"
 #include "poolcalc/ui/havuzwidgets.h"
 #include "poolcalc/ui/hesapedit.h"
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace pool;
 
@@ -429,6 +431,59 @@ private Q_SLOTS:
         QCOMPARE(w.isVisible(), !closes);
         QCOMPARE(reg.removed, rowRemoved ? QList<int>{7} : QList<int>{});
         QVERIFY(!fake.unexpectedQuestion);
+    }
+
+    // "Havuz Hesapları": parameters, a new register row with its header, then
+    // the calculation window for that row; closing it unchanged removes the row.
+    void openingANewCalculation()
+    {
+        FakeDialogs fake;
+        TestDataFolder data;
+        QVERIFY(data.isValid());
+        QVERIFY(data.addRows("HESAP", {{{"TARIH", QDate(2026, 1, 2)}, {"ADSOYAD", "ESKİ"}}}));
+        data.makeCurrent();
+        QVERIFY(openCatalogue());
+
+        QStringList seen;
+        QString title, customer;
+        int rowNumber = 0;
+        QTimer driver;
+        driver.setInterval(10);
+        connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || seen.contains(modal->objectName()))
+                return;
+            seen << modal->objectName();
+            if (auto *d = qobject_cast<TFHAVUZPARAMS *>(modal)) {
+                typeInto(d->ceEn, u("8"));
+                typeInto(d->ceBoy, u("4"));
+                typeInto(d->ceDerinlik, u("1,4"));
+                d->btnTamam->click();
+            } else if (auto *h = qobject_cast<TFHESAPEDIT *>(modal)) {
+                title = h->windowTitle();
+                QCOMPARE(h->edBoyut->text(), u("8x4x1,4"));
+                QTest::keyClicks(h->edMusteri, u("ali"));
+                h->btnTamam->click();
+            } else if (auto *w = qobject_cast<TFHAVUZ *>(modal)) {
+                rowNumber = w->state().registerNumber;
+                customer = w->findChild<QLineEdit *>("Edit1")->text();
+                w->state().markChanged(false);
+                w->btnKapat->click();
+            }
+        });
+        driver.start();
+        openCalculation(nullptr);
+        driver.stop();
+
+        QCOMPARE(seen, (QStringList{u("TFHAVUZPARAMS"), u("TFHESAPEDIT"), u("TFHAVUZ")}));
+        QCOMPARE(title, u("Hesap Dosyası (Yeni)"));
+        QCOMPARE(rowNumber, 2);
+        QCOMPARE(customer, u("ALİ"));
+        QVERIFY(fake.log.isEmpty());
+        StoreTable *t = catalogueStore().TBHESAP;
+        QVERIFY(t->refresh());
+        QCOMPARE(t->recordCount(), 1); // the unsaved calculation took its row along
+        closeCatalogue();
     }
 
     // The header dialog saves typed text upper-cased; "<" cannot be typed;
