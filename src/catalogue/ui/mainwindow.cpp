@@ -9,6 +9,7 @@
 #include "foundation/text.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/settingsdialog.h"
+#include "offers/ui/dosyaopen.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
@@ -478,7 +479,8 @@ void TFMAIN::createActions()
     m_actHavuzHesaplari = make(QStringLiteral("Havuz Hesapları"), 8, [this] {
         runModal([this] { openCalculation(this, [this](const QString &t) { setInfo(t); }); });
     });
-    m_actProforma = make(QStringLiteral("Proforma Fatura"), 9, nullptr);
+    m_actProforma = make(QStringLiteral("Proforma Fatura"), 9,
+                         [this] { runModal([this] { openProformaRegister(this); }); });
     m_actGeri = make(QStringLiteral("Geri"), 10, [this] {
         if (m_history.back())
             replayHistory(m_history.selected());

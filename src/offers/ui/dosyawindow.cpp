@@ -9,6 +9,7 @@
 #include "foundation/text.h"
 #include "offers/ui/proedit.h"
 #include "platform/dialogs.h"
+#include "poolcalc/ui/hesapedit.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -695,11 +696,10 @@ TFHESAPDOSYA::TFHESAPDOSYA(StoreTable *table, QWidget *parent)
 
 int TFHESAPDOSYA::runHeaderEditor(const QString &caption)
 {
-    if (!calculationHeaderEditor()) {
-        dialogs().showInfo(u("Hesap dosyasının başlığı bu sürümde düzeltilemiyor."));
-        return QDialog::Rejected;
-    }
-    return calculationHeaderEditor()(table(), caption, this);
+    if (calculationHeaderEditor())
+        return calculationHeaderEditor()(table(), caption, this);
+    TFHESAPEDIT header(table(), caption, this);
+    return header.exec();
 }
 
 TFPRODOSYA::TFPRODOSYA(StoreTable *table, QWidget *parent)
