@@ -12,13 +12,18 @@
 
 void openCalculation(QWidget *mainWindow, const std::function<void(const QString &)> &status)
 {
-    Q_UNUSED(status); // used by loading a saved calculation
     loadSettings();
     pool::PoolParametersInput input;
     {
         TFHAVUZPARAMS params(mainWindow);
-        if (params.exec() != QDialog::Accepted)
-            return; // cancelled (loading a saved calculation is not part of the program yet)
+        const int result = params.exec();
+        if (result == TFHAVUZPARAMS::LoadResult) {
+            if (savedCalculationOpener().open)
+                savedCalculationOpener().open(mainWindow, params.chosenFile(), status);
+            return;
+        }
+        if (result != QDialog::Accepted)
+            return;
         input = params.input();
     }
 

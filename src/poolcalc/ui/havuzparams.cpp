@@ -42,6 +42,28 @@ QLabel *heading(const QString &text, QWidget *parent)
 } // namespace
 
 // --------------------------------------------------------------------------
+// Opening saved calculations
+
+namespace
+{
+SavedCalculationOpener &openerStore()
+{
+    static SavedCalculationOpener opener;
+    return opener;
+}
+} // namespace
+
+void setSavedCalculationOpener(SavedCalculationOpener opener)
+{
+    openerStore() = std::move(opener);
+}
+
+const SavedCalculationOpener &savedCalculationOpener()
+{
+    return openerStore();
+}
+
+// --------------------------------------------------------------------------
 // Shape panels
 
 ShapePanel::ShapePanel(PoolShape shape, const QString &caption, QWidget *parent)
@@ -239,7 +261,7 @@ TFHAVUZPARAMS::TFHAVUZPARAMS(QWidget *parent) : QDialog(parent)
     btnYukle = new QPushButton(u("Yükle"), this);
     btnYukle->setObjectName(u("btnYukle"));
     btnYukle->setToolTip(u("Kayıtlı bir hesabı aç"));
-    btnYukle->setEnabled(false); // loading saved files is not part of the program yet
+    btnYukle->setEnabled(bool(savedCalculationOpener().choose));
     btnTamam = new QPushButton(u("Tamam"), this);
     btnTamam->setObjectName(u("btnTamam"));
     btnVazgec = new QPushButton(u("Vazgeç"), this);
@@ -254,7 +276,15 @@ TFHAVUZPARAMS::TFHAVUZPARAMS(QWidget *parent) : QDialog(parent)
             accept();
     });
     connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnYukle, &QPushButton::clicked, this, [this] { done(LoadResult); });
+    connect(btnYukle, &QPushButton::clicked, this, [this] {
+        // Nothing chosen keeps the dialog open.
+        if (!savedCalculationOpener().choose)
+            return;
+        if (const std::optional<QString> file = savedCalculationOpener().choose(this)) {
+            m_chosenFile = *file;
+            done(LoadResult);
+        }
+    });
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnYukle);

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QFrame>
 
+#include <functional>
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,6 +39,19 @@ private:
     bool m_chosen = false;
 };
 
+// What "Yükle" of the parameters dialog uses: the register of saved
+// calculations, which returns the checked file of the chosen row (none when
+// nothing was chosen), and the opening of such a file in the calculation
+// window. Installed by the register code; without it "Yükle" is disabled.
+struct SavedCalculationOpener {
+    std::function<std::optional<QString>(QWidget *parent)> choose;
+    std::function<void(QWidget *parent, const QString &path,
+                       const std::function<void(const QString &)> &status)>
+        open;
+};
+void setSavedCalculationOpener(SavedCalculationOpener opener);
+const SavedCalculationOpener &savedCalculationOpener();
+
 // "Temel Havuz Parametreleri": shape, dimensions, method, overflow,
 // construction, filter and pool type of a new calculation.
 class TFHAVUZPARAMS : public QDialog
@@ -50,6 +66,8 @@ public:
     // What the dialog holds now (the record being edited included).
     pool::PoolParametersInput input() const;
     int editedPool() const { return m_pool; } // 0 main, 1 child, 2 massage
+    // The file chosen with "Yükle" (the dialog then ends with LoadResult).
+    QString chosenFile() const { return m_chosenFile; }
 
     // Controls (named as the window names them).
     QTabBar *tabHavuz;
@@ -85,4 +103,5 @@ private:
 
     pool::PoolGeometry m_records[3];
     int m_pool = 0;
+    QString m_chosenFile;
 };

@@ -486,6 +486,35 @@ private Q_SLOTS:
         closeCatalogue();
     }
 
+    // "Yükle" hands the chosen saved file to the opener; nothing chosen keeps
+    // the dialog open.
+    void loadingASavedCalculation()
+    {
+        FakeDialogs fake;
+        int asked = 0;
+        QStringList opened;
+        setSavedCalculationOpener(
+            {[&](QWidget *) -> std::optional<QString> {
+                 return ++asked == 1 ? std::nullopt : std::optional<QString>(u("/x/3.hvz"));
+             },
+             [&](QWidget *, const QString &path, const auto &) { opened << path; }});
+        QTimer driver;
+        driver.setInterval(10);
+        connect(&driver, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<TFHAVUZPARAMS *>(QApplication::activeModalWidget())) {
+                QVERIFY(d->btnYukle->isEnabled());
+                d->btnYukle->click();
+            }
+        });
+        driver.start();
+        openCalculation(nullptr);
+        driver.stop();
+        setSavedCalculationOpener({});
+        QCOMPARE(asked, 2);
+        QCOMPARE(opened, QStringList{u("/x/3.hvz")});
+        QVERIFY(!TFHAVUZPARAMS().btnYukle->isEnabled());
+    }
+
     // The header dialog saves typed text upper-cased; "<" cannot be typed;
     // closing with changes asks and Cancel keeps the row open.
     void headerDialog()
