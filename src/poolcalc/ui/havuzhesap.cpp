@@ -3,7 +3,9 @@
 #include "catalogue/cataloguesource.h"
 #include "catalogue/ui/htmlviewer.h"
 #include "foundation/numfmt.h"
+#include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
+#include "offers/offerfile.h"
 #include "offers/report.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/pumps.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -153,6 +156,16 @@ TFHAVUZ::TFHAVUZ(const QString &dataFolder, QWidget *parent)
         m_catalogue = std::make_unique<catalogue::CatalogueSource>(catalogueStore());
         if (!m_catalogue->open())
             m_catalogue.reset();
+    }
+    m_state.hooks.mechanicalRowCount = [] { return memoryTables().TBMEKANIK.recordCount(); };
+    m_state.hooks.electricalRowCount = [] { return memoryTables().TBELK.recordCount(); };
+    if (!dataFolder.isEmpty()) {
+        m_state.hooks.save = [this] {
+            offers::OfferSaveContext context;
+            context.hesap = catalogueStore().TBHESAP;
+            context.dataFolder = QDir(m_dataFolder).absolutePath() + QLatin1Char('/');
+            return offers::saveOfferFile(m_state, context);
+        };
     }
     m_state.hooks.focusControl = [this](const QString &name) {
         QWidget *w = m_boxes.value(name);

@@ -2,6 +2,7 @@
 
 #include "foundation/appstate.h"
 #include "foundation/settings.h"
+#include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
 #include "poolcalc/storeregister.h"
 #include "poolcalc/ui/havuzhesap.h"
@@ -45,6 +46,9 @@ void openCalculation(QWidget *mainWindow, const std::function<void(const QString
         }
     }
 
+    // A new calculation starts with empty line tables.
+    memoryTables().TBMEKANIK.clear();
+    memoryTables().TBELK.clear();
     pool::StoreCalculationRegister calculationRegister(table);
     TFHAVUZ window(appState().dataFolder, mainWindow);
     window.state().calculationRegister = &calculationRegister;
