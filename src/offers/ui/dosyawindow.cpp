@@ -670,14 +670,14 @@ QList<TRegisterWindow::Column> registerColumns(bool withSizes)
     // description.
     const int hidden = 100;
     QList<TRegisterWindow::Column> cols = {
-        {u("NUM"), u("#"), 50, true},
-        {u("TARIH"), u("Tarih"), 75, true},
+        {u("NUM"), u("#"), 45, true},
+        {u("TARIH"), u("Tarih"), 82, true},
         {u("TAKIPKODU"), u("Takip Kodu"), 90, true},
-        {u("ADSOYAD"), u("Müşteri"), 150 + hidden / 2, true},
-        {u("BOYUTLAR"), u("Boyutlar"), 80, true},
-        {u("TANIM"), u("Tanım"), 150 + hidden - hidden / 2, true},
+        {u("ADSOYAD"), u("Müşteri"), 130 + hidden / 2, true},
+        {u("BOYUTLAR"), u("Boyutlar"), 75, true},
+        {u("TANIM"), u("Tanım"), 130 + hidden - hidden / 2, true},
         {u("HAZIRLAYAN"), u("Hazırlayan"), hidden, false},
-        {u("DTARIH"), u("Değişiklik"), 75, true},
+        {u("DTARIH"), u("Değişiklik"), 82, true},
     };
     if (!withSizes)
         cols.removeAt(4);

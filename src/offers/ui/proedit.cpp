@@ -78,6 +78,7 @@ TFPROEDIT::TFPROEDIT(StoreTable *table, const QString &caption, bool withLoad, Q
     mmAciklama->setObjectName(u("mmAciklama"));
     mmAciklama->setPlainText(m_table ? m_table->text(u("ACIKLAMA")) : QString());
     mmAciklama->setMinimumHeight(90);
+    mmAciklama->setMaximumHeight(140);
     mmAciklama->installEventFilter(this);
     connect(mmAciklama, &QPlainTextEdit::textChanged, this, [this] {
         // Pasted text loses its angle brackets too.
