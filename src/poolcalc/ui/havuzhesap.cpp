@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1059,6 +1060,9 @@ void TFHAVUZ::showCurrentSection(bool scroll, bool focus)
         QScrollArea *area = m_pageScrolls.at(page);
         area->widget()->layout()->activate();
         area->verticalScrollBar()->setValue(panel->y() - 6);
+        // The scroll range follows the page's layout, which may still be pending.
+        QTimer::singleShot(0, area,
+                           [area, panel] { area->verticalScrollBar()->setValue(panel->y() - 6); });
     }
     if (focus)
         panel->setFocus(Qt::OtherFocusReason);
