@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -260,13 +261,17 @@ void TFHAVUZ::buildWindow()
         b->setAutoDefault(false);
     connect(btnGeri, &QPushButton::clicked, this, &TFHAVUZ::btnGeriClick);
     connect(btnIleri, &QPushButton::clicked, this, &TFHAVUZ::btnIleriClick);
-    connect(btnBirim, &QToolButton::clicked, this, [this] {
+    const auto showConversion = [this] {
         TFBIRIMDONUSUM *w = unitConversionWindow(parentWidget() ? parentWidget()->window() : this);
         // While this modal window is open the conversion window belongs to it.
         if (w->parentWidget() != this)
             w->setParent(this, w->windowFlags());
         showUnitConversion(this);
-    });
+    };
+    connect(btnBirim, &QToolButton::clicked, this, showConversion);
+    auto *f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    f8->setContext(Qt::WindowShortcut);
+    connect(f8, &QShortcut::activated, this, showConversion);
     nav->addWidget(btnGeri);
     nav->addWidget(btnIleri);
     nav->addWidget(btnBirim);
@@ -347,7 +352,6 @@ void TFHAVUZ::buildWindow()
     col->setContentsMargins(6, 6, 6, 6);
     col->addWidget(split, 1);
     col->addLayout(bottom);
-    installUnitConversionShortcut(this);
 }
 
 QVBoxLayout *TFHAVUZ::panelLayout(QWidget *panel) const

@@ -10,6 +10,7 @@
 #include "poolcalc/ui/hesapedit.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
+#include "units/ui/birimdonusum.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace pool;
 
@@ -276,6 +278,12 @@ private Q_SLOTS:
         QApplication::sendEvent(w.boxWidget("ceSicaklikFarki"), &in);
         QCOMPARE(w.state().currentSection, 11);
         QCOMPARE(w.cbISLEM->currentRow(), 10);
+
+        // The conversion window opens over this modal window, as its child.
+        w.btnBirim->click();
+        QWidget *conversion = unitConversionWindow();
+        QCOMPARE(conversion->parentWidget(), &w);
+        QVERIFY(conversion->isVisible());
     }
 
     // The step list's texts, visibility and done marks.
