@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpressionValidator>
 
 #include <cmath>
 
@@ -110,6 +111,11 @@ CalcBox::CalcBox(const QString &boxName, QWidget *parent) : QLineEdit(parent), m
     setObjectName(boxName);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaxLength(24);
+    // Only a number can be typed: digits, a sign and the locale's separators.
+    const QString separators = QRegularExpression::escape(QString(num::decimalSeparator()) +
+                                                          QString(num::thousandSeparator()));
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9%1]*").arg(separators)), this));
     showValue();
 }
 

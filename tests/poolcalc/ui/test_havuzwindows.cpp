@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(w.state().box("ceilkdebi"), 25.0);
         QCOMPARE(w.boxWidget("ceilkdebi")->text(), u("25"));
 
-        typeInto(w.boxWidget("ceilkdebi"), u("40,5"));
+        typeInto(w.boxWidget("ceilkdebi"), u("4x0,5")); // a letter cannot be typed
         QCOMPARE(w.state().box("ceilkdebi"), 40.5);
         QCOMPARE(w.boxWidget("ceSS")->text(), u("12")); // general method: times stay
         QVERIFY(!w.boxWidget("ceSS")->isReadOnly());
