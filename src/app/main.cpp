@@ -5,6 +5,7 @@
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
 #include "foundation/ui/tfbakim.h"
+#include "offers/ui/dosyaopen.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/qtdialogs.h"
 #include "poolcalc/ui/selectorwindows.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     setDialogs(&qtDialogs);
     QtSelector qtSelector;
     setSelector(&qtSelector);
+    installRegisterOpeners();
 
     // The maintenance window lives for the whole run and shows only while a
     // damaged table is repaired.

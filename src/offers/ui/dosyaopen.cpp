@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "poolcalc/storeregister.h"
 #include "poolcalc/ui/havuzhesap.h"
+#include "poolcalc/ui/havuzparams.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,4 +91,9 @@ void openProformaRegister(QWidget *parent)
     }
     dialogs().showInfo(u("Proforma düzenleme penceresi bu sürümde bulunmuyor.\r\n\r\n") +
                        QDir::toNativeSeparators(path));
+}
+
+void installRegisterOpeners()
+{
+    setSavedCalculationOpener({chooseCalculationFile, openCalculationFile});
 }

@@ -31,3 +31,7 @@ bool openCalculationFromRegister(QWidget *parent, const StatusText &status = {})
 // orders). A chosen proforma is checked like an opener does; its editor is not
 // part of the program yet, which the user is told.
 void openProformaRegister(QWidget *parent);
+
+// Installs the register's opener of saved calculations for the parameters
+// dialog's "Yükle" (chooseCalculationFile and openCalculationFile).
+void installRegisterOpeners();

@@ -3,11 +3,14 @@
 // row's header, the angle-bracket refusal and the closing question.
 #include "foundation/appstate.h"
 #include "foundation/store/store.h"
+#include "offers/binaryio.h"
+#include "offers/ui/dosyaopen.h"
 #include "offers/ui/dosyawindow.h"
 #include "offers/ui/proedit.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -16,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -65,28 +70,36 @@ class TestRegisterWindows : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDataFolder> m_data;
+    // The data folder lies one level down in a temporary root, so that the
+    // register folders beside it are removed with the test's files.
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_dataPath;
     StoreTable *hesap() { return catalogueStore().TBHESAP; }
     StoreTable *prof() { return catalogueStore().TBPROF; }
     QString orderPath(const char *name)
     {
-        return QDir::cleanPath(m_data->path() + u("../__proformalar/2024-03/") + u(name));
+        return QDir::cleanPath(m_dataPath + u("../__proformalar/2024-03/") + u(name));
     }
 
 private Q_SLOTS:
     void init()
     {
         catalogueStore().disconnect();
-        m_data = std::make_unique<TestDataFolder>();
-        QVERIFY(m_data->addRows(u("HESAP"), {row(1, {2024, 1, 10}, "T-200", "BURAK KAYA"),
-                                             row(2, {2023, 5, 2}, "A-100", "ALİ ÖZ"),
-                                             row(3, {2024, 1, 10}, "T-150", "CAN UÇAR"),
-                                             row(4, {2022, 12, 31}, "B-7", "İSTANBUL ILICA")}));
-        QVERIFY(m_data->addRows(u("PROFORMA"), {row(12, {2024, 3, 5}, "P-1", "ALİ ÖZ", ""),
-                                                row(13, {2024, 3, 6}, "P-2", "CAN UÇAR", "abc"),
-                                                row(14, {2024, 3, 7}, "P-3", "DENİZ ER", "")}));
-        m_data->makeCurrent();
-        QVERIFY(catalogueStore().connect(m_data->path()));
+        TestDataFolder data;
+        QVERIFY(data.addRows(u("HESAP"), {row(1, {2024, 1, 10}, "T-200", "BURAK KAYA"),
+                                          row(2, {2023, 5, 2}, "A-100", "ALİ ÖZ"),
+                                          row(3, {2024, 1, 10}, "T-150", "CAN UÇAR"),
+                                          row(4, {2022, 12, 31}, "B-7", "İSTANBUL ILICA")}));
+        QVERIFY(data.addRows(u("PROFORMA"), {row(12, {2024, 3, 5}, "P-1", "ALİ ÖZ", ""),
+                                             row(13, {2024, 3, 6}, "P-2", "CAN UÇAR", "abc"),
+                                             row(14, {2024, 3, 7}, "P-3", "DENİZ ER", "")}));
+        m_root = std::make_unique<QTemporaryDir>();
+        m_dataPath = m_root->path() + u("/DATA/");
+        QVERIFY(QDir().mkpath(m_dataPath));
+        for (const QFileInfo &fi : QDir(data.path()).entryInfoList(QDir::Files))
+            QVERIFY(QFile::copy(fi.filePath(), m_dataPath + fi.fileName()));
+        appState().dataFolder = m_dataPath;
+        QVERIFY(catalogueStore().connect(m_dataPath));
         QVERIFY(hesap()->open());
         QVERIFY(prof()->open());
         hesap()->setOrderFields({u("NUM")});
@@ -99,7 +112,7 @@ private Q_SLOTS:
     {
         setCalculationHeaderEditor({});
         catalogueStore().disconnect();
-        m_data.reset();
+        m_root.reset();
     }
 
     void findFieldMovesToRow_data()
@@ -324,6 +337,54 @@ private Q_SLOTS:
         else
             prof()->cancel();
         QCOMPARE(prof()->text(u("TAKIPKODU")), stored);
+    }
+
+    // The opener of a saved calculation: the register opens on its last row,
+    // "SEÇ" hands on the row's file after the opener's checks.
+    void chooseCalculationFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("good file")
+            << (offers::headerBytes() + QByteArray(64, '\0')) << true << QString();
+        QTest::newRow("missing file") << QByteArray() << false << u("\"%1\" bulunamadı.");
+        QTest::newRow("unknown header")
+            << QByteArray(80, 'x') << false << u("Havuz Hesap Dosyasının sürümü uygun değil.");
+    }
+    void chooseCalculationFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, chosen);
+        QFETCH(QString, message);
+        FakeDialogs fake;
+        const QString file = QDir::cleanPath(m_dataPath + u("../__hesaplar/2022-12/4.hvz"));
+        if (!contents.isEmpty()) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contents);
+        }
+        hesap()->first();
+        int shownOn = -1;
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<TFHESAPDOSYA *>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            shownOn = hesap()->value(u("NUM")).toInt();
+            w->btnSec->click();
+        });
+        const std::optional<QString> path = ::chooseCalculationFile(nullptr);
+        QCOMPARE(shownOn, 4);
+        QCOMPARE(path.has_value(), chosen);
+        if (chosen)
+            QCOMPARE(QFileInfo(*path).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+        QCOMPARE(fake.allTexts(),
+                 message.isEmpty()
+                     ? QStringList()
+                     : QStringList{message.contains(u("%1"))
+                                       ? message.arg(QDir::toNativeSeparators(path.value_or(file)))
+                                       : message});
     }
 
     void loadButtonCancelsTheNewRow()
