@@ -590,6 +590,9 @@ void TRegisterWindow::btnCogaltClick()
 {
     if (!m_table || !btnCogalt->isEnabled())
         return;
+    // A row without its file is not copied, silently; a copy that fails beeps.
+    if (!QFileInfo::exists(offers::registerFile(m_kind, *m_table, dataFolder())))
+        return;
     if (!offers::duplicateRow(m_kind, *m_table, dataFolder()))
         QApplication::beep();
     refreshRows();
