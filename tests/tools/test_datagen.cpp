@@ -1,9 +1,9 @@
 #include "foundation/cp1254.h"
 #include "foundation/store/sqlitedb.h"
+#include "support/datagenrun.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,23 +18,6 @@ private:
     QTemporaryDir m_tmp;
     QString m_demo; // the demo data folder built from data/
 
-    static QString builder() { return qEnvironmentVariable("ORVAK_BINARY_DIR") + "/orvak-datagen"; }
-    // Runs the builder; returns its exit code and its error output.
-    static int run(const QStringList &args, QString *errors = nullptr, QString *output = nullptr)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(builder(), args);
-        if (!p.waitForFinished(120000))
-            return -1;
-        if (errors)
-            *errors = QString::fromUtf8(p.readAllStandardError());
-        if (output)
-            *output = QString::fromUtf8(p.readAllStandardOutput());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
     static void writeText(const QString &path, const QString &text)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -148,10 +131,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_tmp.isValid());
-        QVERIFY2(QFile::exists(builder()), qPrintable(builder()));
+        QVERIFY2(QFile::exists(datagenProgram()), qPrintable(datagenProgram()));
         m_demo = m_tmp.filePath("demo/DATA");
         QString errors;
-        QCOMPARE(run({qEnvironmentVariable("ORVAK_SOURCE_DIR") + "/data", m_demo}, &errors), 0);
+        QCOMPARE(buildDemoFolder(m_demo, &errors), 0);
         QVERIFY2(!errors.contains("uyarı"), qPrintable(errors)); // the demo sources are clean
     }
 
@@ -409,7 +392,7 @@ private Q_SLOTS:
         const QString src = m_tmp.filePath("small/src"), target = m_tmp.filePath("small/out/DATA");
         writeSmallSource(src);
         QString errors;
-        QCOMPARE(run({src, target}, &errors), 0);
+        QCOMPARE(runDatagen({src, target}, &errors), 0);
         QCOMPARE(rows(target + "/gruplar.dat", "GRUPLAR", "ID, PARENTID, KOD, LEVEL"),
                  QStringList({"1|0|01|1", "2|1|0101|2", "3|2|010101|3", "4|1|0102|2",
                               "5|4|010201|3", "6|0|02|1"}));
@@ -443,7 +426,7 @@ private Q_SLOTS:
         writeText(src + "/files/secim.ini",
                   "POMPA=0101%, 0102\nVANA=09\nKUVARS=01_\nTL=TL\nRAPOR_POMPA=01\n");
         QString errors;
-        QCOMPARE(run({src, target}, &errors), 0);
+        QCOMPARE(runDatagen({src, target}, &errors), 0);
         QVERIFY2(errors.contains("VANA=09") && errors.contains("KUVARS=01_"), qPrintable(errors));
         QVERIFY2(!errors.contains("POMPA=") && !errors.contains("TL="), qPrintable(errors));
         QVERIFY(cp1254::decode(readAll(target + "/secim.ini")).startsWith("POMPA=0101%"));
@@ -453,18 +436,18 @@ private Q_SLOTS:
     {
         const QString src = m_tmp.filePath("again/src"), target = m_tmp.filePath("again/out/DATA");
         writeSmallSource(src);
-        QCOMPARE(run({src, target}), 0);
+        QCOMPARE(runDatagen({src, target}), 0);
         {
             store::SqliteDb db;
             QVERIFY(db.open(target + "/hesap.dat", store::SqliteDb::ReadWrite));
             QVERIFY(db.exec("INSERT INTO \"HESAP\" (TARIH, ADSOYAD) VALUES ('2014-03-01', 'A')"));
         }
         QString output;
-        QCOMPARE(run({src, target}, nullptr, &output), 0);
+        QCOMPARE(runDatagen({src, target}, nullptr, &output), 0);
         QVERIFY2(output.contains("güncel"), qPrintable(output));
 
         writeText(src + "/catalogue/urungrp.csv", "URUN,GRUP\nP1,010101\nP2,02\n");
-        QCOMPARE(run({src, target}, nullptr, &output), 0);
+        QCOMPARE(runDatagen({src, target}, nullptr, &output), 0);
         QVERIFY(!output.contains("güncel"));
         QCOMPARE(rows(target + "/urungrp.dat", "URUNGRP", "URUN").size(), 2);
         QCOMPARE(rows(target + "/hesap.dat", "HESAP", "ADSOYAD"), QStringList({"A"}));
@@ -514,12 +497,12 @@ private Q_SLOTS:
         const QString base = m_tmp.filePath(QString("bad/%1").arg(QTest::currentDataTag()));
         const QString src = base + "/src", target = base + "/out/DATA";
         writeSmallSource(src);
-        QCOMPARE(run({src, target}), 0);
+        QCOMPARE(runDatagen({src, target}), 0);
         const QByteArray before = readAll(target + "/urunler.dat");
 
         writeText(src + "/catalogue/" + file, content);
         QString errors;
-        QCOMPARE(run({src, target}, &errors), 1);
+        QCOMPARE(runDatagen({src, target}, &errors), 1);
         QVERIFY2(errors.contains(message), qPrintable(errors));
         QCOMPARE(readAll(target + "/urunler.dat"), before);
         QVERIFY(!QFile::exists(base + "/x.jpg"));
