@@ -1,0 +1,209 @@
+// The offer texts of the calculation window.
+#include "offers/ui/offertexts.h"
+
+#include "foundation/cp1254.h"
+#include "foundation/pathcase.h"
+#include "offers/sidedocs.h"
+#include "platform/dialogs.h"
+#include "poolcalc/calculationstate.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace offers
+{
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const char *const kFilter = "Metin Dosyaları (*.txt)|*.txt";
+
+// Texts are kept with the line breaks of the text files ("\r\n").
+QString toStored(const QString &shown)
+{
+    QString t = shown;
+    t.replace(u("\r\n"), u("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), u("\r\n"));
+    return t;
+}
+
+QString toShown(const QString &stored)
+{
+    QString t = stored;
+    t.replace(u("\r\n"), u("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+} // namespace
+
+TOfferTexts::TOfferTexts(pool::CalculationState &state, const QString &dataFolder, QWidget *parent)
+    : QTabWidget(parent), m_state(state), m_dataFolder(dataFolder)
+{
+    setObjectName(u("pcMetinler"));
+    const auto page = [this](const char *caption) {
+        auto *w = new QWidget(this);
+        auto *col = new QVBoxLayout(w);
+        col->setContentsMargins(2, 2, 2, 2);
+        addTab(w, u(caption));
+        return w;
+    };
+    addMemo(page("Ön Açıklama"), 3);
+    addMemo(page("Son Açıklama"), 4);
+    QWidget *commitment = page("Taahhüt");
+    addMemo(commitment, 8)->setMaximumHeight(60);
+    addMemo(commitment, 5);
+    addMemo(page("ÖDEME ŞARTLARI"), 6);
+    addMemo(page("GARANTİ"), 7);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(u("pmMetin"));
+    refresh();
+}
+
+QPlainTextEdit *TOfferTexts::addMemo(QWidget *page, int number)
+{
+    auto *memo = new QPlainTextEdit(page);
+    memo->setObjectName(u("Memo") + QString::number(number));
+    memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    memo->installEventFilter(this);
+    connect(memo, &QWidget::customContextMenuRequested, this, [this, memo, number](QPoint pos) {
+        contextMenu(number)->popup(memo->mapToGlobal(pos));
+    });
+    static_cast<QVBoxLayout *>(page->layout())->addWidget(memo);
+    m_memos.insert(number, memo);
+    return memo;
+}
+
+QString TOfferTexts::textFolder() const
+{
+    if (m_dataFolder.isEmpty())
+        return QDir::homePath();
+    return resolvePathCase(QDir::cleanPath(QDir(m_dataFolder).absoluteFilePath(u("../datatxt"))));
+}
+
+void TOfferTexts::refresh()
+{
+    for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it) {
+        const QString shown = toShown(offerText(m_state, it.key()));
+        if (it.value()->toPlainText() != shown)
+            it.value()->setPlainText(shown);
+    }
+}
+
+void TOfferTexts::commit(int number)
+{
+    QPlainTextEdit *m = memo(number);
+    if (!m)
+        return;
+    const QString text = toStored(m->toPlainText());
+    if (text == toStored(offerText(m_state, number)))
+        return;
+    pool::CalculationState::UpdateGuard guard(m_state);
+    setOfferText(m_state, number, text);
+    m_state.markChanged(true);
+    m_state.rebuildReport();
+}
+
+void TOfferTexts::setMemoText(int number, const QString &text)
+{
+    if (QPlainTextEdit *m = memo(number))
+        m->setPlainText(toShown(text));
+    pool::CalculationState::UpdateGuard guard(m_state);
+    setOfferText(m_state, number, toStored(text));
+    m_state.markChanged(true);
+    m_state.rebuildReport();
+}
+
+QMenu *TOfferTexts::contextMenu(int number)
+{
+    m_menu->clear();
+    QPlainTextEdit *m = memo(number);
+    if (!m)
+        return m_menu;
+    const bool selected = m->textCursor().hasSelection();
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = clip && clip->hasText() && !m->isReadOnly();
+    connect(m_menu->addAction(u("Yükle...")), &QAction::triggered, this,
+            [this, number] { yukleClick(number); });
+    connect(m_menu->addAction(u("Kaydet...")), &QAction::triggered, this,
+            [this, number] { kaydetClick(number); });
+    m_menu->addSeparator();
+    QAction *copy = m_menu->addAction(u("Kopyala"));
+    copy->setEnabled(selected);
+    connect(copy, &QAction::triggered, m, &QPlainTextEdit::copy);
+    QAction *paste = m_menu->addAction(u("Yapıştır"));
+    paste->setEnabled(canPaste);
+    connect(paste, &QAction::triggered, this, [this, m, number] {
+        m->paste();
+        commit(number);
+    });
+    QAction *cut = m_menu->addAction(u("Kes"));
+    cut->setEnabled(selected);
+    connect(cut, &QAction::triggered, this, [this, m, number] {
+        m->cut();
+        commit(number);
+    });
+    return m_menu;
+}
+
+void TOfferTexts::yukleClick(int number)
+{
+    if (!memo(number))
+        return;
+    const auto file = dialogs().openFile(u("Yükle"), textFolder(), u(kFilter));
+    if (!file)
+        return;
+    QFile f(*file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        dialogs().showInfo(u("\"%1\" dosyası okunamadı.").arg(*file));
+        return;
+    }
+    setMemoText(number, cp1254::decode(f.readAll()));
+}
+
+void TOfferTexts::kaydetClick(int number)
+{
+    QPlainTextEdit *m = memo(number);
+    if (!m)
+        return;
+    QString name = offerTextFileName(number);
+    if (name.isEmpty())
+        name = u("metin.txt");
+    const auto file =
+        dialogs().saveFile(u("Kaydet"), QDir(textFolder()).filePath(name), u(kFilter), u("txt"));
+    if (!file)
+        return;
+    QSaveFile out(*file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(cp1254::encode(toStored(m->toPlainText()))) < 0 || !out.commit())
+        dialogs().showInfo(u("\"%1\" dosyası yazılamadı.").arg(*file));
+}
+
+bool TOfferTexts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it)
+            if (it.value() == watched)
+                commit(it.key());
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+} // namespace offers
