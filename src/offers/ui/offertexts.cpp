@@ -101,6 +101,9 @@ QString TOfferTexts::textFolder() const
 void TOfferTexts::refresh()
 {
     for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it) {
+        // The memo being typed in keeps its text until it is left.
+        if (it.value()->hasFocus())
+            continue;
         const QString shown = toShown(offerText(m_state, it.key()));
         if (it.value()->toPlainText() != shown)
             it.value()->setPlainText(shown);

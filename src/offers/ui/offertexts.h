@@ -32,7 +32,8 @@ public:
     // The "datatxt" folder the file commands start in.
     QString textFolder() const;
 
-    // Shows the calculation's texts (after a calculation was loaded).
+    // Shows the calculation's texts (after a calculation was loaded); the memo
+    // that has the focus is left as it is.
     void refresh();
     // Hands a memo's text to the calculation when it differs; rebuilds the report.
     void commit(int number);

@@ -233,6 +233,13 @@ QString reportLinkAnchor(const QString &href)
     return {};
 }
 
+void showClickedPlace(HtmlViewer *viewer, const QString &href)
+{
+    const QString anchor = reportLinkAnchor(href);
+    if (viewer && !anchor.isEmpty())
+        viewer->scrollToAnchor(anchor);
+}
+
 // --- ReportPrinter -----------------------------------------------------------
 
 ReportPrinter::ReportPrinter(pool::CalculationState &state, QTabWidget *tabs,

@@ -75,6 +75,10 @@ QString reportLinkHint(const QString &href);
 // (without "#"); empty when the clicked place does not come back.
 QString reportLinkAnchor(const QString &href);
 
+// After the report was rebuilt for a click on `href`, shows the clicked place
+// again (nothing for a link whose place does not come back).
+void showClickedPlace(HtmlViewer *viewer, const QString &href);
+
 // The report toolbar's commands on the tabs of the calculation window.
 class ReportPrinter : public QObject
 {

@@ -27,6 +27,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -553,6 +554,29 @@ private Q_SLOTS:
         QFETCH(QString, anchor);
         QCOMPARE(reportLinkHint(href), hint);
         QCOMPARE(reportLinkAnchor(href), anchor);
+    }
+
+    void clickedPlaceComesBack()
+    {
+        HtmlViewer v;
+        QStringList lines{"<HTML><BODY><TABLE>"};
+        for (int i = 0; i < 200; ++i)
+            lines << QString("<tr><td><a name=\"P-%1\" href=\"-%1\">x</a></td><td>"
+                             "<a name=\"N%1\" href=\"N%1\">%1</a></td></tr>")
+                         .arg(i + 1);
+        lines << "</TABLE></BODY></HTML>";
+        v.resize(300, 200);
+        v.show();
+        v.setLines(lines);
+        showClickedPlace(&v, "-150"); // a line's page-break icon
+        const int atBreak = v.verticalScrollBar()->value();
+        QVERIFY(atBreak > 0);
+        showClickedPlace(&v, "N20"); // a price
+        QVERIFY(v.verticalScrollBar()->value() < atBreak);
+        QVERIFY(v.verticalScrollBar()->value() > 0);
+        const int atPrice = v.verticalScrollBar()->value();
+        showClickedPlace(&v, "7"); // a deleted line: stays where it is
+        QCOMPARE(v.verticalScrollBar()->value(), atPrice);
     }
 
     void offerTextsMenu()
