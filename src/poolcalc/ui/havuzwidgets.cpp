@@ -111,8 +111,10 @@ CalcBox::CalcBox(const QString &boxName, QWidget *parent) : QLineEdit(parent), m
     setObjectName(boxName);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaxLength(24);
-    // Only a number can be typed: digits, a sign and the locale's separators.
-    const QString separators = QRegularExpression::escape(QString(num::decimalSeparator()) +
+    // Only a number can be typed: digits, a sign, a full stop or a comma, so
+    // that 1,5 and 1.5 both mean one and a half whatever the locale.
+    const QString separators = QRegularExpression::escape(QStringLiteral(".,") +
+                                                          QString(num::decimalSeparator()) +
                                                           QString(num::thousandSeparator()));
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("-?[0-9%1]*").arg(separators)), this));
@@ -124,13 +126,25 @@ bool CalcBox::parseText(const QString &text, double *out)
     QString t = text.trimmed();
     // Only the number counts; a unit written after it ("3 adet") is ignored.
     qsizetype end = 0;
-    while (end < t.size() &&
-           (t.at(end).isDigit() || t.at(end) == QLatin1Char('-') ||
-            t.at(end) == num::decimalSeparator() || t.at(end) == num::thousandSeparator()))
+    const auto numberChar = [](QChar c) {
+        return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+               c == QLatin1Char(',') || c == num::decimalSeparator() ||
+               c == num::thousandSeparator();
+    };
+    while (end < t.size() && numberChar(t.at(end)))
         ++end;
     t = t.left(end);
-    t.remove(num::thousandSeparator());
-    t.replace(num::decimalSeparator(), QLatin1Char('.'));
+    const bool bothMarks = t.contains(QLatin1Char('.')) && t.contains(QLatin1Char(','));
+    if (bothMarks) {
+        // A formatted number: the locale says which mark groups thousands.
+        t.remove(num::thousandSeparator());
+        t.replace(num::decimalSeparator(), QLatin1Char('.'));
+    } else {
+        // One kind of mark is the decimal mark, typed either way.
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (t.count(QLatin1Char('.')) > 1)
+            return false;
+    }
     if (t.isEmpty() || t == QLatin1String("-")) {
         *out = 0;
         return true;

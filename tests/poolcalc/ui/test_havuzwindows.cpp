@@ -560,6 +560,41 @@ private Q_SLOTS:
         QCOMPARE(fake.allTexts(),
                  QStringList{u("Değişiklik yaptınız.\r\nKaydetmek ister misiniz?")});
     }
+
+    // A box reads the number typed with either decimal mark, and a formatted
+    // number with the locale's thousands mark; a unit after it is ignored.
+    void boxReadsTypedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("turkish");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma, Turkish") << "1,5" << true << true << 1.5;
+        QTest::newRow("full stop, Turkish") << "1.5" << true << true << 1.5;
+        QTest::newRow("comma, English") << "1,5" << false << true << 1.5;
+        QTest::newRow("formatted, Turkish") << "1.234,5" << true << true << 1234.5;
+        QTest::newRow("formatted, English") << "1,234.5" << false << true << 1234.5;
+        QTest::newRow("negative with unit") << "-3,25 m" << true << true << -3.25;
+        QTest::newRow("empty") << "" << true << true << 0.0;
+        QTest::newRow("two marks of one kind") << "1,2,3" << true << false << 0.0;
+    }
+    void boxReadsTypedNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, turkish);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        if (turkish)
+            num::setSeparators(QLatin1Char(','), QLatin1Char('.'));
+        else
+            num::setSeparators(QLatin1Char('.'), QLatin1Char(','));
+        double read = 0;
+        const bool parsed = CalcBox::parseText(typed, &read);
+        num::setSeparators(QLatin1Char(','), QLatin1Char('.'));
+        QCOMPARE(parsed, ok);
+        if (ok)
+            QCOMPARE(read, value);
+    }
 };
 
 QTEST_MAIN(TestHavuzWindows)
