@@ -19,12 +19,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -195,7 +197,14 @@ TFHAVUZ::TFHAVUZ(const QString &dataFolder, QWidget *parent)
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     refresh();
-    resize(1100, 720);
+    // Most of the screen: the wizard and the priced offer side by side.
+    QSize size(1100, 720);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        size = size.expandedTo(QSize(area.width() * 92 / 100, area.height() * 92 / 100))
+                   .boundedTo(area.size());
+    }
+    resize(size);
     setMinimumSize(780, 560);
 }
 
@@ -312,7 +321,7 @@ void TFHAVUZ::buildWindow()
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 2);
-    split->setSizes({215, 520, 360});
+    split->setSizes({215, 560, 560});
 
     // Bottom bar.
     lblDegisti = new QLabel(this);
