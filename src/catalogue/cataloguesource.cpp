@@ -14,18 +14,18 @@ const char kProductColumns[] = "u.KOD, u.TANIM, u.ETANIM, u.FIYAT, u.FIYATENG, u
 Product productFrom(const store::Statement &st)
 {
     Product p;
-    p.code = st.value(0).toString();
-    p.name[Turkish] = st.value(1).toString();
-    p.name[English] = st.value(2).toString();
-    p.price = st.value(3).toDouble();
-    p.exportPrice = st.value(4).toDouble();
-    p.package = st.value(5).toDouble();
-    p.weight = st.value(6).toDouble();
-    p.volume = st.value(7).toDouble();
-    p.description[Turkish] = st.value(8).toString();
-    p.description[English] = st.value(9).toString();
-    p.picture = st.value(10).toString();
-    p.layout = st.value(11).toInt();
+    p.code = st.text(0);
+    p.name[Turkish] = st.text(1);
+    p.name[English] = st.text(2);
+    p.price = st.real(3);
+    p.exportPrice = st.real(4);
+    p.package = st.real(5);
+    p.weight = st.real(6);
+    p.volume = st.real(7);
+    p.description[Turkish] = st.text(8);
+    p.description[English] = st.text(9);
+    p.picture = st.text(10);
+    p.layout = int(st.integer(11));
     return p;
 }
 
@@ -215,7 +215,7 @@ QHash<int, QList<Product>> CatalogueSource::productsByGroup()
                                   "u.KOD = g.URUN ORDER BY g.GRUP, g.rowid";
     store::Statement &st = statement(m_productsByGroup, sql.constData());
     while (st.next())
-        out[st.value(12).toInt()].append(productFrom(st));
+        out[int(st.integer(12))].append(productFrom(st));
     return out;
 }
 

@@ -29,6 +29,16 @@ QString pageCharset(int language)
     return language == English ? QStringLiteral("iso-8859-1") : QStringLiteral("windows-1254");
 }
 
+// Whether a text holds nothing but white space (without building a trimmed copy).
+static bool isBlank(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
 QString fillFormat(const QString &format, std::initializer_list<QString> values)
 {
     QString out;
@@ -255,7 +265,7 @@ QString PageWriter::existingFile(const QString &path)
 
 QString PageWriter::existingPicture(const QString &name)
 {
-    if (name.trimmed().isEmpty())
+    if (isBlank(name))
         return QString();
     return existingFile(picturePath(name));
 }
@@ -283,7 +293,7 @@ void PageWriter::pictureBlocks(const Group &group, int classNumber, GroupEntry *
     const QString p = QString::number(classNumber);
     m_lines << QStringLiteral("<BR><BR>");
     for (const GroupPicture &row : rows) {
-        if (!row.picture.trimmed().isEmpty()) {
+        if (!isBlank(row.picture)) {
             QString path = picturePath(row.picture);
             const QString ext = QFileInfo(path).suffix().toUpper();
             const bool fragment = ext == QLatin1String("HTM") || ext == QLatin1String("HTML");
@@ -309,13 +319,13 @@ void PageWriter::pictureBlocks(const Group &group, int classNumber, GroupEntry *
             }
         }
         const QString description = row.description[m_language];
-        if (!description.trimmed().isEmpty()) {
+        if (!isBlank(description)) {
             m_lines << fillFormat(QStringLiteral("<p class=\"p%d\" ALIGN=\"center\">%s</p><br>"),
                                   {p, htmlText(description)});
         }
     }
     const QString notes = group.notes[m_language];
-    if (!notes.trimmed().isEmpty()) {
+    if (!isBlank(notes)) {
         const QString label =
             m_language == English ? QStringLiteral("Note : ") : QStringLiteral("Not : ");
         m_lines << fillFormat(QStringLiteral("<p class=\"p%d\"><b>") + label +
@@ -459,7 +469,7 @@ void productRows(PageWriter &w, const QList<Product> &products)
         if (!t.isEmpty())
             t = QStringLiteral("<font class=\"uruntanim\">") + t;
         const QString description = pr.description[lang];
-        if (!description.trimmed().isEmpty()) {
+        if (!isBlank(description)) {
             if (!t.isEmpty())
                 t += QStringLiteral(" : </font>");
             t += QStringLiteral("<font class=\"urunack\">") + htmlText(description) +
@@ -467,7 +477,7 @@ void productRows(PageWriter &w, const QList<Product> &products)
         } else if (!t.isEmpty()) {
             t += QStringLiteral("</font>");
         }
-        const bool hasText = !t.trimmed().isEmpty();
+        const bool hasText = !isBlank(t);
         const QString pic = w.existingPicture(pr.picture);
         const bool hasPic = !pic.isEmpty();
         const QString img =
@@ -553,7 +563,7 @@ void groupContent(PageWriter &w, const GroupEntry &e, int entryNumber, const Gro
                QStringLiteral("\">") + htmlName(g.name[lang]) + QStringLiteral("</p>");
     const QString pic = w.existingPicture(g.picture);
     const bool hasPicture = !pic.isEmpty();
-    const bool hasDescription = !g.description[lang].trimmed().isEmpty();
+    const bool hasDescription = !isBlank(g.description[lang]);
     const QList<Product> products = w.source().productsOfGroup(g.id);
     const bool hasProducts = !products.isEmpty();
     const QString desc = htmlText(g.description[lang]);
@@ -685,7 +695,7 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
         }
         const QString name = htmlName(g->name[lang]);
         const QString gdesc = htmlTextFlat(g->description[lang]);
-        const bool hasDescription = !g->description[lang].trimmed().isEmpty();
+        const bool hasDescription = !isBlank(g->description[lang]);
         const QList<Product> products = productsByGroup.value(g->id);
         if (products.isEmpty()) {
             const QString level = QString::number(std::min(e.level, 5));
@@ -721,8 +731,8 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
             first = false;
             const QString pname = htmlName(pr.name[lang]);
             const QString pdesc = htmlTextFlat(pr.description[lang]);
-            const bool hasName = !pname.trimmed().isEmpty();
-            const bool hasDesc = !pdesc.trimmed().isEmpty();
+            const bool hasName = !isBlank(pname);
+            const bool hasDesc = !isBlank(pdesc);
             if (hasName && hasDesc)
                 out << fillFormat(QStringLiteral("<td><font class=\"uruntanim\">%s :</font><font "
                                                  "class=\"urunack\"> %s</font></td>"),
@@ -799,7 +809,7 @@ QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
     QString groupPicture;
     QString productPicture;
     auto addDescription = [&description](const QString &text) {
-        if (text.trimmed().isEmpty())
+        if (isBlank(text))
             return;
         if (!description.isEmpty())
             description += QStringLiteral("<br><br>");

@@ -204,4 +204,22 @@ QVariant Statement::value(int i) const
     }
 }
 
+QString Statement::text(int i) const
+{
+    if (!m_stmt)
+        return {};
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+
+double Statement::real(int i) const
+{
+    return m_stmt ? sqlite3_column_double(m_stmt, i) : 0;
+}
+
+qint64 Statement::integer(int i) const
+{
+    return m_stmt ? sqlite3_column_int64(m_stmt, i) : 0;
+}
+
 } // namespace store

@@ -66,6 +66,11 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     QVariant value(int i) const;
+    // Typed reads without a QVariant (for hot loops): a NULL gives an empty
+    // text or 0, other types are converted by the engine.
+    QString text(int i) const;
+    double real(int i) const;
+    qint64 integer(int i) const;
 
 private:
     SqliteDb &m_db;
