@@ -1,6 +1,7 @@
 // orvak-cli offer show FILE: the calculation of an offer file as JSON.
 // orvak-cli offer report FILE --doc ... [--print]: a document of the offer.
 #include "cli/command.h"
+#include "cli/pooljson.h"
 #include "cli/offerreport.h"
 #include "foundation/store/memorytable.h"
 #include "offers/offerfile.h"
@@ -18,37 +19,6 @@ namespace
 QString u(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-QJsonObject geometryJson(const PoolGeometry &g)
-{
-    return QJsonObject{{"shape", int(g.shape)},   {"width", g.width},     {"length", g.length},
-                       {"depth", g.depth},        {"surface", g.surface}, {"volume", g.volume},
-                       {"perimeter", g.perimeter}};
-}
-
-QJsonObject parametersJson(const PoolParameters &p)
-{
-    return QJsonObject{{"mainShape", int(p.mainShape)},
-                       {"mainDepth", p.mainDepth},
-                       {"totalSurface", p.totalSurface},
-                       {"totalVolume", p.totalVolume},
-                       {"totalPerimeter", p.totalPerimeter},
-                       {"mainPool", geometryJson(p.mainPool)},
-                       {"childPool", geometryJson(p.childPool)},
-                       {"massagePool", geometryJson(p.massagePool)},
-                       {"calcMethod", int(p.calcMethod)},
-                       {"overflowSystem", int(p.overflowSystem)},
-                       {"overflowKind", int(p.overflowKind)},
-                       {"poolConstruction", int(p.poolConstruction)},
-                       {"filterMediaLayers", int(p.filterMediaLayers)},
-                       {"tseDisinfection", int(p.tseDisinfection)},
-                       {"waterKind", int(p.waterKind)},
-                       {"discountApplication", int(p.discountApplication)},
-                       {"poolTypeIndex", int(p.poolTypeIndex)},
-                       {"hasDrainageManhole", int(p.hasDrainageManhole)},
-                       {"offerDate", p.offerDate},
-                       {"trackingCode", p.trackingCode}};
 }
 
 QJsonArray linesJson(const MemoryTable &table)

@@ -1,4 +1,5 @@
 #include "offers/offerfile.h"
+#include "offers/sidedocs.h"
 
 #include "foundation/cp1254.h"
 #include "foundation/store/memorytable.h"
@@ -136,45 +137,6 @@ QString stateBoxName(const QString &fileName)
         return m;
     }();
     return byLower.value(fileName.toLower(), fileName);
-}
-
-// The memo boxes that start from the offer texts of the data folder.
-QString offerTextOfMemo(int memo)
-{
-    switch (memo) {
-    case 3:
-        return u("Ön Açıklama");
-    case 4:
-        return u("Son Açıklama");
-    case 5:
-        return u("Taahhüt");
-    case 6:
-        return u("ÖDEME ŞARTLARI");
-    case 7:
-        return u("GARANTİ");
-    case 8:
-        return u("Taahhüt Başlık");
-    default:
-        return {};
-    }
-}
-
-QString memoText(const CalculationState &s, int memo)
-{
-    const QString key = u("Memo") + QString::number(memo);
-    const auto it = s.texts.constFind(key);
-    if (it != s.texts.cend())
-        return *it;
-    const QString offerKey = offerTextOfMemo(memo);
-    return offerKey.isEmpty() ? QString() : s.offerTexts.value(offerKey);
-}
-
-void setMemoText(CalculationState &s, int memo, const QString &text)
-{
-    s.texts.insert(u("Memo") + QString::number(memo), text);
-    const QString offerKey = offerTextOfMemo(memo);
-    if (!offerKey.isEmpty())
-        s.offerTexts.insert(offerKey, text);
 }
 
 QString labelText(const CalculationState &s, const QString &name)
@@ -390,7 +352,7 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
     for (int i = 1; i <= 4; ++i)
         w.writeString(s.texts.value(u("Edit") + QString::number(i)));
     for (int i = 1; i <= 8; ++i)
-        w.writeString(memoText(s, i));
+        w.writeString(offerText(s, i));
 
     // 9-13: boxes, lists, rate, price flags.
     writeDoubles(w, s, l.row9);
@@ -506,7 +468,7 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         for (int i = 1; i <= 4; ++i)
             s.texts.insert(u("Edit") + QString::number(i), r.readString());
         for (int i = 1; i <= 8; ++i)
-            setMemoText(s, i, r.readString());
+            setOfferText(s, i, r.readString());
         // 9-13
         readDoubles(r, s, l.row9);
         for (const QString &name : l.row10)
