@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "foundation/ui/registerheaderdialog.h"
 
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class StoreTable;
 
@@ -13,7 +11,7 @@ class StoreTable;
 // has put into edit or insert state. Results: Accepted after the row was
 // saved, Rejected after its changes were cancelled, LoadResult for "&Yükle"
 // (the changes are cancelled; the caller lets the user pick a saved proforma).
-class TFPROEDIT : public QDialog
+class TFPROEDIT : public RegisterHeaderDialog
 {
     Q_OBJECT
 public:
@@ -24,27 +22,8 @@ public:
     TFPROEDIT(StoreTable *table, const QString &caption, bool withLoad = true,
               QWidget *parent = nullptr);
 
-    QLabel *lblNum, *lblTarih, *lblDegisim;
     QLineEdit *edTakip, *edMusteri, *edTanim;
-    QPlainTextEdit *mmAciklama;
-    QPushButton *btnTamam, *btnVazgec, *btnYukle;
+    QPushButton *btnYukle;
 
-    void btnTamamClick();
-    void btnVazgecClick();
     void btnYukleClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void reject() override;
-
-private:
-    void flushEditors();
-    void updateButtons();
-    bool save();
-    void finish(int result);
-
-    StoreTable *m_table;
-    bool m_finished = false;
 };

@@ -1,0 +1,278 @@
+#include "foundation/ui/registerheaderdialog.h"
+
+#include "foundation/store/store.h"
+#include "platform/dialogs.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString dateText(const QVariant &v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(u("dd.MM.yyyy")) : QString();
+}
+
+bool isAngle(const QString &text)
+{
+    return text == u("<") || text == u(">");
+}
+
+} // namespace
+
+RegisterHeaderDialog::RegisterHeaderDialog(StoreTable *table, const QString &objectName,
+                                           const QString &caption, QWidget *parent)
+    : QDialog(parent), m_table(table)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    lblNum = new QLabel(this);
+    lblNum->setObjectName(u("lblNum"));
+    lblNum->setAutoFillBackground(true);
+    QPalette np = lblNum->palette();
+    np.setColor(QPalette::Window, Qt::black);
+    np.setColor(QPalette::WindowText, Qt::white);
+    lblNum->setPalette(np);
+    lblNum->setContentsMargins(6, 2, 6, 2);
+    lblNum->setMinimumWidth(80);
+    lblTarih = new QLabel(this);
+    lblTarih->setObjectName(u("lblTarih"));
+    lblDegisim = new QLabel(this);
+    lblDegisim->setObjectName(u("lblDegisim"));
+
+    if (m_table) {
+        const QVariant num = m_table->value(u("NUM"));
+        lblNum->setText(num.isNull() ? QString() : num.toString());
+        lblTarih->setText(dateText(m_table->value(u("TARIH"))));
+        lblDegisim->setText(dateText(m_table->value(u("DTARIH"))));
+    }
+}
+
+QLineEdit *RegisterHeaderDialog::addField(const char *name, const char *fieldName, int capacity,
+                                          Writes writes)
+{
+    // "<" and ">" cannot be typed into the text fields.
+    static const QRegularExpression noAngles(u("[^<>]*"));
+    auto *e = new QLineEdit(this);
+    e->setObjectName(u(name));
+    e->setValidator(new QRegularExpressionValidator(noAngles, e));
+    e->setMaxLength(capacity);
+    e->setText(m_table ? m_table->text(u(fieldName)) : QString());
+    e->setProperty("field", u(fieldName));
+    e->installEventFilter(this);
+    if (writes == Writes::AsTyped) {
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            if (m_table && m_table->isEditing())
+                m_table->setUserText(e->property("field").toString(), e->text());
+        });
+    }
+    m_fields.append(e);
+    return e;
+}
+
+QPlainTextEdit *RegisterHeaderDialog::addNotes(Writes writes)
+{
+    mmAciklama = new QPlainTextEdit(this);
+    mmAciklama->setObjectName(u("mmAciklama"));
+    mmAciklama->setPlainText(m_table ? m_table->text(u("ACIKLAMA")) : QString());
+    mmAciklama->setMinimumHeight(90);
+    connect(mmAciklama, &QPlainTextEdit::textChanged, this, [this, writes] {
+        // Pasted text loses its angle brackets too.
+        QString t = mmAciklama->toPlainText();
+        if (t.contains(QLatin1Char('<')) || t.contains(QLatin1Char('>'))) {
+            t.remove(QLatin1Char('<'));
+            t.remove(QLatin1Char('>'));
+            const QSignalBlocker block(mmAciklama);
+            mmAciklama->setPlainText(t);
+            mmAciklama->moveCursor(QTextCursor::End);
+        }
+        if (writes == Writes::AsTyped && m_table && m_table->isEditing() &&
+            t != m_table->text(u("ACIKLAMA")))
+            m_table->setUserText(u("ACIKLAMA"), t);
+    });
+    return mmAciklama;
+}
+
+void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *>> &rows,
+                                        QPushButton *leading)
+{
+    btnTamam = new QPushButton(u("&Tamam"), this);
+    btnTamam->setObjectName(u("btnTamam"));
+    btnTamam->setToolTip(u("Kaydet (F6)"));
+    btnVazgec = new QPushButton(u("&Vazgeç"), this);
+    btnVazgec->setObjectName(u("btnVazgec"));
+    btnVazgec->setToolTip(u("Vazgeç (F7)"));
+    for (QPushButton *b : {leading, btnTamam, btnVazgec}) {
+        if (b)
+            b->setAutoDefault(false);
+    }
+    connect(btnTamam, &QPushButton::clicked, this, &RegisterHeaderDialog::btnTamamClick);
+    connect(btnVazgec, &QPushButton::clicked, this, &RegisterHeaderDialog::btnVazgecClick);
+
+    if (m_table) {
+        connect(m_table, &StoreTable::flushEditorsRequested, this,
+                &RegisterHeaderDialog::flushEditors);
+        connect(m_table, &StoreTable::stateChanged, this, &RegisterHeaderDialog::updateButtons);
+    }
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(new QLabel(u("No :"), this));
+    head->addWidget(lblNum);
+    head->addStretch(1);
+    head->addWidget(new QLabel(u("Tarih :"), this));
+    head->addWidget(lblTarih);
+
+    auto *form = new QFormLayout;
+    for (const auto &[label, widget] : rows)
+        form->addRow(label, widget);
+
+    auto *buttons = new QHBoxLayout;
+    if (leading)
+        buttons->addWidget(leading);
+    buttons->addStretch(1);
+    buttons->addWidget(btnTamam);
+    buttons->addWidget(btnVazgec);
+
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(head);
+    column->addLayout(form);
+    column->addLayout(buttons);
+    setMinimumWidth(420);
+    updateButtons();
+}
+
+void RegisterHeaderDialog::flushEditors()
+{
+    if (!m_table || !m_table->isEditing())
+        return;
+    // Typed text goes through the register's upper-casing; unchanged text is
+    // left as stored (an imported name keeps its case).
+    for (QLineEdit *e : std::as_const(m_fields)) {
+        const QString f = e->property("field").toString();
+        if (e->text() != m_table->text(f))
+            m_table->setUserText(f, e->text());
+    }
+    if (mmAciklama && mmAciklama->toPlainText() != m_table->text(u("ACIKLAMA")))
+        m_table->setUserText(u("ACIKLAMA"), mmAciklama->toPlainText());
+}
+
+void RegisterHeaderDialog::updateButtons()
+{
+    const bool editing = m_table && m_table->isEditing();
+    btnTamam->setEnabled(editing);
+    btnVazgec->setEnabled(editing);
+}
+
+bool RegisterHeaderDialog::save()
+{
+    if (!m_table || !m_table->isEditing())
+        return false;
+    flushEditors();
+    // A failed save is reported by the store's handlers; the row stays open.
+    return tryPost(*m_table);
+}
+
+void RegisterHeaderDialog::finish(int result)
+{
+    m_finished = true;
+    QDialog::done(result);
+}
+
+void RegisterHeaderDialog::btnTamamClick()
+{
+    if (btnTamam->isEnabled() && save())
+        finish(QDialog::Accepted);
+}
+
+void RegisterHeaderDialog::btnVazgecClick()
+{
+    if (!btnVazgec->isEnabled())
+        return;
+    if (m_table && m_table->isEditing())
+        m_table->cancel();
+    finish(QDialog::Rejected);
+}
+
+void RegisterHeaderDialog::reject()
+{
+    // Escape and the window's close button go through the closing question.
+    close();
+}
+
+void RegisterHeaderDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_finished || !m_table) {
+        event->accept();
+        return;
+    }
+    if (hasUnsavedChanges(*m_table)) {
+        switch (dialogs().askYesNoCancel(u("Değişiklik yaptınız.\r\nKaydetmek ister misiniz?"))) {
+        case Dialogs::Answer::Yes:
+            if (!save()) {
+                event->ignore();
+                return;
+            }
+            event->accept();
+            finish(QDialog::Accepted);
+            return;
+        case Dialogs::Answer::No:
+            m_table->cancel();
+            break;
+        case Dialogs::Answer::Cancel:
+            event->ignore();
+            return;
+        }
+    } else if (m_table->isEditing()) {
+        m_table->cancel();
+    }
+    event->accept();
+    finish(QDialog::Rejected);
+}
+
+void RegisterHeaderDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F6) {
+        btnTamamClick();
+        return;
+    }
+    if (event->key() == Qt::Key_F7) {
+        btnVazgecClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool RegisterHeaderDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isAngle(key->text()))
+            return true;
+        // Enter moves on to the next field; in the notes box it starts a new line.
+        if (watched != mmAciklama &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
