@@ -6,6 +6,7 @@
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/selection.h"
+#include "poolfixture.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
 
@@ -15,6 +16,7 @@
 #include <numbers>
 
 using namespace pool;
+using namespace poolfixture;
 
 namespace
 {
@@ -31,27 +33,13 @@ PoolParametersInput testPool(int method, int layers = 0, int water = 0)
     in.poolTypeIndex = method == MethodGeneral ? 2 : 1;
     in.filterMediaLayers = layers;
     in.waterKind = water;
-    in.mainPool.shape = Other;
-    in.mainPool.surface = 50;
-    in.mainPool.volume = 300;
-    in.mainPool.perimeter = 30;
-    in.mainPool.depth = 1.5;
+    in.mainPool = otherShape(50, 300, 30);
     return in;
 }
 
 QString hint(const char *text)
 {
     return *text ? t("Arial,9,clRed,clWhite,,b") + QChar(2) + t(text) : QString();
-}
-
-void place(CalculationState &c, int slot, const QString &code, double quantity,
-           double parameter = 0)
-{
-    EquipmentSlot &s = c.equipment[slot];
-    s.productCode = code;
-    s.quantity = quantity;
-    s.parameter = parameter;
-    c.slotCaptions[size_t(slot)] = code;
 }
 
 } // namespace
@@ -67,8 +55,7 @@ class TestFilters : public QObject
     // A calculation with a pump that delivers `pumped` m³/h.
     void start(CalculationState &c, const PoolParametersInput &in, double pumped = 60)
     {
-        c.create(data.path(), QDate(2026, 12, 13));
-        c.startNew(in);
+        startCalculation(c, data.path(), in);
         place(c, 0, t("PMP"), 1, pumped);
         c.pumpChosen();
         c.applyPumpedFlow(pumped);
@@ -82,7 +69,7 @@ private Q_SLOTS:
         QList<QVariantMap> groups;
         int id = 0;
         for (const char *code : {"0201", "0202", "0301", "0302", "0303", "0701", "0702"})
-            groups.append({{"ID", ++id}, {"PARENTID", 0}, {"KOD", code}, {"TANIM", code}});
+            groups.append(group(++id, code));
         QVERIFY(data.addRows("GRUPLAR", groups));
         const auto product = [](const char *code, double param1, double param2,
                                 const char *params) {
@@ -98,22 +85,14 @@ private Q_SLOTS:
                                      product("ANT-1", 0, 0, ""), product("ZEO-1", 0, 0, ""),
                                      product("VF-63", 63, 0, ""), product("VF-90", 90, 0, ""),
                                      product("CY-63", 63, 0, ""), product("CY-50", 50, 0, "")}));
-        QVERIFY(data.addRows("URUNGRP", {{{"URUN", "FLT-1200"}, {"GRUP", 1}},
-                                         {{"URUN", "FLT-1200B"}, {"GRUP", 1}},
-                                         {{"URUN", "FLT-900M"}, {"GRUP", 1}},
-                                         {{"URUN", "FLT-ML"}, {"GRUP", 2}},
-                                         {{"URUN", "KUM-1"}, {"GRUP", 3}},
-                                         {{"URUN", "ANT-1"}, {"GRUP", 4}},
-                                         {{"URUN", "ZEO-1"}, {"GRUP", 5}},
-                                         {{"URUN", "VF-63"}, {"GRUP", 6}},
-                                         {{"URUN", "VF-90"}, {"GRUP", 6}},
-                                         {{"URUN", "CY-63"}, {"GRUP", 7}},
-                                         {{"URUN", "CY-50"}, {"GRUP", 7}}}));
+        QVERIFY(data.addRows("URUNGRP", {link("FLT-1200", 1), link("FLT-1200B", 1),
+                                         link("FLT-900M", 1), link("FLT-ML", 2), link("KUM-1", 3),
+                                         link("ANT-1", 4), link("ZEO-1", 5), link("VF-63", 6),
+                                         link("VF-90", 6), link("CY-63", 7), link("CY-50", 7)}));
         QVERIFY(data.writeFile("secim.ini", "FILTRE00=0201\r\nFILTRE10=0201\r\nFILTRE11=0202\r\n"
                                             "KUVARS=0301\r\nANTRASIT=0302\r\nZEOLIT=0303\r\n"
                                             "VF1=0701\r\nCYVANA=0702\r\n"));
-        data.makeCurrent();
-        QVERIFY(openCatalogue());
+        QVERIFY(openCatalogueOf(data));
     }
     void cleanupTestCase() { closeCatalogue(); }
 
@@ -365,8 +344,7 @@ private Q_SLOTS:
         QFETCH(double, pipe);
         QFETCH(double, lines);
         CalculationState c;
-        c.create(data.path(), QDate(2026, 12, 13));
-        c.startNew(testPool(MethodGeneral));
+        startCalculation(c, data.path(), testPool(MethodGeneral));
         c.setList(t("cbFiltre"), type);
         c.setList(t("cbvf1"), backwash ? 1 : 0);
         c.setBox(t("ceDEBI"), flow);

@@ -5,6 +5,7 @@
 #include "foundation/store/store.h"
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/pipes.h"
+#include "poolfixture.h"
 #include "support/testdatafolder.h"
 
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 using namespace pool;
+using namespace poolfixture;
 
 namespace
 {
@@ -55,8 +57,7 @@ PoolParametersInput makePool(const QString &kind)
 
 void start(CalculationState &c, const QString &kind, double pumped)
 {
-    c.create(QString());
-    c.startNew(makePool(kind));
+    startCalculation(c, QString(), makePool(kind));
     c.applyPumpedFlow(pumped);
 }
 
@@ -276,11 +277,9 @@ private Q_SLOTS:
         QVERIFY(data.addRows("BORU", {{{"CAP", 90}, {"INC", 3.0}, {"FIYAT", 4.5}},
                                       {{"CAP", 63}, {"INC", 2.0}, {"FIYAT", 0.0}},
                                       {{"CAP", 110}, {"INC", 4.0}, {"FIYAT", 7.25}}}));
-        data.makeCurrent();
-        QVERIFY(openCatalogue());
+        QVERIFY(openCatalogueOf(data));
         CalculationState c;
-        c.create(QString());
-        c.startNew(makePool("main"));
+        startCalculation(c, QString(), makePool("main"));
         c.setBox("ceBoruFiyat2", 2);
         c.setBox("ceBoruFiyat3", 3);
         c.markChanged(false);
@@ -324,8 +323,7 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(double, count);
         CalculationState c;
-        c.create(QString());
-        c.startNew(makePool("main"));
+        startCalculation(c, QString(), makePool("main"));
         c.setBox("ceBoru4", diameter);
         c.setBox("ceHat4", lines);
         c.setBox("ceTAMiktar", 99);

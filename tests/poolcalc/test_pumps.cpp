@@ -5,12 +5,14 @@
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/selection.h"
+#include "poolfixture.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
 
 #include <QTest>
 
 using namespace pool;
+using namespace poolfixture;
 
 namespace
 {
@@ -20,19 +22,9 @@ QString t(const char *text)
     return QString::fromUtf8(text);
 }
 
-PoolGeometry other(double surface, double volume, double perimeter)
-{
-    PoolGeometry g;
-    g.shape = Other;
-    g.surface = surface;
-    g.volume = volume;
-    g.perimeter = perimeter;
-    g.depth = 1.5;
-    return g;
-}
-
 // A public pool of 300 m³ in the general method: 6 h, 50 m³/h.
-PoolParametersInput publicPool(int method = MethodGeneral, PoolGeometry main = other(50, 300, 30))
+PoolParametersInput publicPool(int method = MethodGeneral,
+                               PoolGeometry main = otherShape(50, 300, 30))
 {
     PoolParametersInput in;
     in.calcMethod = method;
@@ -44,17 +36,6 @@ PoolParametersInput publicPool(int method = MethodGeneral, PoolGeometry main = o
 QString valveHint(const char *text)
 {
     return t("Arial,9,clRed,clWhite,,b") + QChar(2) + t(text);
-}
-
-// Puts a product into a fixed slot as a selector would.
-void place(CalculationState &c, int slot, const QString &code, double quantity,
-           double parameter = 0)
-{
-    EquipmentSlot &s = c.equipment[slot];
-    s.productCode = code;
-    s.quantity = quantity;
-    s.parameter = parameter;
-    c.slotCaptions[size_t(slot)] = code;
 }
 
 } // namespace
@@ -72,8 +53,7 @@ class TestPumps : public QObject
     void startPool(CalculationState &c, double head, double flow,
                    const PoolParametersInput &in = publicPool())
     {
-        c.create(data.path(), QDate(2026, 12, 13));
-        c.startNew(in);
+        startCalculation(c, data.path(), in);
         c.editBox(t("cePB"), head);
         c.editBox(t("ceilkdebi"), flow);
     }
@@ -83,10 +63,8 @@ private Q_SLOTS:
     {
         num::setSeparators(QLatin1Char(','), QLatin1Char('.'));
         QVERIFY(data.isValid());
-        QVERIFY(data.addRows("GRUPLAR",
-                             {{{"ID", 1}, {"PARENTID", 0}, {"KOD", "0101"}, {"TANIM", "Pompalar"}},
-                              {{"ID", 2}, {"PARENTID", 0}, {"KOD", "0102"}, {"TANIM", "Büyük"}},
-                              {{"ID", 3}, {"PARENTID", 0}, {"KOD", "0701"}, {"TANIM", "Vana"}}}));
+        QVERIFY(data.addRows("GRUPLAR", {group(1, "0101", "Pompalar"), group(2, "0102", "Büyük"),
+                                         group(3, "0701", "Vana")}));
         const auto pump = [](const char *code, const char *name, const char *curve, double price) {
             return QVariantMap{{"KOD", code},    {"TANIM", t(name)},      {"TUR", 1},
                                {"PARAM1", 2.5},  {"PARAM2", 2},           {"PARAMS", curve},
@@ -99,14 +77,10 @@ private Q_SLOTS:
                         pump("PMP-BIG", "Pompa Büyük", "20\r\n100", 900),
                         pump("PMP-LOW", "Pompa Alçak", "5|10\r\n40|30", 50),
                         {{"KOD", "VLV-63"}, {"TANIM", "Vana 63"}, {"TUR", 1}, {"PARAM1", 63}}}));
-        QVERIFY(data.addRows("URUNGRP", {{{"URUN", "PMP-A"}, {"GRUP", 1}},
-                                         {{"URUN", "PMP-B"}, {"GRUP", 1}},
-                                         {{"URUN", "PMP-LOW"}, {"GRUP", 1}},
-                                         {{"URUN", "PMP-BIG"}, {"GRUP", 2}},
-                                         {{"URUN", "VLV-63"}, {"GRUP", 3}}}));
+        QVERIFY(data.addRows("URUNGRP", {link("PMP-A", 1), link("PMP-B", 1), link("PMP-LOW", 1),
+                                         link("PMP-BIG", 2), link("VLV-63", 3)}));
         QVERIFY(data.writeFile("secim.ini", "POMPA=0101\r\nPOMPABUYUK=0102\r\n"));
-        data.makeCurrent();
-        QVERIFY(openCatalogue());
+        QVERIFY(openCatalogueOf(data));
     }
     void cleanupTestCase() { closeCatalogue(); }
 
@@ -148,7 +122,7 @@ private Q_SLOTS:
 
         QTest::newRow("no flow") << publicPool() << 9.0 << 0.0 << t("Debi sıfırdan büyük olmalı.");
         QTest::newRow("TSE pool without surface: no circulation time")
-            << publicPool(MethodTse, other(0, 300, 30)) << 9.0 << -1.0
+            << publicPool(MethodTse, otherShape(0, 300, 30)) << 9.0 << -1.0
             << t("Sirkülasyon süresi sıfırdan büyük olmalı.");
         QTest::newRow("no pump lifts 20 m")
             << publicPool() << 20.0 << 30.0 << t("Şartları sağlayan hiç bir pompa bulunamadı.");
@@ -161,8 +135,7 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         FakeSelector selector;
         CalculationState c;
-        c.create(data.path(), QDate(2026, 12, 13));
-        c.startNew(in);
+        startCalculation(c, data.path(), in);
         c.editBox(t("cePB"), head);
         if (flow >= 0)
             c.editBox(t("ceilkdebi"), flow);
@@ -284,8 +257,7 @@ private Q_SLOTS:
         QFETCH(bool, dischargePipe);
         FakeDialogs dialogs;
         CalculationState c;
-        c.create(QString(), QDate(2026, 12, 13));
-        c.startNew(publicPool());
+        startCalculation(c, QString(), publicPool());
         place(c, 0, t("PMP-A"), pumps, 12.5);
         if (dischargePipe) {
             c.setBox(t("ceBoru3"), 90);
@@ -328,8 +300,7 @@ private Q_SLOTS:
     void sparePumpsWhileLoading()
     {
         CalculationState c;
-        c.create(QString(), QDate(2026, 12, 13));
-        c.startNew(publicPool());
+        startCalculation(c, QString(), publicPool());
         c.loading = true;
         c.chooseListItem(t("cbYedekPompa"), 0);
         QCOMPARE(c.box("ceYedekPompa"), 0.0);
@@ -350,8 +321,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(double, value);
         CalculationState c;
-        c.create(QString(), QDate(2026, 12, 13));
-        c.startNew(publicPool());
+        startCalculation(c, QString(), publicPool());
         place(c, 0, t("PMP-A"), 2, 25);
         c.pumpChosen();
         c.applyPumpedFlow(50);
@@ -371,8 +341,7 @@ private Q_SLOTS:
     void noPumpClearsDependents()
     {
         CalculationState c;
-        c.create(QString(), QDate(2026, 12, 13));
-        c.startNew(publicPool());
+        startCalculation(c, QString(), publicPool());
         place(c, 0, t("PMP-A"), 1, 12.5);
         c.pumpChosen();
         c.chooseListItem(t("cbYedekPompa"), 0);

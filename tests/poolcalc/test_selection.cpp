@@ -6,6 +6,7 @@
 #include "foundation/store/store.h"
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/selection.h"
+#include "poolfixture.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
 #include "support/toolrun.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace pool;
+using namespace poolfixture;
 
 namespace
 {
@@ -35,16 +37,6 @@ QVariantMap product(const char *code, int tur, double p1, double p2 = 0, const c
             {"BIRIM", u("ADET")}, {"KDV", 18},
             {"AGIRLIK", 12.5},    {"HACIM", 0.25},
             {"MINMIKTAR", 1}};
-}
-
-QVariantMap group(int id, const char *code)
-{
-    return {{"ID", id}, {"PARENTID", 0}, {"KOD", u(code)}, {"TANIM", u(code)}};
-}
-
-QVariantMap link(const char *code, int groupId)
-{
-    return {{"URUN", u(code)}, {"GRUP", groupId}};
 }
 
 QStringList codesOf(const Selector::Request &r)
@@ -93,8 +85,7 @@ private Q_SLOTS:
              link("F-1000", 3), link("F-1000", 7), link("F-1200", 3), link("F-BYPASS", 3),
              link("F-ZERO", 3), link("H-E12", 4),  link("H-E0", 4),   link("D-63", 5),
              link("D-ANY", 5),  link("D-90", 5),   link("V-2", 6),    link("V-1", 6)}));
-        m_data.makeCurrent();
-        QVERIFY(openCatalogue());
+        QVERIFY(openCatalogueOf(m_data));
     }
 
     void cleanupTestCase() { closeCatalogue(); }
