@@ -7,6 +7,8 @@
 #include "foundation/store/store.h"
 #include "offers/offerfile.h"
 #include "offers/report.h"
+#include "offers/ui/offertexts.h"
+#include "offers/ui/reportprint.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/ui/havuzwidgets.h"
@@ -188,7 +190,8 @@ TFHAVUZ::TFHAVUZ(const QString &dataFolder, QWidget *parent)
         } else if (!m_dataFolder.isEmpty()) {
             offers::ReportEnvironment env = offers::programReportEnvironment();
             env.catalogue = m_catalogue.get();
-            const offers::ReportDocuments docs = offers::buildReport(m_state, env, false);
+            const offers::ReportDocuments docs = offers::buildReport(
+                m_state, env, false, reportBar && reportBar->cbResim->isChecked());
             showReport({docs.summary, docs.detail, docs.texts, docs.card, docs.pipes});
         }
     };
@@ -312,12 +315,30 @@ void TFHAVUZ::buildWindow()
         reportViewers.append(viewer);
         pcRapor->addTab(viewer, u(tab));
     }
+    // The report's toolbar above the tabs and the link hint under them.
+    auto *reportPane = new QWidget(this);
+    auto *reportCol = new QVBoxLayout(reportPane);
+    reportCol->setContentsMargins(0, 0, 0, 0);
+    reportCol->setSpacing(2);
+    auto *reportPrinter = new offers::ReportPrinter(
+        m_state, pcRapor, reportViewers,
+        [this] {
+            offers::ReportEnvironment env = offers::programReportEnvironment();
+            env.catalogue = m_catalogue.get();
+            return env;
+        },
+        this);
+    reportBar = new offers::ReportToolbar(reportPrinter, m_state, reportPane);
+    reportBar->watchLinks(reportViewers.at(offers::Detail));
+    reportCol->addWidget(reportBar);
+    reportCol->addWidget(pcRapor, 1);
+    reportCol->addWidget(reportBar->lblIpucu);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     split->addWidget(stepPanel);
     split->addWidget(pcSayfalar);
-    split->addWidget(pcRapor);
+    split->addWidget(reportPane);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 2);
@@ -655,6 +676,9 @@ void TFHAVUZ::buildSections()
     textRow(p, u("Faks"), u("Edit3"), 50);
     textRow(p, u("E-posta"), u("Edit4"), 100);
     textRow(p, u("Takip Kodu"), u("edTakip"), PoolParameters::kTrackingCodeLength);
+    offerTexts = new offers::TOfferTexts(m_state, m_dataFolder, p);
+    offerTexts->setMinimumHeight(170);
+    panelLayout(p)->addWidget(offerTexts);
 
     // 2 Circulation pump.
     p = m_panels.value(2);
@@ -905,6 +929,8 @@ void TFHAVUZ::refresh()
         return;
     m_refreshing = true;
     const CalculationState &s = m_state;
+    if (offerTexts)
+        offerTexts->refresh();
 
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         CalcBox *box = it.value();

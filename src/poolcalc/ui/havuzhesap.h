@@ -23,6 +23,11 @@ class QVBoxLayout;
 class CalcBox;
 class CaptionLabel;
 class HtmlViewer;
+namespace offers
+{
+class ReportToolbar;
+class TOfferTexts;
+} // namespace offers
 namespace catalogue
 {
 class CatalogueSource;
@@ -75,6 +80,9 @@ public:
     QTabWidget *pcSayfalar;
     QTabWidget *pcRapor;
     QList<HtmlViewer *> reportViewers;
+    // The report's toolbar (print, preview, find, export, pictures) and the offer texts.
+    offers::ReportToolbar *reportBar = nullptr;
+    offers::TOfferTexts *offerTexts = nullptr;
     QLabel *lblDegisti;
     QPushButton *btnKaydet, *btnYukle, *btnProforma, *btnKapat;
 

@@ -10,6 +10,7 @@
 #include "offers/ui/offertexts.h"
 #include "offers/ui/reportprint.h"
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/ui/havuzhesap.h"
 #include "support/fakedialogs.h"
 
 #include <QAction>
@@ -577,6 +578,29 @@ private Q_SLOTS:
         const int atPrice = v.verticalScrollBar()->value();
         showClickedPlace(&v, "7"); // a deleted line: stays where it is
         QCOMPARE(v.verticalScrollBar()->value(), atPrice);
+    }
+
+    // The calculation window carries the toolbar and the offer texts.
+    void calculationWindowWiring()
+    {
+        TFHAVUZ w{QString()};
+        QVERIFY(w.reportBar && w.offerTexts);
+        w.offerTexts->memo(5)->setPlainText("Montaj\nNakliye");
+        w.offerTexts->commit(5);
+        QCOMPARE(offerText(w.state(), 5), QString("Montaj\r\nNakliye"));
+        setOfferText(w.state(), 7, "2 yıl");
+        w.refresh();
+        QCOMPARE(w.offerTexts->memo(7)->toPlainText(), QString("2 yıl"));
+
+        w.pcRapor->setCurrentIndex(Texts);
+        w.reportBar->btnBul->click();
+        QCOMPARE(findWindow().viewer(), w.reportViewers.at(Texts));
+        findWindow().close();
+
+        FakeDialogs dlg;
+        w.reportBar->btnExport->click();
+        QCOMPARE(dlg.lastText(),
+                 QString("Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı kaydediniz."));
     }
 
     void offerTextsMenu()
