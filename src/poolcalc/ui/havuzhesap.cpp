@@ -363,8 +363,9 @@ void TFHAVUZ::buildWindow()
     btnKapat->setObjectName(u("btnKapat"));
     for (QPushButton *b : {btnKaydet, btnYukle, btnProforma, btnKapat})
         b->setAutoDefault(false);
-    // Saving, loading and proformas come with the offer file.
-    btnYukle->setEnabled(false);
+    // "Yükle": after the closing question the window closes with the
+    // load-another result; whoever opened it lets the user choose the file.
+    connect(btnYukle, &QPushButton::clicked, this, &TFHAVUZ::loadAnother);
     connect(btnKaydet, &QPushButton::clicked, this, [this] {
         if (m_state.hooks.save && m_state.hooks.save())
             refresh();
@@ -1311,6 +1312,20 @@ void TFHAVUZ::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     showCurrentSection(true, true);
+}
+
+void TFHAVUZ::loadAnother()
+{
+    if (m_closing)
+        return;
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    if (!m_state.requestClose()) {
+        refresh();
+        return;
+    }
+    m_closing = true;
+    done(LoadAnotherResult);
 }
 
 void TFHAVUZ::reject()

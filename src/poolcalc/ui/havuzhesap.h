@@ -100,6 +100,8 @@ public:
     void listChosen(const QString &name, int index);
     void tabChosen(const QString &strip, int index);
     void textEdited(const QString &name, const QString &text);
+    // "Yükle": closes (after the closing question) with LoadAnotherResult.
+    void loadAnother();
 
 Q_SIGNALS:
     // A product button was pressed (before the chooser runs).

@@ -50,11 +50,22 @@ void openCalculation(QWidget *mainWindow, const std::function<void(const QString
     memoryTables().TBMEKANIK.clear();
     memoryTables().TBELK.clear();
     pool::StoreCalculationRegister calculationRegister(table);
-    TFHAVUZ window(appState().dataFolder, mainWindow);
-    window.state().calculationRegister = &calculationRegister;
-    window.state().startNewForRow(input, table->value(QStringLiteral("NUM")).toInt(),
-                                  table->text(QStringLiteral("TAKIPKODU")),
-                                  table->text(QStringLiteral("ADSOYAD")));
-    window.refresh();
-    window.exec();
+    int result = QDialog::Rejected;
+    {
+        TFHAVUZ window(appState().dataFolder, mainWindow);
+        window.state().calculationRegister = &calculationRegister;
+        window.state().startNewForRow(input, table->value(QStringLiteral("NUM")).toInt(),
+                                      table->text(QStringLiteral("TAKIPKODU")),
+                                      table->text(QStringLiteral("ADSOYAD")));
+        window.refresh();
+        result = window.exec();
+    }
+    if (result != TFHAVUZ::LoadAnotherResult)
+        return;
+    // The window's "Yükle": another saved calculation replaces this one.
+    const SavedCalculationOpener &opener = savedCalculationOpener();
+    if (!opener.choose || !opener.open)
+        return;
+    if (const std::optional<QString> path = opener.choose(mainWindow))
+        opener.open(mainWindow, *path, status);
 }

@@ -409,9 +409,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer"); // -1 no question
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("rowRemoved");
-        QTest::newRow("cancel") << true << int(Dialogs::Answer::Cancel) << false << false;
-        QTest::newRow("no") << true << int(Dialogs::Answer::No) << true << true;
-        QTest::newRow("unchanged") << false << -1 << true << true;
+        QTest::addColumn<bool>("loadAnother"); // "Yükle" instead of "Kapat"
+        QTest::newRow("cancel") << true << int(Dialogs::Answer::Cancel) << false << false << false;
+        QTest::newRow("no") << true << int(Dialogs::Answer::No) << true << true << false;
+        QTest::newRow("unchanged") << false << -1 << true << true << false;
+        QTest::newRow("load, cancel")
+            << true << int(Dialogs::Answer::Cancel) << false << false << true;
+        QTest::newRow("load, unchanged") << false << -1 << true << true << true;
     }
     void closing()
     {
@@ -419,6 +423,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, closes);
         QFETCH(bool, rowRemoved);
+        QFETCH(bool, loadAnother);
         FakeDialogs fake;
         if (answer >= 0)
             fake.yesNoCancel.enqueue(Dialogs::Answer(answer));
@@ -431,13 +436,16 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QLineEdit *>("Edit1")->text(), u("ALİ"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.btnKapat->click();
+        (loadAnother ? w.btnYukle : w.btnKapat)->click();
         QCOMPARE(fake.allTexts(),
                  answer >= 0
                      ? QStringList{u("Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?")}
                      : QStringList{});
         QCOMPARE(w.isVisible(), !closes);
         QCOMPARE(reg.removed, rowRemoved ? QList<int>{7} : QList<int>{});
+        if (closes)
+            QCOMPARE(w.result(), loadAnother ? int(TFHAVUZ::LoadAnotherResult)
+                                             : int(QDialog::Rejected));
         QVERIFY(!fake.unexpectedQuestion);
     }
 
