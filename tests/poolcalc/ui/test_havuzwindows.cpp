@@ -444,8 +444,8 @@ private Q_SLOTS:
         QCOMPARE(w.isVisible(), !closes);
         QCOMPARE(reg.removed, rowRemoved ? QList<int>{7} : QList<int>{});
         if (closes)
-            QCOMPARE(w.result(), loadAnother ? int(TFHAVUZ::LoadAnotherResult)
-                                             : int(QDialog::Rejected));
+            QCOMPARE(w.result(),
+                     loadAnother ? int(TFHAVUZ::LoadAnotherResult) : int(QDialog::Rejected));
         QVERIFY(!fake.unexpectedQuestion);
     }
 
