@@ -3,16 +3,39 @@
 // Offer files built byte by byte from the file layout, independently of the
 // program's writer, with the values the program must read from them.
 
+#include "foundation/store/schema.h"
+#include "foundation/store/store.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstring>
 
 namespace fixture
 {
+
+// A data folder inside a temporary folder, so that the register folders
+// beside it stay inside the temporary folder too; both register tables open.
+struct Folders {
+    QTemporaryDir root;
+    QString data;
+    CatalogueStore store;
+    bool ok = false;
+    Folders()
+    {
+        data = root.path() + "/DATA/";
+        QString error;
+        ok = root.isValid() && QDir().mkpath(data) && store::createCatalogueFiles(data, &error) &&
+             store.connect(data) && store.TBHESAP->open() && store.TBPROF->open();
+    }
+    QString path(const QString &relative) const { return root.path() + "/" + relative; }
+    QString hesaplar() const { return path("__hesaplar/"); }
+};
 
 // Little-endian primitives; texts are given as Windows-1254 bytes.
 struct Bytes {

@@ -58,23 +58,6 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A data folder inside a temporary folder, so that the register folders
-// beside it stay inside the temporary folder too.
-struct Folders {
-    QTemporaryDir root;
-    QString data;
-    CatalogueStore store;
-    bool ok = false;
-    Folders()
-    {
-        data = root.path() + "/DATA/";
-        QString error;
-        ok = root.isValid() && QDir().mkpath(data) && store::createCatalogueFiles(data, &error) &&
-             store.connect(data) && store.TBHESAP->open();
-    }
-    QString hesaplar() const { return root.path() + "/__hesaplar/"; }
-};
-
 // A calculation with something in every part of the file.
 void fillCalculation(pool::CalculationState &c, MemoryTables &tables)
 {

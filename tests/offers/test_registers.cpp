@@ -61,20 +61,8 @@ QByteArray proformaFile(double date, const QByteArray &tracking, const QByteArra
 
 constexpr double k5March2014 = 41703.0;
 
-// A data folder inside a temporary folder with its two register tables open.
-struct Folders {
-    QTemporaryDir root;
-    QString data;
-    CatalogueStore store;
-    bool ok = false;
-    Folders()
-    {
-        data = root.path() + "/DATA/";
-        QString error;
-        ok = root.isValid() && QDir().mkpath(data) && store::createCatalogueFiles(data, &error) &&
-             store.connect(data) && store.TBHESAP->open() && store.TBPROF->open();
-    }
-    QString path(const QString &relative) const { return root.path() + "/" + relative; }
+// The shared folders with the register table of a kind.
+struct Folders : fixture::Folders {
     StoreTable &table(RegisterKind kind) const
     {
         return kind == RegisterKind::Calculations ? *store.TBHESAP : *store.TBPROF;
