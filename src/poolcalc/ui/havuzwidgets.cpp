@@ -1,6 +1,7 @@
 #include "poolcalc/ui/havuzwidgets.h"
 
 #include "foundation/numfmt.h"
+#include "foundation/typednumber.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -113,9 +114,9 @@ CalcBox::CalcBox(const QString &boxName, QWidget *parent) : QLineEdit(parent), m
     setMaxLength(24);
     // Only a number can be typed: digits, a sign, a full stop or a comma, so
     // that 1,5 and 1.5 both mean one and a half whatever the locale.
-    const QString separators = QRegularExpression::escape(QStringLiteral(".,") +
-                                                          QString(num::decimalSeparator()) +
-                                                          QString(num::thousandSeparator()));
+    const QString separators =
+        QRegularExpression::escape(QStringLiteral(".,") + QString(num::decimalSeparator()) +
+                                   QString(num::thousandSeparator()));
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("-?[0-9%1]*").arg(separators)), this));
     showValue();
@@ -123,38 +124,7 @@ CalcBox::CalcBox(const QString &boxName, QWidget *parent) : QLineEdit(parent), m
 
 bool CalcBox::parseText(const QString &text, double *out)
 {
-    QString t = text.trimmed();
-    // Only the number counts; a unit written after it ("3 adet") is ignored.
-    qsizetype end = 0;
-    const auto numberChar = [](QChar c) {
-        return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.') ||
-               c == QLatin1Char(',') || c == num::decimalSeparator() ||
-               c == num::thousandSeparator();
-    };
-    while (end < t.size() && numberChar(t.at(end)))
-        ++end;
-    t = t.left(end);
-    const bool bothMarks = t.contains(QLatin1Char('.')) && t.contains(QLatin1Char(','));
-    if (bothMarks) {
-        // A formatted number: the locale says which mark groups thousands.
-        t.remove(num::thousandSeparator());
-        t.replace(num::decimalSeparator(), QLatin1Char('.'));
-    } else {
-        // One kind of mark is the decimal mark, typed either way.
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        if (t.count(QLatin1Char('.')) > 1)
-            return false;
-    }
-    if (t.isEmpty() || t == QLatin1String("-")) {
-        *out = 0;
-        return true;
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *out = v;
-    return true;
+    return readTypedNumber(text, out);
 }
 
 void CalcBox::setValue(double v)
