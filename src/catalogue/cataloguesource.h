@@ -52,6 +52,16 @@ struct GroupPicture {
     QString description[2]; // ACIKLAMA, EACK
 };
 
+} // namespace catalogue
+
+// Rows move in memory as plain bytes when their lists grow.
+Q_DECLARE_TYPEINFO(catalogue::Group, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(catalogue::Product, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(catalogue::GroupPicture, Q_RELOCATABLE_TYPE);
+
+namespace catalogue
+{
+
 class CatalogueSource
 {
 public:

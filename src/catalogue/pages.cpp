@@ -41,20 +41,25 @@ static bool isBlank(const QString &text)
 
 QString fillFormat(const QString &format, std::initializer_list<QString> values)
 {
+    qsizetype size = format.size();
+    for (const QString &v : values)
+        size += v.size();
     QString out;
-    out.reserve(format.size() + 64);
+    out.reserve(size);
     auto next = values.begin();
-    for (qsizetype i = 0; i < format.size(); ++i) {
+    const qsizetype n = format.size();
+    qsizetype from = 0; // start of the format text not yet copied
+    for (qsizetype i = 0; i + 1 < n && next != values.end(); ++i) {
         const QChar ch = format.at(i);
-        if (ch == QLatin1Char('%') && i + 1 < format.size() &&
-            (format.at(i + 1) == QLatin1Char('d') || format.at(i + 1) == QLatin1Char('s')) &&
-            next != values.end()) {
+        const QChar kind = format.at(i + 1);
+        if (ch == QLatin1Char('%') && (kind == QLatin1Char('d') || kind == QLatin1Char('s'))) {
+            out.append(format.constData() + from, i - from);
             out += *next++;
+            from = i + 2;
             ++i;
-        } else {
-            out += ch;
         }
     }
+    out.append(format.constData() + from, n - from);
     return out;
 }
 

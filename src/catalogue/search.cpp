@@ -36,9 +36,12 @@ QString searchFold(const QString &text)
 namespace
 {
 
-// The word index lives in the connection's temporary schema and is rebuilt
-// when the group or product table has changed since it was built.
-const char kIndexTable[] = "catalogue_words";
+// The word index lives in the connection's temporary schema, one table for
+// the groups and one for the products, each keyed by the row's rowid. It is
+// rebuilt when the group or product table has changed since it was built.
+// The tables keep no copy of the texts: the matches are read from the
+// catalogue tables themselves.
+const char *const kIndexTables[] = {"catalogue_group_words", "catalogue_product_words"};
 
 QString stateOf(CatalogueStore &store)
 {
@@ -57,7 +60,7 @@ QString stateOf(CatalogueStore &store)
 }
 
 // The state each connection's index was built at. A connection opened anew
-// has no index table, whatever its address.
+// has no index tables, whatever its address.
 QHash<const sqlite3 *, QString> &indexStates()
 {
     static QHash<const sqlite3 *, QString> states;
@@ -66,10 +69,11 @@ QHash<const sqlite3 *, QString> &indexStates()
 
 bool indexIsCurrent(CatalogueStore &store, const QString &state)
 {
-    store::Statement exists(
-        store.db(),
-        QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = 'catalogue_words'"));
-    if (!exists.next() || exists.value(0).toInt() == 0)
+    store::Statement exists(store.db(), QStringLiteral("SELECT count(*) FROM temp.sqlite_master "
+                                                       "WHERE name IN (?, ?)"));
+    exists.bind(1, QString::fromLatin1(kIndexTables[0]));
+    exists.bind(2, QString::fromLatin1(kIndexTables[1]));
+    if (!exists.next() || exists.value(0).toInt() != 2)
         return false;
     return indexStates().value(store.db().handle()) == state;
 }
@@ -85,46 +89,39 @@ bool buildIndex(CatalogueStore &store, QString *error)
     };
     if (!db.exec(QStringLiteral("SAVEPOINT catalogue_words")))
         return fail();
-    const QStringList setup{
-        QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kIndexTable),
-        QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING fts5(kind UNINDEXED, ref UNINDEXED, "
-                       "tname, tdesc, ename, edesc, code, "
-                       "tokenize = 'unicode61 remove_diacritics 0')")
-            .arg(kIndexTable),
+    for (const char *table : kIndexTables) {
+        const QStringList setup{
+            QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(table)),
+            QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING fts5(tname, tdesc, ename, edesc, "
+                           "code, content = '', tokenize = 'unicode61 remove_diacritics 0')")
+                .arg(QLatin1String(table)),
+        };
+        for (const QString &sql : setup)
+            if (!db.exec(sql))
+                return fail();
+    }
+    // Groups have no code to search; products are also found by theirs.
+    const struct {
+        const char *table;
+        const char *source;
+    } sources[] = {
+        {kIndexTables[0], "SELECT rowid, TANIM, ACIKLAMA, ETANIM, EACK, '' FROM gruplar.GRUPLAR"},
+        {kIndexTables[1], "SELECT rowid, TANIM, ACIKLAMA, ETANIM, EACK, KOD FROM urunler.URUNLER"},
     };
-    for (const QString &sql : setup)
-        if (!db.exec(sql))
-            return fail();
-    {
-        store::Statement insert(db, QStringLiteral("INSERT INTO temp.%1(kind, ref, tname, tdesc, "
-                                                   "ename, edesc, code) VALUES (?,?,?,?,?,?,?)")
-                                        .arg(kIndexTable));
-        store::Statement groups(db, QStringLiteral("SELECT rowid, TANIM, ACIKLAMA, ETANIM, EACK "
-                                                   "FROM gruplar.GRUPLAR"));
-        while (groups.next()) {
+    for (const auto &source : sources) {
+        store::Statement insert(db, QStringLiteral("INSERT INTO temp.%1(rowid, tname, tdesc, "
+                                                   "ename, edesc, code) VALUES (?,?,?,?,?,?)")
+                                        .arg(QLatin1String(source.table)));
+        store::Statement rows(db, QString::fromLatin1(source.source));
+        while (rows.next()) {
             insert.reset();
-            insert.bindAll({1, groups.value(0), searchFold(groups.value(1).toString()),
-                            searchFold(groups.value(2).toString()),
-                            searchFold(groups.value(3).toString()),
-                            searchFold(groups.value(4).toString()), QVariant()});
+            insert.bind(1, rows.integer(0));
+            for (int column = 1; column <= 5; ++column)
+                insert.bind(column + 1, searchFold(rows.text(column)));
             if (!insert.run())
                 return fail();
         }
-        if (groups.failed())
-            return fail();
-        store::Statement products(db, QStringLiteral("SELECT rowid, TANIM, ACIKLAMA, ETANIM, "
-                                                     "EACK, KOD FROM urunler.URUNLER"));
-        while (products.next()) {
-            insert.reset();
-            insert.bindAll({2, products.value(0), searchFold(products.value(1).toString()),
-                            searchFold(products.value(2).toString()),
-                            searchFold(products.value(3).toString()),
-                            searchFold(products.value(4).toString()),
-                            searchFold(products.value(5).toString())});
-            if (!insert.run())
-                return fail();
-        }
-        if (products.failed())
+        if (rows.failed())
             return fail();
     }
     if (!db.exec(QStringLiteral("RELEASE catalogue_words")))
@@ -215,20 +212,19 @@ SearchResult runSearch(CatalogueSource &source, const PageContext &ctx, const QS
                     QStringLiteral(
                         "SELECT 1 AS Nereden, CAST(g.KOD AS TEXT) AS Kod, g.%1 AS Ad, g.%2, "
                         "g.rowid FROM gruplar.GRUPLAR g WHERE g.ENG = 1 AND g.rowid IN "
-                        "(SELECT ref FROM temp.catalogue_words WHERE catalogue_words MATCH ? "
-                        "AND kind = 1) "
+                        "(SELECT rowid FROM temp.catalogue_group_words WHERE "
+                        "catalogue_group_words MATCH ?) "
                         "UNION ALL "
                         "SELECT 2, u.KOD, u.%1, u.%2, u.rowid FROM urunler.URUNLER u "
-                        "WHERE u.%1 <> '' AND u.rowid IN (SELECT ref FROM temp.catalogue_words "
-                        "WHERE catalogue_words MATCH ? AND kind = 2) "
+                        "WHERE u.%1 <> '' AND u.rowid IN (SELECT rowid FROM "
+                        "temp.catalogue_product_words WHERE catalogue_product_words MATCH ?) "
                         "ORDER BY 1, 3, 5")
                         .arg(name, desc);
                 store::Statement st(store.db(), sql);
                 st.bind(1, match);
                 st.bind(2, match);
                 while (st.next())
-                    rows.append({st.value(0).toInt(), st.value(1).toString(),
-                                 st.value(2).toString(), st.value(3).toString()});
+                    rows.append({int(st.integer(0)), st.text(1), st.text(2), st.text(3)});
                 if (!st.isValid() || st.failed()) {
                     failed = true;
                     result.error = store.db().lastErrorText();

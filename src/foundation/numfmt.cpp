@@ -1,17 +1,24 @@
 #include "foundation/numfmt.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
-namespace num {
+namespace num
+{
 
-namespace {
+namespace
+{
 
 struct Separators {
     bool fixed = false;
+    bool known = false; // the system's separators have been read
     QChar decimal;
     QChar thousand;
 };
@@ -22,26 +29,71 @@ Separators &separators()
     return s;
 }
 
+// The fixed separators, else the system locale's, read once: building a
+// QLocale for every number would cost more than formatting it.
+const Separators &currentSeparators()
+{
+    Separators &s = separators();
+    if (!s.fixed && !s.known) {
+        const QLocale system = QLocale::system();
+        const QString point = system.decimalPoint();
+        const QString group = system.groupSeparator();
+        s.decimal = point.isEmpty() ? QLatin1Char('.') : point.at(0);
+        s.thousand = group.isEmpty() ? QLatin1Char(',') : group.at(0);
+        s.known = true;
+    }
+    return s;
+}
+
 // A decimal number as significant digits: the value is 0.<digits> x 10^exponent.
 // At most 15 significant digits, no trailing zeros; no digits means zero.
 struct Decimal {
     bool negative = false;
-    QByteArray digits;
+    char digits[24] = {};
+    int count = 0;
     int exponent = 0;
 
-    bool isZero() const { return digits.isEmpty(); }
+    bool isZero() const { return count == 0; }
+    // The digit at a position of 0.<digits>, "0" outside the stored ones.
+    char digit(qsizetype index) const { return index >= 0 && index < count ? digits[index] : '0'; }
 };
 
 void trimTrailingZeros(Decimal &d)
 {
-    qsizetype n = d.digits.size();
-    while (n > 0 && d.digits.at(n - 1) == '0')
-        --n;
-    d.digits.truncate(n);
-    if (d.digits.isEmpty()) {
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
+    if (d.count == 0) {
         d.exponent = 0;
         d.negative = false;
     }
+}
+
+// Reads "d.ddd[e+XX]" (scientific notation) into digits and the exponent of
+// the first digit; false when the text has more than the room for digits.
+bool readScientific(const char *begin, const char *end, Decimal &d)
+{
+    d.count = 0;
+    const char *p = begin;
+    for (; p != end && *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        if (d.count == int(sizeof d.digits))
+            return false;
+        d.digits[d.count++] = *p;
+    }
+    int exponent = 0;
+    if (p != end) {
+        ++p;
+        const bool minus = p != end && *p == '-';
+        if (p != end && (*p == '-' || *p == '+'))
+            ++p;
+        for (; p != end; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (minus)
+            exponent = -exponent;
+    }
+    d.exponent = exponent + 1;
+    return true;
 }
 
 // The value's 15-significant-digit decimal text; every rounding below is judged
@@ -51,11 +103,20 @@ Decimal decimalOf(double value)
     Decimal d;
     if (value == 0 || !std::isfinite(value))
         return d;
+    const double magnitude = std::fabs(value);
+    // The shortest text that reads back as the value is, when it has at most
+    // 15 digits, also the value's nearest 15-digit text (binary steps are finer
+    // than 15-digit steps, except for the subnormal values). Only the others
+    // need the 15-digit rounding.
+    char text[64];
+    const std::to_chars_result shortest =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+    if (magnitude < std::numeric_limits<double>::min() || shortest.ec != std::errc() ||
+        !readScientific(text, shortest.ptr, d) || d.count > 15) {
+        const QByteArray rounded = QByteArray::number(magnitude, 'e', 14); // d.dddde+XX
+        readScientific(rounded.constData(), rounded.constData() + rounded.size(), d);
+    }
     d.negative = value < 0;
-    const QByteArray text = QByteArray::number(std::fabs(value), 'e', 14); // d.dddde+XX
-    const qsizetype e = text.indexOf('e');
-    d.digits = text.left(1) + text.mid(2, e - 2);
-    d.exponent = text.mid(e + 1).toInt() + 1;
     trimTrailingZeros(d);
     return d;
 }
@@ -63,22 +124,23 @@ Decimal decimalOf(double value)
 // Keeps the first `keep` significant digits, rounding half away from zero.
 void roundDigits(Decimal &d, qsizetype keep)
 {
-    if (keep >= d.digits.size())
+    if (keep >= d.count)
         return;
     if (keep < 0) {
-        d.digits.clear();
+        d.count = 0;
         trimTrailingZeros(d);
         return;
     }
-    const bool up = d.digits.at(keep) >= '5';
-    d.digits.truncate(keep);
+    const bool up = d.digits[keep] >= '5';
+    d.count = int(keep);
     if (up) {
         qsizetype i = keep - 1;
-        while (i >= 0 && d.digits.at(i) == '9')
+        while (i >= 0 && d.digits[i] == '9')
             d.digits[i--] = '0';
         if (i < 0) {
-            d.digits.prepend('1');
-            d.digits.truncate(qMax<qsizetype>(keep, 1));
+            // 9...9 rounded up: a single 1 one place higher.
+            d.digits[0] = '1';
+            d.count = 1;
             ++d.exponent;
         } else {
             ++d.digits[i];
@@ -96,21 +158,18 @@ void roundDecimalsOf(Decimal &d, int decimals)
 // The integer digits of `d` (empty for a value below one).
 QString integerDigits(const Decimal &d)
 {
-    if (d.exponent <= 0)
-        return {};
-    QString s = QString::fromLatin1(d.digits.left(d.exponent));
-    return s.leftJustified(d.exponent, QLatin1Char('0'));
+    QString s;
+    for (int j = 0; j < d.exponent; ++j)
+        s += QLatin1Char(d.digit(j));
+    return s;
 }
 
 // `count` digits after the decimal point.
 QString fractionDigits(const Decimal &d, int count)
 {
     QString s;
-    for (int j = 0; j < count; ++j) {
-        const qsizetype index = qsizetype(d.exponent) + j;
-        s += (index >= 0 && index < d.digits.size()) ? QLatin1Char(d.digits.at(index))
-                                                     : QLatin1Char('0');
-    }
+    for (int j = 0; j < count; ++j)
+        s += QLatin1Char(d.digit(qsizetype(d.exponent) + j));
     return s;
 }
 
@@ -219,8 +278,11 @@ SectionLayout scan(const QString &section)
     return l;
 }
 
-QString formatSection(const QString &section, const SectionLayout &l, const Decimal &value,
-                      bool minus)
+// Characters of one formatted number, kept on the stack while it is built.
+using Chars = QVarLengthArray<QChar, 96>;
+
+void formatSection(Chars &out, const QString &section, const SectionLayout &l, const Decimal &value,
+                   bool minus)
 {
     Decimal d = value;
     int exponentValue = 0;
@@ -229,21 +291,25 @@ QString formatSection(const QString &section, const SectionLayout &l, const Deci
         d.exponent = l.decimalIndex;
     }
     const int decimals = l.digitCount - l.decimalIndex;
-    QString intPart = integerDigits(d);
+    const qsizetype intDigits = qMax(d.exponent, 0);
     const int minInt =
         (l.firstZero >= 0 && l.firstZero < l.decimalIndex) ? l.decimalIndex - l.firstZero : 0;
-    intPart = intPart.rightJustified(minInt, QLatin1Char('0'));
-    QString fraction = fractionDigits(d, decimals);
+    const qsizetype intLength = qMax<qsizetype>(intDigits, minInt);
+    int fractionLength = decimals;
     const int minFraction = l.lastZero >= l.decimalIndex ? l.lastZero - l.decimalIndex + 1 : 0;
-    while (fraction.size() > minFraction && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
+    while (fractionLength > minFraction &&
+           d.digit(qsizetype(d.exponent) + fractionLength - 1) == '0')
+        --fractionLength;
 
-    const qsizetype intLength = intPart.size();
-    QString out = minus ? QStringLiteral("-") : QString();
+    const QChar point = decimalSeparator();
+    const QChar thousand = thousandSeparator();
+    if (minus)
+        out.append(QLatin1Char('-'));
     auto putIntDigit = [&](qsizetype position) { // 1-based from the decimal point
-        out += intPart.at(intLength - position);
+        // Positions beyond the value's own digits are the leading zeros.
+        out.append(QLatin1Char(position > intDigits ? '0' : d.digit(intDigits - position)));
         if (l.grouping && position > 1 && (position - 1) % 3 == 0)
-            out += thousandSeparator();
+            out.append(thousand);
     };
     int k = 0; // placeholder index
     bool exponentDone = false;
@@ -261,10 +327,10 @@ QString formatSection(const QString &section, const SectionLayout &l, const Deci
                     putIntDigit(position);
             } else {
                 const int j = k - l.decimalIndex; // 0-based fraction digit
-                if (j < fraction.size()) {
+                if (j < fractionLength) {
                     if (j == 0)
-                        out += decimalSeparator();
-                    out += fraction.at(j);
+                        out.append(point);
+                    out.append(QLatin1Char(d.digit(qsizetype(d.exponent) + j)));
                 }
             }
             ++k;
@@ -272,15 +338,16 @@ QString formatSection(const QString &section, const SectionLayout &l, const Deci
             // The decimal point is written with the first fraction digit.
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             const qsizetype end = section.indexOf(c, i + 1);
-            out += section.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            i = end < 0 ? section.size() : end;
+            const qsizetype stop = end < 0 ? section.size() : end;
+            out.append(section.constData() + i + 1, stop - i - 1);
+            i = stop;
         } else if (l.scientific && !exponentDone && isExponentAt(section, i)) {
-            out += c;
+            out.append(c);
             const bool always = section.at(i + 1) == QLatin1Char('+');
             if (exponentValue < 0)
-                out += QLatin1Char('-');
+                out.append(QLatin1Char('-'));
             else if (always)
-                out += QLatin1Char('+');
+                out.append(QLatin1Char('+'));
             i += 2;
             int width = 0;
             while (i < section.size() && section.at(i) == QLatin1Char('0')) {
@@ -288,37 +355,59 @@ QString formatSection(const QString &section, const SectionLayout &l, const Deci
                 ++i;
             }
             --i;
-            out += QString::number(std::abs(exponentValue))
-                       .rightJustified(qMin(width, 4), QLatin1Char('0'));
+            const QString digits = QString::number(std::abs(exponentValue));
+            for (qsizetype pad = digits.size(); pad < qMin(width, 4); ++pad)
+                out.append(QLatin1Char('0'));
+            out.append(digits.constData(), digits.size());
             exponentDone = true;
         } else {
-            out += c;
+            out.append(c);
         }
     }
-    return out;
+}
+
+// A pattern split into its sections and scanned once; the same few patterns
+// format thousands of numbers on a page.
+struct Pattern {
+    QStringList sections;
+    SectionLayout layouts[3];
+
+    QString section(int index) const
+    {
+        return index < sections.size() ? sections.at(index) : QString();
+    }
+};
+
+const Pattern &patternOf(const QString &text)
+{
+    thread_local QHash<QString, Pattern> cache;
+    const auto it = cache.constFind(text);
+    if (it != cache.constEnd())
+        return it.value();
+    if (cache.size() >= 256)
+        cache.clear();
+    Pattern p;
+    p.sections = sectionsOf(text);
+    for (int i = 0; i < 3; ++i)
+        p.layouts[i] = scan(p.section(i));
+    return cache.insert(text, p).value();
 }
 
 } // namespace
 
 QChar decimalSeparator()
 {
-    if (separators().fixed)
-        return separators().decimal;
-    const QString s = QLocale::system().decimalPoint();
-    return s.isEmpty() ? QLatin1Char('.') : s.at(0);
+    return currentSeparators().decimal;
 }
 
 QChar thousandSeparator()
 {
-    if (separators().fixed)
-        return separators().thousand;
-    const QString s = QLocale::system().groupSeparator();
-    return s.isEmpty() ? QLatin1Char(',') : s.at(0);
+    return currentSeparators().thousand;
 }
 
 void setSeparators(QChar decimal, QChar thousand)
 {
-    separators() = {true, decimal, thousand};
+    separators() = {true, true, decimal, thousand};
 }
 
 void useSystemSeparators()
@@ -330,17 +419,12 @@ QString formatFloat(const QString &pattern, double value)
 {
     if (!std::isfinite(value))
         return nonFinite(value);
-    const QStringList sections = sectionsOf(pattern);
-    auto sectionText = [&](int index) {
-        return index < sections.size() ? sections.at(index) : QString();
-    };
+    const Pattern &p = patternOf(pattern);
     int index = value > 0 ? 0 : value < 0 ? 1 : 2;
-    if (sectionText(index).isEmpty())
+    if (p.section(index).isEmpty())
         index = 0;
-    QString section = sectionText(index);
-    if (section.isEmpty())
+    if (p.section(index).isEmpty())
         return formatG(value); // an empty pattern means the general format
-    SectionLayout layout = scan(section);
 
     const Decimal exact = decimalOf(value);
     auto rounded = [&](const SectionLayout &l) {
@@ -351,18 +435,18 @@ QString formatFloat(const QString &pattern, double value)
             roundDecimalsOf(d, l.digitCount - l.decimalIndex);
         return d;
     };
-    Decimal d = rounded(layout);
-    if (!layout.scientific && d.exponent > 18)
+    Decimal d = rounded(p.layouts[index]);
+    if (!p.layouts[index].scientific && d.exponent > 18)
         return formatG(value);
     if (d.isZero() && index != 2) {
         // Rounded away to nothing: the zero section, or the first one unsigned.
-        index = sectionText(2).isEmpty() ? 0 : 2;
-        section = sectionText(index);
-        layout = scan(section);
-        d = rounded(layout);
+        index = p.section(2).isEmpty() ? 0 : 2;
+        d = rounded(p.layouts[index]);
     }
     const bool minus = d.negative && index == 0;
-    return formatSection(section, layout, d, minus);
+    Chars out;
+    formatSection(out, p.sections.at(index), p.layouts[index], d, minus);
+    return QString(out.constData(), out.size());
 }
 
 QString formatN(double value, int decimals)
@@ -383,7 +467,7 @@ QString formatG(double value)
     if (d.isZero())
         return QStringLiteral("0");
     QString s = d.negative ? QStringLiteral("-") : QString();
-    const QString digits = QString::fromLatin1(d.digits);
+    const QString digits = QString::fromLatin1(d.digits, d.count);
     if (d.exponent > 15 || d.exponent < -3) {
         s += digits.at(0);
         if (digits.size() > 1)
@@ -393,7 +477,7 @@ QString formatG(double value)
     }
     const QString intPart = integerDigits(d);
     s += intPart.isEmpty() ? QStringLiteral("0") : intPart;
-    const int decimals = int(d.digits.size()) - d.exponent;
+    const int decimals = d.count - d.exponent;
     if (decimals > 0)
         s += decimalSeparator() + fractionDigits(d, decimals);
     return s;
@@ -407,8 +491,8 @@ double roundDecimals(double x, int n)
     roundDecimalsOf(d, qMax(n, 0));
     if (d.isZero())
         return 0;
-    const QByteArray text =
-        (d.negative ? "-0." : "0.") + d.digits + 'e' + QByteArray::number(d.exponent);
+    const QByteArray text = (d.negative ? "-0." : "0.") + QByteArray(d.digits, d.count) + 'e' +
+                            QByteArray::number(d.exponent);
     return text.toDouble();
 }
 

@@ -267,9 +267,17 @@ QString normaliseUnits(const QString &text)
     struct Pair {
         QString pattern;
         QString replacement;
-        QString core; // the pattern without its blanks: every step below needs it in the text
+        QString core;    // the pattern without its blanks: every step below needs it in the text
+        quint32 letters; // the capitals A-Z of the core, one bit each
     };
-    static const QList<Pair> pairs = [] {
+    auto lettersOf = [](const QString &text) {
+        quint32 mask = 0;
+        for (const QChar c : text)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                mask |= 1u << (c.unicode() - 'A');
+        return mask;
+    };
+    static const QList<Pair> pairs = [&lettersOf] {
         static const char16_t *const table[][2] = {
             {u" MM ", u" mm "},           {u" G/H", u" g/h"},     {u" CC ", u" cc "},
             {u" MV ", u" mV "},           {u" KW ", u" kW "},     {u"KCAL/H", u"kcal/h"},
@@ -282,13 +290,17 @@ QString normaliseUnits(const QString &text)
         QList<Pair> list;
         for (const auto &entry : table) {
             const QString pattern = QString::fromUtf16(entry[0]);
-            list.append({pattern, QString::fromUtf16(entry[1]), pattern.trimmed()});
+            list.append(
+                {pattern, QString::fromUtf16(entry[1]), pattern.trimmed(), lettersOf(pattern)});
         }
         return list;
     }();
+    // Replacements only ever take capitals away, so the capitals of the text
+    // as given rule out most units without a search.
+    const quint32 present = lettersOf(text);
     QString result = text;
     for (const Pair &pair : pairs) {
-        if (!result.contains(pair.core))
+        if ((pair.letters & present) != pair.letters || !result.contains(pair.core))
             continue;
         const QString &pattern = pair.pattern;
         const QString &replacement = pair.replacement;
@@ -317,10 +329,21 @@ QString normaliseUnits(const QString &text)
 // ">" are escaped, "\r\n" becomes the line break, "[" and "]" become tags.
 static QString escapeHtml(const QString &text, const QString &lineBreak)
 {
-    QString result;
-    result.reserve(text.size() + text.size() / 8 + 8);
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    // Most texts need nothing escaped: they are handed back without a copy.
+    qsizetype first = 0;
+    for (; first < n; ++first) {
+        const char16_t c = text.at(first).unicode();
+        if (c == '&' || c == 0x01 || c == '"' || c == '<' || c == '>' || c == '[' || c == ']' ||
+            c == '\r')
+            break;
+    }
+    if (first == n)
+        return text;
+    QString result;
+    result.reserve(n + n / 8 + 8);
+    result.append(text.constData(), first);
+    for (qsizetype i = first; i < n; ++i) {
         const QChar c = text.at(i);
         switch (c.unicode()) {
         case '&':

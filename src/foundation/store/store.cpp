@@ -267,6 +267,9 @@ bool CatalogueStore::attach(const store::TableDef &def, StoreError *error)
         }
         return fail(e);
     }
+    // The page cache of a table holds the whole of a large catalogue, so the
+    // pages of one build are not read from the file again by the next.
+    m_db.exec(QString("PRAGMA \"%1\".cache_size = -65536").arg(schema));
     m_attached.insert(schema, 1);
     return true;
 }
