@@ -132,6 +132,10 @@ void TestNumFmt::fixedAndGeneral_data()
     row("g exponent small", 'g', 1e-5, 0, "1E-5", "1E-5");
     row("g exponent negative", 'g', -2.5e-7, 0, "-2,5E-7", "-2.5E-7");
     row("g huge", 'g', 1.5e300, 0, "1,5E300", "1.5E300");
+    // Subnormal values are coarser than 15 digits: their shortest text is not
+    // their 15-digit text.
+    row("g subnormal", 'g', 4.9406564584124654e-324, 0, "4,94065645841247E-324",
+        "4.94065645841247E-324");
     row("g infinity", 'g', std::numeric_limits<double>::infinity(), 0, "INF", "INF");
 }
 
