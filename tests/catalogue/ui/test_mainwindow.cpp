@@ -11,9 +11,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QUrlQuery>
 
@@ -45,6 +48,7 @@ private slots:
     void initTestCase();
     void treeLoads();
     void groupLinkAndHistory();
+    void historyWindow();
     void filterSelectsNode();
     void closeRefusedDuringDownload();
     void commandLinksAndHandOver();
@@ -162,6 +166,74 @@ void TestMainWindow::groupLinkAndHistory()
     QVERIFY(!w.titleStrip()->isVisible());
     QVERIFY(!w.actPencereyiKapat()->isEnabled());
     QVERIFY(fake.log.isEmpty());
+}
+
+// How many pixels of a row (of `height` pixels from `top`, right of x = 30)
+// have the colour.
+static int pixelsOf(const QImage &image, int top, int height, QColor colour)
+{
+    int n = 0;
+    for (int y = top; y < top + height && y < image.height(); ++y)
+        for (int x = 30; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+void TestMainWindow::historyWindow()
+{
+    FakeDialogs fake;
+    TFMAIN w;
+    w.setCatalogueSource(&m_data.source());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.actUrunGruplari()->trigger();
+    QVERIFY(clickLink(w.viewer(), "Sirkulasyon"));
+    QTRY_COMPARE(w.history().count(), 2);
+    w.search(QStringLiteral("mavi"));
+    QCOMPARE(w.history().count(), 3);
+
+    // "Tarihçe" opens the list just below its button, the last row selected.
+    QVERIFY(w.actTarihce()->isEnabled());
+    w.actTarihce()->trigger();
+    TFHISTORY *h = w.historyWindow();
+    QVERIFY(h && h->isVisible());
+    QCOMPARE(h->windowTitle(), QStringLiteral("Tarihçe"));
+    QWidget *button = w.findChild<QToolBar *>()->widgetForAction(w.actTarihce());
+    QVERIFY(button);
+    QCOMPARE(h->pos(), button->mapToGlobal(QPoint(0, button->height() + 2)));
+    QListWidget *list = h->list();
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(1)->text(), QStringLiteral("POMPALAR / Sirkülasyon Pompaları"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("Arama for \"mavi\""));
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(list->visualItemRect(list->item(0)).height(), 24);
+
+    // Drawn rows: white with the kind's colour, the selected one black with
+    // lime text; the kind's picture stands left of the caption.
+    QVERIFY(QTest::qWaitForWindowExposed(h));
+    const QImage image = list->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(28, 2), QColor(Qt::white));
+    QVERIFY(pixelsOf(image, 0, 24, QColor(0x80, 0, 0)) > 0);  // groups: maroon
+    QVERIFY(pixelsOf(image, 24, 24, QColor(0, 0, 0x80)) > 0); // group: navy
+    QCOMPARE(pixelsOf(image, 48, 24, QColor(0x80, 0, 0x80)), 0);
+    QCOMPARE(image.pixelColor(28, 50), QColor(Qt::black));
+    QVERIFY(pixelsOf(image, 48, 24, QColor(0, 255, 0)) > 0);
+    QImage picture(24, 24, image.format());
+    picture.fill(Qt::white);
+    QPainter(&picture).drawPixmap(0, 0,
+                                  TFMAIN::toolPicture(TFHISTORY::kindPicture(HistoryKind::Group)));
+    QCOMPARE(image.copy(5, 24, 24, 24), picture);
+
+    // A double click replays its row and closes the list; nothing is recorded.
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!h->isVisible());
+    QCOMPARE(w.history().selected(), 1);
+    QCOMPARE(w.history().count(), 3);
+    QVERIFY(w.viewer()->toPlainText().contains("Mavi Pompa"));
+    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("Sirkülasyon Pompaları"));
 }
 
 void TestMainWindow::filterSelectsNode()
