@@ -42,7 +42,8 @@ CatalogueSource::~CatalogueSource()
     m_product.reset();
     m_groupsOfProduct.reset();
     m_pictures.reset();
-    m_productsByGroup.reset();
+    for (auto &slot : m_productsByGroup)
+        slot.reset();
     for (const store::TableDef *def : std::as_const(m_attached))
         m_store.release(*def);
 }
@@ -205,24 +206,42 @@ QList<GroupPicture> CatalogueSource::picturesOfGroup(int groupId)
     return out;
 }
 
-QHash<int, QList<Product>> CatalogueSource::productsByGroup()
+QHash<int, QList<Product>> CatalogueSource::productsByGroup(int language)
 {
     QHash<int, QList<Product>> out;
     if (!m_open)
         return out;
-    static const QByteArray sql = QByteArray("SELECT ") + kProductColumns +
-                                  ", g.GRUP FROM urungrp.URUNGRP g JOIN urunler.URUNLER u ON "
-                                  "u.KOD = g.URUN ORDER BY g.GRUP, g.rowid";
-    store::Statement &st = statement(m_productsByGroup, sql.constData());
-    while (st.next())
-        out[int(st.integer(12))].append(productFrom(st));
+    const int lang = language == English ? English : Turkish;
+    static const char *const sql[2] = {
+        "SELECT u.KOD, u.TANIM, u.ACIKLAMA, u.FIYAT, u.FIYATENG, g.GRUP FROM urungrp.URUNGRP g "
+        "JOIN urunler.URUNLER u ON u.KOD = g.URUN ORDER BY g.GRUP, g.rowid",
+        "SELECT u.KOD, u.ETANIM, u.EACK, u.FIYAT, u.FIYATENG, g.GRUP FROM urungrp.URUNGRP g "
+        "JOIN urunler.URUNLER u ON u.KOD = g.URUN ORDER BY g.GRUP, g.rowid",
+    };
+    store::Statement &st = statement(m_productsByGroup[lang], sql[lang]);
+    QList<Product> *current = nullptr;
+    int currentGroup = 0;
+    while (st.next()) {
+        const int group = int(st.integer(5));
+        if (!current || group != currentGroup) {
+            current = &out[group];
+            currentGroup = group;
+        }
+        Product p;
+        p.code = st.text(0);
+        p.name[lang] = st.text(1);
+        p.description[lang] = st.text(2);
+        p.price = st.real(3);
+        p.exportPrice = st.real(4);
+        current->append(std::move(p));
+    }
     return out;
 }
 
 void CatalogueSource::finishStatements()
 {
-    for (auto *slot :
-         {&m_productsOfGroup, &m_product, &m_groupsOfProduct, &m_pictures, &m_productsByGroup})
+    for (auto *slot : {&m_productsOfGroup, &m_product, &m_groupsOfProduct, &m_pictures,
+                       &m_productsByGroup[0], &m_productsByGroup[1]})
         if (*slot)
             (*slot)->reset();
 }

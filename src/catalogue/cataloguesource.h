@@ -92,8 +92,10 @@ public:
     QList<int> groupsOfProduct(const QString &code);
     // The GRUPRSM rows of a group in SUBID order.
     QList<GroupPicture> picturesOfGroup(int groupId);
-    // productsOfGroup of every group at once, read in one pass.
-    QHash<int, QList<Product>> productsByGroup();
+    // productsOfGroup of every group at once, read in one pass, with what the
+    // list of all products shows: the code, the prices and the name and
+    // description in the language (the other fields are left empty).
+    QHash<int, QList<Product>> productsByGroup(int language);
 
     // Holds one read transaction over a build, so that its many small reads
     // neither lock and unlock the files nor re-validate their caches each time.
@@ -127,7 +129,7 @@ private:
     std::unique_ptr<store::Statement> m_product;
     std::unique_ptr<store::Statement> m_groupsOfProduct;
     std::unique_ptr<store::Statement> m_pictures;
-    std::unique_ptr<store::Statement> m_productsByGroup;
+    std::unique_ptr<store::Statement> m_productsByGroup[2]; // by language
 };
 
 } // namespace catalogue

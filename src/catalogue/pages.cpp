@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <cmath>
 #include <initializer_list>
@@ -245,20 +246,28 @@ QString PageWriter::existingFile(const QString &path)
     if (it != m_existing.constEnd())
         return it.value();
     QString found;
-    if (QFileInfo(path).isFile()) {
-        found = path;
-    } else if (path.startsWith(m_pictureFolder) &&
-               !path.mid(m_pictureFolder.size()).contains(QLatin1Char('/'))) {
-        // The picture folder is listed once per page, not once per picture.
-        if (!m_folderListed) {
-            m_folderListed = true;
-            const QStringList names = QDir(m_pictureFolder).entryList(QDir::Files);
-            for (const QString &name : names)
-                m_folderNames.insert(name.toLower(), name);
+    const bool inPictureFolder = path.startsWith(m_pictureFolder) &&
+                                 !QStringView(path).mid(m_pictureFolder.size()).contains(u'/');
+    // A page that looks up many pictures lists the picture folder once and
+    // answers from the list; a few lookups ask the file system one by one.
+    if (inPictureFolder && !m_folderListed && ++m_lookups > kLookupsBeforeListing)
+        listPictureFolder();
+    if (inPictureFolder && m_folderListed) {
+        const QString name = path.mid(m_pictureFolder.size());
+        if (m_folderFiles.contains(name)) {
+            found = path;
+        } else {
+            const QString stored = m_folderNames.value(name.toLower());
+            if (!stored.isEmpty())
+                found = m_pictureFolder + stored;
         }
-        const QString name = m_folderNames.value(path.mid(m_pictureFolder.size()).toLower());
-        if (!name.isEmpty())
-            found = m_pictureFolder + name;
+    } else if (QFileInfo(path).isFile()) {
+        found = path;
+    } else if (inPictureFolder) {
+        listPictureFolder();
+        const QString stored = m_folderNames.value(path.mid(m_pictureFolder.size()).toLower());
+        if (!stored.isEmpty())
+            found = m_pictureFolder + stored;
     } else {
         const QString resolved = resolvePathCase(path);
         if (QFileInfo(resolved).isFile())
@@ -266,6 +275,18 @@ QString PageWriter::existingFile(const QString &path)
     }
     m_existing.insert(path, found);
     return found;
+}
+
+void PageWriter::listPictureFolder()
+{
+    if (m_folderListed)
+        return;
+    m_folderListed = true;
+    const QStringList names = QDir(m_pictureFolder).entryList(QDir::Files);
+    for (const QString &name : names) {
+        m_folderFiles.insert(name);
+        m_folderNames.insert(name.toLower(), name);
+    }
 }
 
 QString PageWriter::existingPicture(const QString &name)
@@ -463,6 +484,18 @@ QString groupTitle(const GroupList &list, int groupId)
     return QStringLiteral("<title>ORVAK Ürün Grupları : ") + key + QStringLiteral("</title>");
 }
 
+// The price, package, weight and volume columns of a product's row.
+void numberColumns(QStringList &out, const Product &product, int language, bool exportPrices)
+{
+    auto column = [](const QString &text) -> QString {
+        return QStringLiteral("    <TD class=\"tdn\">") % text % QStringLiteral("</TD>");
+    };
+    out << column(priceText(product, language, exportPrices, false))
+        << column(numberCell(QStringLiteral("#,##0.##"), product.package))
+        << column(numberCell(QStringLiteral("#,##0.00"), product.weight))
+        << column(numberCell(QStringLiteral("#,##0.000"), product.volume));
+}
+
 void productRows(PageWriter &w, const QList<Product> &products)
 {
     const int lang = w.language();
@@ -470,23 +503,25 @@ void productRows(PageWriter &w, const QList<Product> &products)
     QStringList &out = w.lines();
     for (const Product &pr : products) {
         out << QStringLiteral("  <tr>") << QStringLiteral("    <TD class=\"tdl\">");
-        QString t = htmlName(pr.name[lang]);
-        if (!t.isEmpty())
-            t = QStringLiteral("<font class=\"uruntanim\">") + t;
-        const QString description = pr.description[lang];
-        if (!isBlank(description)) {
-            if (!t.isEmpty())
-                t += QStringLiteral(" : </font>");
-            t += QStringLiteral("<font class=\"urunack\">") + htmlText(description) +
-                 QStringLiteral("</font>");
-        } else if (!t.isEmpty()) {
-            t += QStringLiteral("</font>");
-        }
+        const QString name = htmlName(pr.name[lang]);
+        const QString &description = pr.description[lang];
+        const bool hasDescription = !isBlank(description);
+        QString t;
+        if (!name.isEmpty() && hasDescription)
+            t = QStringLiteral("<font class=\"uruntanim\">") % name %
+                QStringLiteral(" : </font><font class=\"urunack\">") % htmlText(description) %
+                QStringLiteral("</font>");
+        else if (!name.isEmpty())
+            t = QStringLiteral("<font class=\"uruntanim\">") % name % QStringLiteral("</font>");
+        else if (hasDescription)
+            t = QStringLiteral("<font class=\"urunack\">") % htmlText(description) %
+                QStringLiteral("</font>");
         const bool hasText = !isBlank(t);
         const QString pic = w.existingPicture(pr.picture);
         const bool hasPic = !pic.isEmpty();
         const QString img =
-            fillFormat(QStringLiteral("<img src=\"%s\" border=\"0\" alt=\"\">"), {pic});
+            hasPic ? fillFormat(QStringLiteral("<img src=\"%s\" border=\"0\" alt=\"\">"), {pic})
+                   : QString();
         if (pr.layout == 1) {
             if (hasPic)
                 out << img;
@@ -517,17 +552,10 @@ void productRows(PageWriter &w, const QList<Product> &products)
                 out << img;
         }
         out << QStringLiteral("</TD>")
-            << QStringLiteral("    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\">") + pr.code +
-                   QStringLiteral("</font></TD>")
-            << QStringLiteral("    <TD class=\"tdn\">") +
-                   priceText(pr, lang, ctx.exportPrices, false) + QStringLiteral("</TD>")
-            << QStringLiteral("    <TD class=\"tdn\">") +
-                   numberCell(QStringLiteral("#,##0.##"), pr.package) + QStringLiteral("</TD>")
-            << QStringLiteral("    <TD class=\"tdn\">") +
-                   numberCell(QStringLiteral("#,##0.00"), pr.weight) + QStringLiteral("</TD>")
-            << QStringLiteral("    <TD class=\"tdn\">") +
-                   numberCell(QStringLiteral("#,##0.000"), pr.volume) + QStringLiteral("</TD>")
-            << QStringLiteral(" </tr>");
+            << QStringLiteral("    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\">") % pr.code %
+                   QStringLiteral("</font></TD>");
+        numberColumns(out, pr, lang, ctx.exportPrices);
+        out << QStringLiteral(" </tr>");
     }
 }
 
@@ -691,7 +719,7 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
     w.head(groupTitle(list, 0), QStringLiteral("grup.css"));
     QStringList &out = w.lines();
     out << QStringLiteral("<TABLE border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
-    const QHash<int, QList<Product>> productsByGroup = source.productsByGroup();
+    const QHash<int, QList<Product>> productsByGroup = source.productsByGroup(lang);
     for (const GroupEntry &e : list.entries) {
         const Group *g = source.groupById(e.id);
         if (!g) {
@@ -853,16 +881,9 @@ QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
             << QStringLiteral("    <Th>") + label(lang, LWeight) + QStringLiteral("<br>Kg</th>")
             << QStringLiteral("    <Th>") + label(lang, LVolume) +
                    QStringLiteral("<BR>m<sup>3</sup></th>")
-            << QStringLiteral("  </TR>") << QStringLiteral("  <TR>")
-            << QStringLiteral("    <TD class=\"tdn\">") +
-                   priceText(product, lang, ctx.exportPrices, false) + QStringLiteral("</TD>")
-            << QStringLiteral("    <TD class=\"tdn\">") +
-                   numberCell(QStringLiteral("#,##0.##"), product.package) + QStringLiteral("</TD>")
-            << QStringLiteral("    <TD class=\"tdn\">") +
-                   numberCell(QStringLiteral("#,##0.00"), product.weight) + QStringLiteral("</TD>")
-            << QStringLiteral("    <TD class=\"tdn\">") +
-                   numberCell(QStringLiteral("#,##0.000"), product.volume) + QStringLiteral("</TD>")
-            << QStringLiteral(" </tr>") << QStringLiteral("</table>");
+            << QStringLiteral("  </TR>") << QStringLiteral("  <TR>");
+        numberColumns(out, product, lang, ctx.exportPrices);
+        out << QStringLiteral(" </tr>") << QStringLiteral("</table>");
     };
     if (!productPicture.isEmpty() || !groupPicture.isEmpty()) {
         out << QStringLiteral("<TABLE class=\"maintable\" BORDER=\"0\" CELLPADDING=\"5\">")

@@ -5,6 +5,7 @@
 #include "catalogue/pages.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <initializer_list>
 
@@ -60,13 +61,18 @@ public:
 
 private:
     void appendFragment(const QString &path, const QString &classNumber);
+    void listPictureFolder();
+
+    static constexpr int kLookupsBeforeListing = 16;
 
     CatalogueSource &m_source;
     const PageContext &m_ctx;
     int m_language;
     QString m_pictureFolder;
     QHash<QString, QString> m_existing;
+    int m_lookups = 0; // pictures of the picture folder looked up one by one
     bool m_folderListed = false;
+    QSet<QString> m_folderFiles;
     QHash<QString, QString> m_folderNames; // lower case -> stored spelling
     QStringList m_lines;
 };
