@@ -102,6 +102,7 @@ private Q_SLOTS:
     void groupPageBlockOrder();
     void singleGroupClimbsOneLevel();
     void groupPageContentLines();
+    void manyPictureLookups();
     void groupLayoutCodes_data();
     void groupLayoutCodes();
     void pictureBlocksPicturesFragmentsAndNotes();
@@ -327,6 +328,57 @@ void TestPages::groupPageContentLines()
     const QStringList exportPage = buildGroupPage(s, {f.dataFolder(), Turkish, true, {}}, g);
     QVERIFY(exportPage.contains("    <TD class=\"tdn\">1.300,00</TD>"));
     QVERIFY(exportPage.contains("    <TD class=\"tdn\">Ask</TD>"));
+}
+
+void TestPages::manyPictureLookups()
+{
+    // Enough pictures that the later ones are answered from one listing of
+    // the picture folder: both ways find the same files.
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    const int g = f.group(0, "60", "Resimli");
+    const int count = 40;
+    QStringList expected; // the picture of each product's row, empty when none
+    for (int i = 0; i < count; ++i) {
+        const QString code = QString("R%1").arg(i, 2, 10, QChar('0'));
+        QString stored;
+        QString shown;
+        switch (i % 4) {
+        case 0: // exact spelling
+            stored = QString("p%1.jpg").arg(i);
+            QVERIFY(f.writeFile("DATARSM/" + stored, "x"));
+            shown = f.pictures() + stored;
+            break;
+        case 1: // stored in capitals, saved in small letters
+            stored = QString("P%1.JPG").arg(i);
+            QVERIFY(f.writeFile(QString("DATARSM/p%1.jpg").arg(i), "x"));
+            shown = f.pictures() + QString("p%1.jpg").arg(i);
+            break;
+        case 2: // missing
+            stored = QString("yok%1.jpg").arg(i);
+            break;
+        default: // in a folder below
+            stored = QString("alt\\q%1.jpg").arg(i);
+            QVERIFY(f.writeFile(QString("DATARSM/alt/q%1.jpg").arg(i), "x"));
+            shown = f.pictures() + QString("alt/q%1.jpg").arg(i);
+            break;
+        }
+        f.product(code, "Ürün " + code, {{"RESIM", stored}, {"YERLESIM", 1}});
+        f.link(code, g);
+        expected << shown;
+    }
+    const QStringList page = buildGroupPage(f.source(), {f.dataFolder(), Turkish, false, {}}, g);
+    QStringList shown;
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        if (page.at(i) != "    <TD class=\"tdl\">")
+            continue;
+        const QString next = page.value(i + 1);
+        const QString prefix = "<img src=\"";
+        shown << (next.startsWith(prefix)
+                      ? next.mid(prefix.size(), next.indexOf('"', prefix.size()) - prefix.size())
+                      : QString());
+    }
+    QCOMPARE(shown, expected);
 }
 
 void TestPages::groupLayoutCodes_data()
