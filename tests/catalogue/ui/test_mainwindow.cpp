@@ -56,6 +56,15 @@ private slots:
     void missingTreeFile();
 
 private:
+    // Shows the window on the fixture's catalogue; false when it never shows.
+    bool showOnFixture(TFMAIN &w)
+    {
+        w.setCatalogueSource(&m_data.source());
+        w.resize(900, 600);
+        w.show();
+        return QTest::qWaitForWindowExposed(&w);
+    }
+
     CatalogueFixture m_data;
     int m_pumps = 0;
     int m_circulation = 0;
@@ -110,10 +119,7 @@ void TestMainWindow::groupLinkAndHistory()
 {
     FakeDialogs fake;
     TFMAIN w;
-    w.setCatalogueSource(&m_data.source());
-    w.resize(900, 600);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showOnFixture(w));
 
     w.actUrunGruplari()->trigger();
     QVERIFY(w.treePanel()->isVisible());
@@ -183,10 +189,7 @@ void TestMainWindow::historyWindow()
 {
     FakeDialogs fake;
     TFMAIN w;
-    w.setCatalogueSource(&m_data.source());
-    w.resize(900, 600);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showOnFixture(w));
     w.actUrunGruplari()->trigger();
     QVERIFY(clickLink(w.viewer(), "Sirkulasyon"));
     QTRY_COMPARE(w.history().count(), 2);
