@@ -248,26 +248,22 @@ QString PageWriter::existingFile(const QString &path)
     QString found;
     const bool inPictureFolder = path.startsWith(m_pictureFolder) &&
                                  !QStringView(path).mid(m_pictureFolder.size()).contains(u'/');
-    // A page that looks up many pictures lists the picture folder once and
-    // answers from the list; a few lookups ask the file system one by one.
-    if (inPictureFolder && !m_folderListed && ++m_lookups > kLookupsBeforeListing)
-        listPictureFolder();
-    if (inPictureFolder && m_folderListed) {
-        const QString name = path.mid(m_pictureFolder.size());
-        if (m_folderFiles.contains(name)) {
+    if (inPictureFolder) {
+        // A page that looks up many pictures lists the picture folder once
+        // and answers from the list; a few lookups ask the file system one by
+        // one, and list the folder only for a name in another letter case.
+        if (!m_folderListed && ++m_lookups <= kLookupsBeforeListing && QFileInfo(path).isFile()) {
             found = path;
         } else {
-            const QString stored = m_folderNames.value(name.toLower());
+            listPictureFolder();
+            const QString name = path.mid(m_pictureFolder.size());
+            const QString stored =
+                m_folderFiles.contains(name) ? name : m_folderNames.value(name.toLower());
             if (!stored.isEmpty())
                 found = m_pictureFolder + stored;
         }
     } else if (QFileInfo(path).isFile()) {
         found = path;
-    } else if (inPictureFolder) {
-        listPictureFolder();
-        const QString stored = m_folderNames.value(path.mid(m_pictureFolder.size()).toLower());
-        if (!stored.isEmpty())
-            found = m_pictureFolder + stored;
     } else {
         const QString resolved = resolvePathCase(path);
         if (QFileInfo(resolved).isFile())
