@@ -1,9 +1,10 @@
 // orvak-cli offer show FILE: the calculation of an offer file as JSON.
 // orvak-cli offer report FILE --doc ... [--print]: a document of the offer.
 #include "cli/command.h"
-#include "cli/pooljson.h"
 #include "cli/offerreport.h"
+#include "cli/pooljson.h"
 #include "foundation/store/memorytable.h"
+#include "foundation/text.h"
 #include "offers/offerfile.h"
 #include "poolcalc/calculationstate.h"
 
@@ -15,11 +16,6 @@ using namespace pool;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QJsonArray linesJson(const MemoryTable &table)
 {

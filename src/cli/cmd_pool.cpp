@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/pooljson.h"
 #include "foundation/store/store.h"
+#include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 
 #include <QDir>
@@ -22,11 +23,6 @@ using namespace pool;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 struct InputError {
     QString message;

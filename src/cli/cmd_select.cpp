@@ -4,6 +4,7 @@
 #include "foundation/appstate.h"
 #include "foundation/pathcase.h"
 #include "foundation/store/store.h"
+#include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/selection.h"
 
@@ -20,11 +21,6 @@ using namespace pool;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 struct Options {
     QString role;

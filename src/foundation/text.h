@@ -9,6 +9,12 @@
 // here they are QString, and the byte rules below apply to the characters those
 // bytes stand for (any other character is left as it is).
 
+// A text written in the source (UTF-8): captions, field names, messages.
+inline QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
 // Every occurrence of `pattern` (case-sensitive) replaced by `replacement`,
 // scanning again from the start after each replacement. When the replacement
 // itself contains the pattern nothing is replaced at all; an empty replacement

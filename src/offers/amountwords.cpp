@@ -1,4 +1,5 @@
 #include "offers/amountwords.h"
+#include "foundation/text.h"
 
 #include "offers/prices.h"
 
@@ -13,11 +14,6 @@ namespace offers
 
 namespace
 {
-
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Whole numbers beyond this are not spelled (the largest scale word is for 10^15).
 constexpr double kLargest = 9.0e18;

@@ -1,4 +1,5 @@
 #include "offers/lineitems.h"
+#include "foundation/text.h"
 
 #include "foundation/store/memorytable.h"
 #include "offers/prices.h"
@@ -8,14 +9,6 @@
 
 namespace offers
 {
-
-namespace
-{
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 LinePriceFields LinePriceFields::of(const EquipmentSlot &slot)
 {

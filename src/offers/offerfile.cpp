@@ -23,11 +23,6 @@ namespace offers
 namespace
 {
 
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QStringList names(std::initializer_list<const char *> list)
 {
     QStringList out;

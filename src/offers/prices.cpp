@@ -1,4 +1,5 @@
 #include "offers/prices.h"
+#include "foundation/text.h"
 
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
@@ -12,11 +13,6 @@ namespace offers
 
 namespace
 {
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 constexpr double kEpsilon = 0.000001;
 } // namespace
 

@@ -21,11 +21,6 @@ namespace offers
 namespace
 {
 
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // What an import takes from a document file.
 struct ImportFields {
     double date = 0;

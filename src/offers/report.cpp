@@ -31,11 +31,6 @@ namespace offers
 namespace
 {
 
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Second line of the description of the valve slots.
 QString valvePlace(const pool::CalculationState &state, int slot)
 {

@@ -22,11 +22,6 @@ namespace offers
 namespace
 {
 
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Caption under which the calculation keeps a text read from "datatxt".
 QString offerTextCaption(int memo)
 {

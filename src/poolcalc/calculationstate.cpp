@@ -1,7 +1,7 @@
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/filters.h"
-#include "poolcalc/pumps.h"
 #include "poolcalc/pipes.h"
+#include "poolcalc/pumps.h"
 #include "poolcalc/recordbytes.h"
 
 #include "foundation/cp1254.h"
@@ -23,11 +23,6 @@ namespace pool
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 const char *const kBoxCirculation[3] = {"ceSS", "ceSsCocuk", "ceSSMasaj"};
 const char *const kBoxRealized[3] = {"cessnew", "cessnewc", "cessnewm"};

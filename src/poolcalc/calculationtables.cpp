@@ -1,5 +1,6 @@
 // Fixed tables of the calculation: boxes, lists, pipe rows, quantity boxes of
 // the equipment slots and the section headings.
+#include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 
 namespace pool
@@ -7,11 +8,6 @@ namespace pool
 
 namespace
 {
-
-QString n(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QList<PipeRowBoxes> makePipeRows()
 {
@@ -23,14 +19,14 @@ QList<PipeRowBoxes> makePipeRows()
         rows.append({"ceOran" + d, "ceDebi" + d, "cehiz" + d, "ceBoru" + d, "ceUz" + d, "ceHat" + d,
                      "ceMinHat" + d, "ceBoruFiyat" + d, shares[r - 1], speeds[r - 1]});
     }
-    rows.append({n("ceCOran2"), n("cecDebi2"), n("cechiz2"), n("cecBoru2"), n("cecUz2"),
-                 n("cecHat2"), n("cecminhat2"), n("cecBoruFiyat2"), 50, 1.5});
-    rows.append({n("cecoran3"), n("cecdebi3"), n("cechiz3"), n("cecBoru3"), n("ceCUz3"),
-                 n("cecHat3"), n("cecminhat3"), n("cecBoruFiyat3"), 100, 2.5});
-    rows.append({n("cemOran2"), n("cemDebi2"), n("cemhiz2"), n("cemBoru2"), n("cemUz2"),
-                 n("cemHat2"), n("cemminhat2"), n("cemBoruFiyat2"), 50, 1.5});
-    rows.append({n("cemOran3"), n("cemDebi3"), n("cemhiz3"), n("cemBoru3"), n("cemUz3"),
-                 n("cemHat3"), n("cemminhat3"), n("cemBoruFiyat3"), 100, 2.5});
+    rows.append({u("ceCOran2"), u("cecDebi2"), u("cechiz2"), u("cecBoru2"), u("cecUz2"),
+                 u("cecHat2"), u("cecminhat2"), u("cecBoruFiyat2"), 50, 1.5});
+    rows.append({u("cecoran3"), u("cecdebi3"), u("cechiz3"), u("cecBoru3"), u("ceCUz3"),
+                 u("cecHat3"), u("cecminhat3"), u("cecBoruFiyat3"), 100, 2.5});
+    rows.append({u("cemOran2"), u("cemDebi2"), u("cemhiz2"), u("cemBoru2"), u("cemUz2"),
+                 u("cemHat2"), u("cemminhat2"), u("cemBoruFiyat2"), 50, 1.5});
+    rows.append({u("cemOran3"), u("cemDebi3"), u("cemhiz3"), u("cemBoru3"), u("cemUz3"),
+                 u("cemHat3"), u("cemminhat3"), u("cemBoruFiyat3"), 100, 2.5});
     return rows;
 }
 
@@ -39,7 +35,7 @@ QList<BoxDef> makeBoxes()
     QList<BoxDef> b;
     const auto add = [&](const char *name, double initial = 0, double lo = 0, double hi = 0,
                          bool ro = false) {
-        b.append({n(name), initial, lo, hi, ro});
+        b.append({u(name), initial, lo, hi, ro});
     };
     const auto ro = [&](const char *name) { add(name, 0, 0, 0, true); };
     // Circulation and pump
@@ -130,31 +126,31 @@ QList<BoxDef> makeBoxes()
 QList<ListDef> makeLists()
 {
     QList<ListDef> l;
-    l.append({n("cbYedekPompa"), {n("Var"), n("Yok")}, 1});
-    l.append({n("cbFiltre"),
-              {n("Çokyollu Vanalı"), n("Çokyollu Vanasız (ama çokyollu vana ile kullanılacak)"),
-               n("Küresel/Kelebek Vanalı")},
+    l.append({u("cbYedekPompa"), {u("Var"), u("Yok")}, 1});
+    l.append({u("cbFiltre"),
+              {u("Çokyollu Vanalı"), u("Çokyollu Vanasız (ama çokyollu vana ile kullanılacak)"),
+               u("Küresel/Kelebek Vanalı")},
               0});
-    l.append({n("cbBesleme"), {n("Tabandan Besleme"), n("Yandan Besleme")}, 0});
-    l.append({n("cbTAGider"), {n("Ø 70"), n("Ø 100")}, 0});
-    l.append({n("cbHavuzAcik"), {n("Açık-Rüzgara Açık"), n("Açık-Korunaklı"), n("Kapalı")}, 1});
-    l.append({n("cbIsitici"),
-              {n("Elektrikli Isıtıcı"), n("Serpantinli Isı Eşanjörü"), n("Plakalı Isı Eşanjörü")},
+    l.append({u("cbBesleme"), {u("Tabandan Besleme"), u("Yandan Besleme")}, 0});
+    l.append({u("cbTAGider"), {u("Ø 70"), u("Ø 100")}, 0});
+    l.append({u("cbHavuzAcik"), {u("Açık-Rüzgara Açık"), u("Açık-Korunaklı"), u("Kapalı")}, 1});
+    l.append({u("cbIsitici"),
+              {u("Elektrikli Isıtıcı"), u("Serpantinli Isı Eşanjörü"), u("Plakalı Isı Eşanjörü")},
               1});
-    l.append({n("cbIsiticiMode"), {n("Kesintisiz"), n("Kesintili")}, 0});
-    l.append({n("cbDS"), {}, 0});
+    l.append({u("cbIsiticiMode"), {u("Kesintisiz"), u("Kesintili")}, 0});
+    l.append({u("cbDS"), {}, 0});
     for (int k = 2; k <= 5; ++k) {
-        QStringList items{n("Sadece Kendisi")};
+        QStringList items{u("Sadece Kendisi")};
         for (int j = 1; j < k; ++j)
             items << QStringLiteral("SEÇENEK-%1 ile birlikte").arg(j);
         l.append({"cbDSB" + QString::number(k), items, 0});
     }
-    l.append({n("cbPARA"), {n("€ olarak"), n("$ olarak"), n("TL olarak")}, 0});
-    l.append({n("cbind"), {n("%"), n("€")}, 0});
-    l.append({n("cbindtur"), {n("Toplama Uygula"), n("Kalemlere Uygula")}, 0});
+    l.append({u("cbPARA"), {u("€ olarak"), u("$ olarak"), u("TL olarak")}, 0});
+    l.append({u("cbind"), {u("%"), u("€")}, 0});
+    l.append({u("cbindtur"), {u("Toplama Uygula"), u("Kalemlere Uygula")}, 0});
     // Check boxes: 0 unticked, 1 ticked.
     for (const char *c : {"cbvf1", "cbIhracat", "cbKDV", "cbMekanikTek", "cbElkTek"})
-        l.append({n(c), {}, 0});
+        l.append({u(c), {}, 0});
     return l;
 }
 
@@ -192,7 +188,7 @@ QString quantityBoxOfSlot(int slot)
 {
     static const QHash<int, QString> map = [] {
         QHash<int, QString> m;
-        const auto set = [&](int s, const char *name) { m.insert(s, n(name)); };
+        const auto set = [&](int s, const char *name) { m.insert(s, u(name)); };
         set(2, "ceNozul");
         set(3, "ceVakumNozulu");
         set(4, "ceBetonAraParcasi");
@@ -210,9 +206,9 @@ QString quantityBoxOfSlot(int slot)
         for (int k = 0; k < 5; ++k) {
             m.insert(16 + k, "ceMerdiven" + QString::number(k + 1));
             m.insert(22 + k, "ceDS" + QString::number(k + 1));
-            m.insert(27 + k, n("ceDP1"));
-            m.insert(32 + k, n("ceDP2"));
-            m.insert(37 + k, n("ceDP3"));
+            m.insert(27 + k, u("ceDP1"));
+            m.insert(32 + k, u("ceDP2"));
+            m.insert(37 + k, u("ceDP3"));
             m.insert(42 + k, "ceLamba" + QString::number(k + 1));
             m.insert(47 + k, "ceTrafo" + QString::number(k + 1));
         }
@@ -285,10 +281,10 @@ QString sectionHeading(int section, bool skimmers)
     if (section < 1 || section > kSectionCount)
         return {};
     if (section == 12)
-        return skimmers ? n("   SKİMMER") : n("   TAŞMA IZGARASI");
+        return skimmers ? u("   SKİMMER") : u("   TAŞMA IZGARASI");
     if (section == 29 && skimmers)
-        return n("  SKİMMER VANASI");
-    return n(headings[section - 1]);
+        return u("  SKİMMER VANASI");
+    return u(headings[section - 1]);
 }
 
 } // namespace pool

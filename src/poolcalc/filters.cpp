@@ -1,4 +1,5 @@
 #include "poolcalc/filters.h"
+#include "foundation/text.h"
 
 #include "foundation/store/store.h"
 #include "platform/dialogs.h"
@@ -14,11 +15,6 @@ namespace pool
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 constexpr int kFilterSlot = 1;
 constexpr int kFilterValveSlot = 84;

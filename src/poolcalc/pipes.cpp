@@ -1,4 +1,5 @@
 #include "poolcalc/pipes.h"
+#include "foundation/text.h"
 
 #include "foundation/store/store.h"
 
@@ -9,11 +10,6 @@ namespace pool
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 constexpr int kRowCount = 8;
 

@@ -1,4 +1,5 @@
 #include "poolcalc/pumps.h"
+#include "foundation/text.h"
 
 #include "foundation/numfmt.h"
 #include "platform/dialogs.h"
@@ -10,11 +11,6 @@ namespace pool
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The pump valves: discharge valve, suction valve, discharge check valve,
 // discharge collector outlet valve.

@@ -21,11 +21,6 @@ namespace pool
 namespace
 {
 
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // ⌈x⌉, at least 1; a quotient a hair above a whole number (a rounding error
 // of the division) counts as that number.
 double countFor(double x)

@@ -1,6 +1,7 @@
 // The ".hvz" offer file: files of the three versions built byte by byte and
 // read through "orvak-cli offer show", the writer against the same bytes,
 // save and load round trips, and damaged files and failing saves.
+#include "foundation/text.h"
 #include "offerfixture.h"
 
 #include "foundation/store/memorytable.h"
@@ -25,11 +26,6 @@ using namespace fixture;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {

@@ -1,5 +1,6 @@
 // Registers of saved calculations and proformas: the file of a row, deleting,
 // importing and duplicating rows with their files, on a temporary data folder.
+#include "foundation/text.h"
 #include "offerfixture.h"
 
 #include "foundation/store/schema.h"
@@ -16,11 +17,6 @@ using offers::RegisterKind;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {

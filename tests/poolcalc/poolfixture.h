@@ -34,6 +34,18 @@ inline QVariantMap link(const char *code, int groupId)
     return {{"URUN", QString::fromUtf8(code)}, {"GRUP", groupId}};
 }
 
+// A rectangular pool of the given measures (metres).
+inline pool::PoolGeometry rectangle(double width, double length, double depth)
+{
+    pool::PoolGeometry g;
+    g.shape = pool::Rectangle;
+    g.width = width;
+    g.length = length;
+    g.depth = depth;
+    g.computeDerived();
+    return g;
+}
+
 // A pool of shape "other" with the given measures, 1.5 m deep.
 inline pool::PoolGeometry otherShape(double surface, double volume, double perimeter)
 {

@@ -3,6 +3,7 @@
 // valve sizing and choice, the valve type change and the filter media.
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
+#include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/selection.h"
@@ -21,11 +22,6 @@ using namespace poolfixture;
 namespace
 {
 
-QString t(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 PoolParametersInput testPool(int method, int layers = 0, int water = 0)
 {
     PoolParametersInput in;
@@ -39,7 +35,7 @@ PoolParametersInput testPool(int method, int layers = 0, int water = 0)
 
 QString hint(const char *text)
 {
-    return *text ? t("Arial,9,clRed,clWhite,,b") + QChar(2) + t(text) : QString();
+    return *text ? u("Arial,9,clRed,clWhite,,b") + QChar(2) + u(text) : QString();
 }
 
 } // namespace
@@ -56,7 +52,7 @@ class TestFilters : public QObject
     void start(CalculationState &c, const PoolParametersInput &in, double pumped = 60)
     {
         startCalculation(c, data.path(), in);
-        place(c, 0, t("PMP"), 1, pumped);
+        place(c, 0, u("PMP"), 1, pumped);
         c.pumpChosen();
         c.applyPumpedFlow(pumped);
     }
@@ -73,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(data.addRows("GRUPLAR", groups));
         const auto product = [](const char *code, double param1, double param2,
                                 const char *params) {
-            return QVariantMap{{"KOD", code},      {"TANIM", t(code)}, {"TUR", 1},
+            return QVariantMap{{"KOD", code},      {"TANIM", u(code)}, {"TUR", 1},
                                {"PARAM1", param1}, {"PARAM2", param2}, {"PARAMS", params},
                                {"FIYAT", 10},      {"BIRIM", "Adet"}};
         };
@@ -121,7 +117,7 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         start(c, in);
-        c.chooseListItem(t("cbFiltre"), valveType);
+        c.chooseListItem(u("cbFiltre"), valveType);
         QVERIFY(!chooseFilter(c));
         QCOMPARE(selector.requests.size(), 1);
         QTEST(selector.requests.first().codes, "codes");
@@ -141,35 +137,35 @@ private Q_SLOTS:
         QCOMPARE(c.box("ceDengeTanki"), 0.0);
         c.markChanged(false);
         const int builds = c.reportBuilds();
-        selector.byCode.enqueue(t("FLT-1200"));
+        selector.byCode.enqueue(u("FLT-1200"));
         QVERIFY(chooseFilter(c));
 
         const EquipmentSlot &f = c.equipment.at(1);
         QCOMPARE(f.quantity, 3.0);
         QCOMPARE(f.parameter, 1200.0);
-        QCOMPARE(f.groupCode, t("0201"));
-        QCOMPARE(num::formatFloat(t("#.##"), c.box("cefhnew")), t("17,68"));
+        QCOMPARE(f.groupCode, u("0201"));
+        QCOMPARE(num::formatFloat(u("#.##"), c.box("cefhnew")), u("17,68"));
         QCOMPARE(c.slotCaptions[1],
-                 t("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + t("3 Adet FLT-1200"));
+                 u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("3 Adet FLT-1200"));
         // The filter vessels count in the balance tank of the TSE method.
         const double tank = 50 * 0.075 / 4.5 + 0.052 * 50 * std::pow(10.0, -0.144 * 60 / 30) +
                             3 * std::numbers::pi * 600 * 600 * 6e-6;
         QVERIFY(std::fabs(c.box("ceDengeTanki") - tank) < 1e-9);
         for (int section : {4, 5, 6})
             QVERIFY(c.sectionVisible(section));
-        QVERIFY(!c.isVisible(t("filterValveRow")));
+        QVERIFY(!c.isVisible(u("filterValveRow")));
         QVERIFY(c.changed);
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // The same filter again changes nothing.
         c.markChanged(false);
-        c.setBox(t("cefhnew"), 0);
-        selector.byCode.enqueue(t("FLT-1200"));
+        c.setBox(u("cefhnew"), 0);
+        selector.byCode.enqueue(u("FLT-1200"));
         QVERIFY(!chooseFilter(c));
         QVERIFY(!c.changed);
         QCOMPARE(c.box("cefhnew"), 0.0);
         QCOMPARE(selector.requests.last().codes.at(selector.requests.last().currentRow),
-                 t("FLT-1200"));
+                 u("FLT-1200"));
     }
 
     // The filter valve row by valve type, filter count, backwash box and the
@@ -187,11 +183,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("caption");
 
-        const QString balls = t("Filtre Vanaları");
+        const QString balls = u("Filtre Vanaları");
         QTest::newRow("multiport valve fitted") << 0 << 2.0 << false << 90.0 << 1.0 << false
                                                 << QString() << false << false << QString();
         QTest::newRow("separate multiport valve, even without pipes")
-            << 1 << 2.0 << false << 0.0 << 0.0 << true << t("Çokyollu Vana") << false << true
+            << 1 << 2.0 << false << 0.0 << 0.0 << true << u("Çokyollu Vana") << false << true
             << QString();
         QTest::newRow("ball valves, one filter, no pipe")
             << 2 << 1.0 << false << 0.0 << 0.0 << true << balls << false << false
@@ -214,23 +210,23 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        c.setList(t("cbFiltre"), type);
+        c.setList(u("cbFiltre"), type);
         QFETCH(bool, backwash);
-        c.setList(t("cbvf1"), backwash ? 1 : 0);
+        c.setList(u("cbvf1"), backwash ? 1 : 0);
         QFETCH(double, pipe);
         QFETCH(double, lines);
-        c.setBox(t("ceBoru3"), pipe);
-        c.setBox(t("ceHat3"), lines);
-        place(c, 1, t("FLT-1200B"), filters, 1200);
+        c.setBox(u("ceBoru3"), pipe);
+        c.setBox(u("ceHat3"), lines);
+        place(c, 1, u("FLT-1200B"), filters, 1200);
         c.slotButtonEnabled[84] = false; // as ball valves without a pipe left it
-        place(c, 84, t("VF-63"), 5);
-        c.setBox(t("cevf1"), 5);
+        place(c, 84, u("VF-63"), 5);
+        c.setBox(u("cevf1"), 5);
 
         c.filterChosen();
-        QTEST(c.isVisible(t("filterValveRow")), "rowVisible");
+        QTEST(c.isVisible(u("filterValveRow")), "rowVisible");
         if (type != 0) {
-            QTEST(c.captions.value(t("btnVF1")), "button");
-            QTEST(c.isVisible(t("cbvf1")), "boxVisible");
+            QTEST(c.captions.value(u("btnVF1")), "button");
+            QTEST(c.isVisible(u("cbvf1")), "boxVisible");
             QCOMPARE(c.slotButtonEnabled[84], enabled);
         }
         QTEST(c.slotCaptions[84], "caption");
@@ -245,8 +241,8 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        place(c, 1, t("GONE"), 2, 1200);
-        place(c, 11, t("KUM-1"), 100);
+        place(c, 1, u("GONE"), 2, 1200);
+        place(c, 11, u("KUM-1"), 100);
         c.filterChosen();
         QVERIFY(!c.slotChosen(1));
         QVERIFY(!c.slotChosen(11));
@@ -259,21 +255,21 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        c.setBox(t("ceBoru3"), 0); // no main discharge pipe yet
-        c.setBox(t("ceHat3"), 0);
-        c.setList(t("cbFiltre"), 2);
-        place(c, 1, t("FLT-1200B"), 2, 1200);
+        c.setBox(u("ceBoru3"), 0); // no main discharge pipe yet
+        c.setBox(u("ceHat3"), 0);
+        c.setList(u("cbFiltre"), 2);
+        place(c, 1, u("FLT-1200B"), 2, 1200);
         c.filterChosen();
         QVERIFY(!c.slotButtonEnabled[84]);
 
-        QVERIFY(c.chooseListItem(t("cbvf1"), 1));
+        QVERIFY(c.chooseListItem(u("cbvf1"), 1));
         QVERIFY(c.slotButtonEnabled[84]);
         QCOMPARE(c.slotCaptions[84], QString());
-        place(c, 84, t("VF-63"), 10);
-        c.setBox(t("cevf1"), 10);
+        place(c, 84, u("VF-63"), 10);
+        c.setBox(u("cevf1"), 10);
 
         const int builds = c.reportBuilds();
-        QVERIFY(c.chooseListItem(t("cbvf1"), 0));
+        QVERIFY(c.chooseListItem(u("cbvf1"), 0));
         QVERIFY(!c.slotChosen(84));
         QCOMPARE(c.box("cevf1"), 0.0);
         QVERIFY(!c.slotButtonEnabled[84]);
@@ -282,9 +278,9 @@ private Q_SLOTS:
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // While a file loads the box is taken as it is.
-        place(c, 84, t("VF-63"), 10);
+        place(c, 84, u("VF-63"), 10);
         c.loading = true;
-        c.chooseListItem(t("cbvf1"), 1);
+        c.chooseListItem(u("cbvf1"), 1);
         c.loading = false;
         QVERIFY(c.slotChosen(84));
     }
@@ -303,35 +299,35 @@ private Q_SLOTS:
         QTest::addColumn<double>("diameter");
         QTest::addColumn<double>("quantity");
 
-        const QString noFilter = t("Filtre seçmeden bu işlemi yapamazsınız.");
+        const QString noFilter = u("Filtre seçmeden bu işlemi yapamazsınız.");
         QTest::newRow("no filter") << 2 << QString() << 0.0 << false << 50.0 << 90.0 << 1.0
                                    << noFilter << QString() << 0.0 << 0.0;
         QTest::newRow("filter gone from the catalogue")
-            << 2 << t("GONE") << 2.0 << false << 50.0 << 90.0 << 1.0 << noFilter << QString() << 0.0
+            << 2 << u("GONE") << 2.0 << false << 50.0 << 90.0 << 1.0 << noFilter << QString() << 0.0
             << 0.0;
         QTest::newRow("no filter count")
-            << 2 << t("FLT-1200B") << 0.0 << false << 50.0 << 90.0 << 1.0
-            << t("Filtre sayısı girilmeden bu işlemi yapamazsınız.") << QString() << 0.0 << 0.0;
+            << 2 << u("FLT-1200B") << 0.0 << false << 50.0 << 90.0 << 1.0
+            << u("Filtre sayısı girilmeden bu işlemi yapamazsınız.") << QString() << 0.0 << 0.0;
         QTest::newRow("separate multiport valve: inlets of the filters")
-            << 1 << t("FLT-900M") << 3.0 << false << 50.0 << 0.0 << 0.0 << QString() << t("CYVANA")
+            << 1 << u("FLT-900M") << 3.0 << false << 50.0 << 0.0 << 0.0 << QString() << u("CYVANA")
             << 63.0 << 6.0;
         QTest::newRow("two filters backwashed on their own, 50 m³/h: 59.5 → 63")
-            << 2 << t("FLT-1200B") << 2.0 << true << 50.0 << 0.0 << 0.0 << QString() << t("VF1")
+            << 2 << u("FLT-1200B") << 2.0 << true << 50.0 << 0.0 << 0.0 << QString() << u("VF1")
             << 63.0 << 10.0;
         QTest::newRow("three filters backwashed on their own, 400 m³/h: 137.3 → 140")
-            << 2 << t("FLT-1200B") << 3.0 << true << 400.0 << 0.0 << 0.0 << QString() << t("VF1")
+            << 2 << u("FLT-1200B") << 3.0 << true << 400.0 << 0.0 << 0.0 << QString() << u("VF1")
             << 140.0 << 15.0;
         QTest::newRow("backwash of 2000 m³/h on two filters: 376 → 400")
-            << 2 << t("FLT-1200B") << 2.0 << true << 2000.0 << 0.0 << 0.0 << QString() << t("VF1")
+            << 2 << u("FLT-1200B") << 2.0 << true << 2000.0 << 0.0 << 0.0 << QString() << u("VF1")
             << 400.0 << 10.0;
         QTest::newRow("backwash beyond the largest pipe")
-            << 2 << t("FLT-1200B") << 2.0 << true << 2300.0 << 0.0 << 0.0 << QString() << t("VF1")
+            << 2 << u("FLT-1200B") << 2.0 << true << 2300.0 << 0.0 << 0.0 << QString() << u("VF1")
             << 0.0 << 10.0;
         QTest::newRow("two filters on the main discharge pipe")
-            << 2 << t("FLT-1200B") << 2.0 << false << 50.0 << 90.0 << 2.0 << QString() << t("VF1")
+            << 2 << u("FLT-1200B") << 2.0 << false << 50.0 << 90.0 << 2.0 << QString() << u("VF1")
             << 90.0 << 10.0;
         QTest::newRow("one filter on the main discharge pipe")
-            << 2 << t("FLT-1200B") << 1.0 << true << 50.0 << 110.0 << 3.0 << QString() << t("VF1")
+            << 2 << u("FLT-1200B") << 1.0 << true << 50.0 << 110.0 << 3.0 << QString() << u("VF1")
             << 110.0 << 5.0;
     }
     void valveSizing()
@@ -345,11 +341,11 @@ private Q_SLOTS:
         QFETCH(double, lines);
         CalculationState c;
         startCalculation(c, data.path(), testPool(MethodGeneral));
-        c.setList(t("cbFiltre"), type);
-        c.setList(t("cbvf1"), backwash ? 1 : 0);
-        c.setBox(t("ceDEBI"), flow);
-        c.setBox(t("ceBoru3"), pipe);
-        c.setBox(t("ceHat3"), lines);
+        c.setList(u("cbFiltre"), type);
+        c.setList(u("cbvf1"), backwash ? 1 : 0);
+        c.setBox(u("ceDEBI"), flow);
+        c.setBox(u("ceBoru3"), pipe);
+        c.setBox(u("ceHat3"), lines);
         place(c, 1, filter, filters, 1200);
         const FilterValveSizing size = sizeFilterValves(c);
         QTEST(size.message, "message");
@@ -378,9 +374,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("quantity");
 
         QTest::newRow("ball valves")
-            << 2 << t("FLT-1200B") << t("Filtre Vanaları") << QStringList{"VF-63"} << 10.0;
+            << 2 << u("FLT-1200B") << u("Filtre Vanaları") << QStringList{"VF-63"} << 10.0;
         QTest::newRow("separate multiport valve")
-            << 1 << t("FLT-900M") << t("Çokyollu Vana") << QStringList{"CY-63"} << 4.0;
+            << 1 << u("FLT-900M") << u("Çokyollu Vana") << QStringList{"CY-63"} << 4.0;
     }
     void choosingFilterValves()
     {
@@ -392,8 +388,8 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         start(c, testPool(MethodGeneral), 50);
-        c.setList(t("cbFiltre"), type);
-        c.setList(t("cbvf1"), 1);
+        c.setList(u("cbFiltre"), type);
+        c.setList(u("cbvf1"), 1);
         place(c, 1, filter, 2, 1200);
         c.filterChosen();
         c.markChanged(false);
@@ -420,23 +416,23 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        place(c, 1, t("FLT-1200"), 3, 1200);
+        place(c, 1, u("FLT-1200"), 3, 1200);
         c.filterChosen();
         for (int slot : {11, 12, 13, 14, 15})
-            place(c, slot, t("KUM-1"), 100);
-        c.tabs[t("kuvars")] = CalculationState::TabStrip{2, 3};
-        c.setBox(t("cefhnew"), 17.68);
+            place(c, slot, u("KUM-1"), 100);
+        c.tabs[u("kuvars")] = CalculationState::TabStrip{2, 3};
+        c.setBox(u("cefhnew"), 17.68);
         const int builds = c.reportBuilds();
 
-        QVERIFY(c.chooseListItem(t("cbFiltre"), 2));
+        QVERIFY(c.chooseListItem(u("cbFiltre"), 2));
         for (int slot : {1, 11, 12, 13, 14, 15, 84})
             QVERIFY(!c.slotChosen(slot));
         for (int section : {4, 5, 6})
             QVERIFY(!c.sectionVisible(section));
         QVERIFY(c.sectionVisible(3));
-        QCOMPARE(c.tabs.value(t("kuvars")).current, 0);
-        QCOMPARE(c.tabs.value(t("kuvars")).visibleCount, 1);
-        QVERIFY(!c.isVisible(t("filterValveRow")));
+        QCOMPARE(c.tabs.value(u("kuvars")).current, 0);
+        QCOMPARE(c.tabs.value(u("kuvars")).visibleCount, 1);
+        QVERIFY(!c.isVisible(u("filterValveRow")));
         QCOMPARE(c.slotCaptions[84], QString());
         QCOMPARE(c.box("cefhnew"), 0.0);
         QCOMPARE(c.reportBuilds(), builds + 1);
@@ -452,16 +448,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("quartzTabs");
 
-        QTest::newRow("quartz sand, tab 1") << int(QuartzSand) << 0 << t("KUM-1") << 11
-                                            << t("ceKuvars1") << t("Kuvars Kumu seçiniz") << 2;
-        QTest::newRow("quartz sand, tab 2") << int(QuartzSand) << 1 << t("KUM-1") << 12
-                                            << t("ceKuvars2") << t("Kuvars Kumu seçiniz") << 3;
-        QTest::newRow("quartz sand, tab 3") << int(QuartzSand) << 2 << t("KUM-1") << 13
-                                            << t("ceKuvars3") << t("Kuvars Kumu seçiniz") << 3;
-        QTest::newRow("anthracite") << int(Anthracite) << 0 << t("ANT-1") << 14 << t("ceAntrasit")
-                                    << t("Antrasit seçiniz") << 1;
-        QTest::newRow("zeolite") << int(Zeolite) << 0 << t("ZEO-1") << 15 << t("ceZeolit")
-                                 << t("Zeolit seçiniz") << 1;
+        QTest::newRow("quartz sand, tab 1") << int(QuartzSand) << 0 << u("KUM-1") << 11
+                                            << u("ceKuvars1") << u("Kuvars Kumu seçiniz") << 2;
+        QTest::newRow("quartz sand, tab 2") << int(QuartzSand) << 1 << u("KUM-1") << 12
+                                            << u("ceKuvars2") << u("Kuvars Kumu seçiniz") << 3;
+        QTest::newRow("quartz sand, tab 3") << int(QuartzSand) << 2 << u("KUM-1") << 13
+                                            << u("ceKuvars3") << u("Kuvars Kumu seçiniz") << 3;
+        QTest::newRow("anthracite") << int(Anthracite) << 0 << u("ANT-1") << 14 << u("ceAntrasit")
+                                    << u("Antrasit seçiniz") << 1;
+        QTest::newRow("zeolite") << int(Zeolite) << 0 << u("ZEO-1") << 15 << u("ceZeolit")
+                                 << u("Zeolit seçiniz") << 1;
     }
     void media()
     {
@@ -474,9 +470,9 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        place(c, 1, t("FLT-1200"), 3, 1200);
+        place(c, 1, u("FLT-1200"), 3, 1200);
         c.filterChosen();
-        c.tabs[t("kuvars")] = CalculationState::TabStrip{tab, tab + 1};
+        c.tabs[u("kuvars")] = CalculationState::TabStrip{tab, tab + 1};
         const int builds = c.reportBuilds();
         selector.byCode.enqueue(code);
         QVERIFY(chooseFilterMedium(c, FilterMedium(medium)));
@@ -485,7 +481,7 @@ private Q_SLOTS:
         QCOMPARE(c.equipment.at(slot).productCode, code);
         QCOMPARE(c.equipment.at(slot).quantity, 1.0);
         QCOMPARE(c.box(box), 1.0);
-        QTEST(c.tabs.value(t("kuvars")).visibleCount, "quartzTabs");
+        QTEST(c.tabs.value(u("kuvars")).visibleCount, "quartzTabs");
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // Quantities in kg keep their decimals.

@@ -3,6 +3,7 @@
 // from the pipe price table, drains, vertical overflow drains and the
 // valves that sit on the pipes.
 #include "foundation/store/store.h"
+#include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/pipes.h"
 #include "poolfixture.h"
@@ -17,22 +18,6 @@ using namespace poolfixture;
 
 namespace
 {
-
-QString t(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-PoolGeometry rectangle(double w, double l, double d)
-{
-    PoolGeometry g;
-    g.shape = Rectangle;
-    g.width = w;
-    g.length = l;
-    g.depth = d;
-    g.computeDerived();
-    return g;
-}
 
 // Pools of the tables: "main" a 10 x 5 x 1.5 m pool with an overflow
 // channel (general method, 6 h), "skimmer" the same with skimmers, "three" the
@@ -257,8 +242,8 @@ private Q_SLOTS:
         CalculationState c;
         start(c, "tse", 30);
         for (const char *name : {"ceOran1", "cehiz3", "cecoran3", "cemhiz2"}) {
-            QVERIFY(c.boxReadOnly(t(name)));
-            QVERIFY(!c.editBox(t(name), 10));
+            QVERIFY(c.boxReadOnly(u(name)));
+            QVERIFY(!c.editBox(u(name), 10));
         }
         QVERIFY(!c.boxReadOnly("ceHat1"));
         QVERIFY(!c.boxReadOnly("ceUz1"));
@@ -343,10 +328,10 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, "three", 180);
-        QCOMPARE(c.captions.value("drain7"), t("HAVUZ DİP SÜZGECİ (125 mm)"));
-        QCOMPARE(c.captions.value("drain8"), t("ÇOCUK H.DİP SÜZGECİ (50 mm)"));
-        QCOMPARE(c.captions.value("drain9"), t("MASAJ H.DİP SÜZGECİ (75 mm)"));
-        QCOMPARE(c.captions.value("drain10"), t("DEN.TANKI DİP SÜZGECİ (225 mm)"));
+        QCOMPARE(c.captions.value("drain7"), u("HAVUZ DİP SÜZGECİ (125 mm)"));
+        QCOMPARE(c.captions.value("drain8"), u("ÇOCUK H.DİP SÜZGECİ (50 mm)"));
+        QCOMPARE(c.captions.value("drain9"), u("MASAJ H.DİP SÜZGECİ (75 mm)"));
+        QCOMPARE(c.captions.value("drain10"), u("DEN.TANKI DİP SÜZGECİ (225 mm)"));
         for (int s : {7, 8, 9, 10, 73, 74, 75, 81, 83, 88, 89, 90, 92, 93, 94})
             QVERIFY2(c.slotButtonEnabled[size_t(s)], qPrintable(QString::number(s)));
         for (int s : {7, 8, 73, 74, 88})
@@ -363,7 +348,7 @@ private Q_SLOTS:
         // for Ø 125 go, the rest stays.
         QVERIFY(c.editBox("ceHat2", 2));
         QCOMPARE(c.box("ceBoru2"), 90.0);
-        QCOMPARE(c.captions.value("drain7"), t("HAVUZ DİP SÜZGECİ (90 mm)"));
+        QCOMPARE(c.captions.value("drain7"), u("HAVUZ DİP SÜZGECİ (90 mm)"));
         QVERIFY(!c.slotChosen(7));
         QVERIFY(!c.slotChosen(74));
         QVERIFY(c.slotChosen(8));
@@ -372,16 +357,16 @@ private Q_SLOTS:
 
         // No pump, no pipes: plain captions, disabled buttons with hints.
         c.applyPumpedFlow(0);
-        QCOMPARE(c.captions.value("drain7"), t("HAVUZ DİP SÜZGECİ"));
-        QCOMPARE(c.captions.value("drain8"), t("ÇOCUK HAVUZU DİP SÜZGECİ"));
-        QCOMPARE(c.captions.value("drain9"), t("MASAJ HAVUZU DİP SÜZGECİ"));
-        QCOMPARE(c.captions.value("drain10"), t("DEN.TANKI DİP SÜZGECİ"));
+        QCOMPARE(c.captions.value("drain7"), u("HAVUZ DİP SÜZGECİ"));
+        QCOMPARE(c.captions.value("drain8"), u("ÇOCUK HAVUZU DİP SÜZGECİ"));
+        QCOMPARE(c.captions.value("drain9"), u("MASAJ HAVUZU DİP SÜZGECİ"));
+        QCOMPARE(c.captions.value("drain10"), u("DEN.TANKI DİP SÜZGECİ"));
         for (int s : {7, 8, 9, 10, 73, 88})
             QVERIFY2(!c.slotButtonEnabled[size_t(s)], qPrintable(QString::number(s)));
         for (int s : {8, 73, 88})
             QVERIFY2(!c.slotChosen(s), qPrintable(QString::number(s)));
         QVERIFY(c.slotCaptions[73].endsWith(
-            t("Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat sayısını belirleyin.")));
+            u("Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat sayısını belirleyin.")));
         QCOMPARE(c.box("ceDipSuz"), 0.0);
     }
 };

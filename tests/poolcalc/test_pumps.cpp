@@ -2,6 +2,7 @@
 // selection, the choice with its cascade, the valve rules and spare pumps.
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
+#include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/selection.h"
@@ -17,11 +18,6 @@ using namespace poolfixture;
 namespace
 {
 
-QString t(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // A public pool of 300 m³ in the general method: 6 h, 50 m³/h.
 PoolParametersInput publicPool(int method = MethodGeneral,
                                PoolGeometry main = otherShape(50, 300, 30))
@@ -35,7 +31,7 @@ PoolParametersInput publicPool(int method = MethodGeneral,
 
 QString valveHint(const char *text)
 {
-    return t("Arial,9,clRed,clWhite,,b") + QChar(2) + t(text);
+    return u("Arial,9,clRed,clWhite,,b") + QChar(2) + u(text);
 }
 
 } // namespace
@@ -54,8 +50,8 @@ class TestPumps : public QObject
                    const PoolParametersInput &in = publicPool())
     {
         startCalculation(c, data.path(), in);
-        c.editBox(t("cePB"), head);
-        c.editBox(t("ceilkdebi"), flow);
+        c.editBox(u("cePB"), head);
+        c.editBox(u("ceilkdebi"), flow);
     }
 
 private Q_SLOTS:
@@ -66,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(data.addRows("GRUPLAR", {group(1, "0101", "Pompalar"), group(2, "0102", "Büyük"),
                                          group(3, "0701", "Vana")}));
         const auto pump = [](const char *code, const char *name, const char *curve, double price) {
-            return QVariantMap{{"KOD", code},    {"TANIM", t(name)},      {"TUR", 1},
+            return QVariantMap{{"KOD", code},    {"TANIM", u(name)},      {"TUR", 1},
                                {"PARAM1", 2.5},  {"PARAM2", 2},           {"PARAMS", curve},
                                {"FIYAT", price}, {"FIYATENG", 2 * price}, {"BIRIM", "Adet"},
                                {"KDV", 18}};
@@ -120,12 +116,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("flow"); // < 0: leave the pool's own flow
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("no flow") << publicPool() << 9.0 << 0.0 << t("Debi sıfırdan büyük olmalı.");
+        QTest::newRow("no flow") << publicPool() << 9.0 << 0.0 << u("Debi sıfırdan büyük olmalı.");
         QTest::newRow("TSE pool without surface: no circulation time")
             << publicPool(MethodTse, otherShape(0, 300, 30)) << 9.0 << -1.0
-            << t("Sirkülasyon süresi sıfırdan büyük olmalı.");
+            << u("Sirkülasyon süresi sıfırdan büyük olmalı.");
         QTest::newRow("no pump lifts 20 m")
-            << publicPool() << 20.0 << 30.0 << t("Şartları sağlayan hiç bir pompa bulunamadı.");
+            << publicPool() << 20.0 << 30.0 << u("Şartları sağlayan hiç bir pompa bulunamadı.");
     }
     void refusals()
     {
@@ -136,9 +132,9 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         startCalculation(c, data.path(), in);
-        c.editBox(t("cePB"), head);
+        c.editBox(u("cePB"), head);
         if (flow >= 0)
-            c.editBox(t("ceilkdebi"), flow);
+            c.editBox(u("ceilkdebi"), flow);
         c.markChanged(false);
         QVERIFY(!choosePump(c));
         QFETCH(QString, message);
@@ -158,17 +154,17 @@ private Q_SLOTS:
         startPool(c, 9, 30);
         c.markChanged(false);
         const int builds = c.reportBuilds();
-        selector.byCode.enqueue(t("PMP-A"));
+        selector.byCode.enqueue(u("PMP-A"));
         QVERIFY(choosePump(c));
 
         const EquipmentSlot &pump = c.equipment.at(0);
-        QCOMPARE(pump.productCode, t("PMP-A"));
-        QCOMPARE(pump.groupCode, t("0101"));
+        QCOMPARE(pump.productCode, u("PMP-A"));
+        QCOMPARE(pump.groupCode, u("0101"));
         QCOMPARE(pump.parameter, 12.5);
         QCOMPARE(pump.quantity, 3.0);
         QCOMPARE(pump.unitPrice, 100.0);
-        QCOMPARE(c.slotCaptions[0], t("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) +
-                                        t("3 Adet Pompa A (12,5 m³/h)"));
+        QCOMPARE(c.slotCaptions[0], u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) +
+                                        u("3 Adet Pompa A (12,5 m³/h)"));
         QCOMPARE(c.box("ceDEBI"), 37.5);
         QCOMPARE(c.box("cessnew"), 300 / 37.5);
         QCOMPARE(c.box("ceFA"), 37.5 / 35);
@@ -184,13 +180,13 @@ private Q_SLOTS:
         QCOMPARE(selector.requests.first().currentRow, 0);
 
         // With export prices the export price goes into the slot.
-        c.setList(t("cbIhracat"), 1);
-        selector.byCode.enqueue(t("PMP-B"));
+        c.setList(u("cbIhracat"), 1);
+        selector.byCode.enqueue(u("PMP-B"));
         QVERIFY(choosePump(c));
         QCOMPARE(c.equipment.at(0).unitPrice, 620.0);
         QCOMPARE(c.equipment.at(0).quantity, 2.0);
         QCOMPARE(selector.requests.last().codes.at(selector.requests.last().currentRow),
-                 t("PMP-A")); // the pump of the slot is preselected
+                 u("PMP-A")); // the pump of the slot is preselected
     }
 
     // A new pump starts the pump valves over (captions and boxes), keeping
@@ -201,26 +197,26 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         startPool(c, 9, 30);
-        selector.byCode.enqueue(t("PMP-A"));
+        selector.byCode.enqueue(u("PMP-A"));
         QVERIFY(choosePump(c));
-        place(c, 77, t("VLV-63"), 3);
-        c.setBox(t("cevp1"), 3);
+        place(c, 77, u("VLV-63"), 3);
+        c.setBox(u("cevp1"), 3);
         c.markChanged(false);
         const int builds = c.reportBuilds();
 
-        selector.byCode.enqueue(t("PMP-A"));
+        selector.byCode.enqueue(u("PMP-A"));
         QVERIFY(!choosePump(c));
         QVERIFY(!c.changed);
-        QCOMPARE(c.slotCaptions[77], t("VLV-63"));
+        QCOMPARE(c.slotCaptions[77], u("VLV-63"));
         QCOMPARE(c.box("cevp1"), 3.0);
         QCOMPARE(c.reportBuilds(), builds);
 
-        selector.byCode.enqueue(t("PMP-B"));
+        selector.byCode.enqueue(u("PMP-B"));
         QVERIFY(choosePump(c));
         QVERIFY(c.changed);
         QCOMPARE(c.slotCaptions[77], QString());
         QCOMPARE(c.box("cevp1"), 0.0);
-        QCOMPARE(c.equipment.at(77).productCode, t("VLV-63"));
+        QCOMPARE(c.equipment.at(77).productCode, u("VLV-63"));
         QCOMPARE(c.box("ceDEBI"), 2 * 23.75);
     }
 
@@ -258,28 +254,28 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         CalculationState c;
         startCalculation(c, QString(), publicPool());
-        place(c, 0, t("PMP-A"), pumps, 12.5);
+        place(c, 0, u("PMP-A"), pumps, 12.5);
         if (dischargePipe) {
-            c.setBox(t("ceBoru3"), 90);
-            c.setBox(t("ceHat3"), 1);
+            c.setBox(u("ceBoru3"), 90);
+            c.setBox(u("ceHat3"), 1);
         }
-        place(c, 77, t("VLV-63"), pumps);
-        place(c, 79, t("VLV-63"), pumps);
+        place(c, 77, u("VLV-63"), pumps);
+        place(c, 79, u("VLV-63"), pumps);
         c.pumpChosen();
-        c.chooseListItem(t("cbYedekPompa"), spareChoice);
+        c.chooseListItem(u("cbYedekPompa"), spareChoice);
         if (typedSpares >= 0)
-            c.editBox(t("ceYedekPompa"), typedSpares);
+            c.editBox(u("ceYedekPompa"), typedSpares);
 
         QTEST(c.box("ceYedekPompa"), "spares");
         QTEST(c.totalPumps(), "total");
-        QCOMPARE(c.isVisible(t("ceYedekPompa")), spareChoice == 0);
+        QCOMPARE(c.isVisible(u("ceYedekPompa")), spareChoice == 0);
         QFETCH(bool, checkValve);
         QFETCH(bool, outletValve);
         const double total = c.totalPumps();
         if (spareChoice == 0) {
-            QCOMPARE(c.box(t("cevp1")), total);
-            QCOMPARE(c.box(t("cevp2")), total);
-            QCOMPARE(c.box(t("cevp3")), checkValve ? total : 0.0);
+            QCOMPARE(c.box(u("cevp1")), total);
+            QCOMPARE(c.box(u("cevp2")), total);
+            QCOMPARE(c.box(u("cevp3")), checkValve ? total : 0.0);
             // A chosen valve is priced for every pump.
             QCOMPARE(c.equipment.at(77).quantity, total);
         }
@@ -302,9 +298,9 @@ private Q_SLOTS:
         CalculationState c;
         startCalculation(c, QString(), publicPool());
         c.loading = true;
-        c.chooseListItem(t("cbYedekPompa"), 0);
+        c.chooseListItem(u("cbYedekPompa"), 0);
         QCOMPARE(c.box("ceYedekPompa"), 0.0);
-        QVERIFY(c.isVisible(t("ceYedekPompa")));
+        QVERIFY(c.isVisible(u("ceYedekPompa")));
         c.loading = false;
     }
 
@@ -313,8 +309,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<double>("value");
-        QTest::newRow("head 14 to 15") << t("cePB") << 15.0;
-        QTest::newRow("total flow typed") << t("ceilkdebi") << 42.0;
+        QTest::newRow("head 14 to 15") << u("cePB") << 15.0;
+        QTest::newRow("total flow typed") << u("ceilkdebi") << 42.0;
     }
     void invalidation()
     {
@@ -322,11 +318,11 @@ private Q_SLOTS:
         QFETCH(double, value);
         CalculationState c;
         startCalculation(c, QString(), publicPool());
-        place(c, 0, t("PMP-A"), 2, 25);
+        place(c, 0, u("PMP-A"), 2, 25);
         c.pumpChosen();
         c.applyPumpedFlow(50);
         for (int slot : {1, 11, 12, 14, 15, 84, 100, 77})
-            place(c, slot, t("X"), 1);
+            place(c, slot, u("X"), 1);
         const int builds = c.reportBuilds();
         QVERIFY(c.editBox(box, value));
         for (int slot : {0, 1, 11, 12, 14, 15, 84, 100, 77})
@@ -342,10 +338,10 @@ private Q_SLOTS:
     {
         CalculationState c;
         startCalculation(c, QString(), publicPool());
-        place(c, 0, t("PMP-A"), 1, 12.5);
+        place(c, 0, u("PMP-A"), 1, 12.5);
         c.pumpChosen();
-        c.chooseListItem(t("cbYedekPompa"), 0);
-        place(c, 77, t("VLV-63"), 2);
+        c.chooseListItem(u("cbYedekPompa"), 0);
+        place(c, 77, u("VLV-63"), 2);
         c.equipment[0].productCode.clear();
         c.pumpChosen();
         for (int section : {3, 4, 5, 6, 10, 18})
@@ -354,7 +350,7 @@ private Q_SLOTS:
             QVERIFY(!c.slotButtonEnabled[size_t(v)]);
             QVERIFY(!c.slotChosen(v));
         }
-        QCOMPARE(c.list(t("cbYedekPompa")), 1);
+        QCOMPARE(c.list(u("cbYedekPompa")), 1);
         QCOMPARE(c.box("ceDEBI"), 0.0);
     }
 };

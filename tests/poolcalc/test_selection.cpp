@@ -4,6 +4,7 @@
 #include "foundation/appstate.h"
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
+#include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/selection.h"
 #include "poolfixture.h"
@@ -21,11 +22,6 @@ using namespace poolfixture;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QVariantMap product(const char *code, int tur, double p1, double p2 = 0, const char *params = "",
                     double price = 100, const char *name = nullptr)

@@ -7,6 +7,7 @@
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/pipes.h"
+#include "poolcalc/poolfixture.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/selection.h"
 #include "support/datagenrun.h"
@@ -16,20 +17,10 @@
 #include <QTest>
 
 using namespace pool;
+using poolfixture::rectangle;
 
 namespace
 {
-
-PoolGeometry rectangle(double width, double length, double depth)
-{
-    PoolGeometry g;
-    g.shape = Rectangle;
-    g.width = width;
-    g.length = length;
-    g.depth = depth;
-    g.computeDerived();
-    return g;
-}
 
 PoolGeometry circle(double diameter, double depth)
 {

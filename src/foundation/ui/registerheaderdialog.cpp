@@ -1,4 +1,5 @@
 #include "foundation/ui/registerheaderdialog.h"
+#include "foundation/text.h"
 
 #include "foundation/store/store.h"
 #include "platform/dialogs.h"
@@ -17,11 +18,6 @@
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QString dateText(const QVariant &v)
 {

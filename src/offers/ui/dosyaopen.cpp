@@ -1,4 +1,5 @@
 #include "offers/ui/dosyaopen.h"
+#include "foundation/text.h"
 
 #include "foundation/appstate.h"
 #include "foundation/store/store.h"
@@ -13,16 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace
-{
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 std::optional<QString> chooseCalculationFile(QWidget *parent)
 {

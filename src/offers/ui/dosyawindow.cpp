@@ -39,11 +39,6 @@
 namespace
 {
 
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 HeaderEditor &calculationHeaderEditor()
 {
     static HeaderEditor editor;

@@ -1,5 +1,6 @@
 // The offer texts of the calculation window.
 #include "offers/ui/offertexts.h"
+#include "foundation/text.h"
 
 #include "foundation/cp1254.h"
 #include "foundation/pathcase.h"
@@ -25,11 +26,6 @@ namespace offers
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 const char *const kFilter = "Metin Dosyaları (*.txt)|*.txt";
 

@@ -1,4 +1,5 @@
 #include "offers/ui/proedit.h"
+#include "foundation/text.h"
 
 #include "foundation/store/store.h"
 
@@ -6,16 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace
-{
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 TFPROEDIT::TFPROEDIT(StoreTable *table, const QString &caption, bool withLoad, QWidget *parent)
     : RegisterHeaderDialog(table, u("TFPROEDIT"), caption, parent)

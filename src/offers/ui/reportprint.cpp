@@ -1,5 +1,6 @@
 // Printing, preview, find and export of the offer report.
 #include "offers/ui/reportprint.h"
+#include "foundation/text.h"
 
 #include "catalogue/ui/findform.h"
 #include "catalogue/ui/htmlviewer.h"
@@ -30,11 +31,6 @@ namespace offers
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QImage loadPicture(const QString &path)
 {

@@ -1,4 +1,5 @@
 #include "poolcalc/ui/havuzhesap.h"
+#include "foundation/text.h"
 
 #include "catalogue/cataloguesource.h"
 #include "catalogue/ui/htmlviewer.h"
@@ -43,11 +44,6 @@ using namespace pool;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 SlotChooser &slotChooser()
 {

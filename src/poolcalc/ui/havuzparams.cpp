@@ -1,4 +1,5 @@
 #include "poolcalc/ui/havuzparams.h"
+#include "foundation/text.h"
 
 #include "poolcalc/ui/havuzwidgets.h"
 
@@ -20,11 +21,6 @@ using namespace pool;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QColor kButtonFace(212, 208, 200);
 

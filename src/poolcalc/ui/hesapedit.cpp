@@ -1,18 +1,9 @@
 #include "poolcalc/ui/hesapedit.h"
+#include "foundation/text.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
-namespace
-{
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 TFHESAPEDIT::TFHESAPEDIT(StoreTable *table, const QString &caption, QWidget *parent)
     : RegisterHeaderDialog(table, u("TFHESAPEDIT"), caption, parent)

@@ -3,6 +3,7 @@
 // row's header, the angle-bracket refusal and the closing question.
 #include "foundation/appstate.h"
 #include "foundation/store/store.h"
+#include "foundation/text.h"
 #include "offers/binaryio.h"
 #include "offers/ui/dosyaopen.h"
 #include "offers/ui/dosyawindow.h"
@@ -25,11 +26,6 @@
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QVariantMap row(int num, const QDate &date, const char *tracking, const char *customer,
                 const char *suffix = nullptr)

@@ -3,6 +3,7 @@
 // and the register header dialog.
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
+#include "foundation/text.h"
 #include "poolcalc/ui/havuzhesap.h"
 #include "poolcalc/ui/havuzopen.h"
 #include "poolcalc/ui/havuzparams.h"
@@ -31,11 +32,6 @@ using namespace pool;
 
 namespace
 {
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Types into a box as a user does: enter it, replace its text, leave it.
 void typeInto(QLineEdit *box, const QString &text)
