@@ -1,11 +1,13 @@
 #include "catalogue/ui/findform.h"
 #include "catalogue/ui/htmlform.h"
 #include "catalogue/ui/mainwindow.h"
+#include "foundation/startdocument.h"
 #include "foundation/startup.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
 #include "foundation/ui/tfbakim.h"
 #include "offers/ui/dosyaopen.h"
+#include "offers/ui/offerdocumentopener.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/qtdialogs.h"
 #include "poolcalc/ui/selectorwindows.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 int main(int argc, char *argv[])
@@ -71,6 +74,18 @@ int main(int argc, char *argv[])
                          });
         unitConversionWindow(mainWindow);
         mainWindow->showMaximized();
+        // A document given on the command line (a double-click in the file
+        // manager) opens once the main window is up. Proforma and update
+        // package openers join here when those windows exist.
+        const QString document = startDocumentArgument(app.arguments().mid(1));
+        if (!document.isEmpty()) {
+            StartDocumentOpeners openers;
+            openers.offer = [mainWindow](const QString &path) {
+                openOfferDocument(mainWindow, path);
+            };
+            QTimer::singleShot(0, mainWindow,
+                               [document, openers] { openStartDocument(document, openers); });
+        }
     };
 
     const StartupResult result = runStartup(steps);

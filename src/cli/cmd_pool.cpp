@@ -306,7 +306,7 @@ int runPool(CliContext &ctx, QStringList args)
 }
 
 CliRegistration reg("pool",
-                    "FILE | -  havuz parametrelerinden debi, süre, boru çapları ve kutuları JSON "
+                    "DOSYA | -  havuz parametrelerinden debi, süre, boru çapları ve kutuları JSON "
                     "olarak yazar (--data ile boru fiyatları)",
                     runPool);
 

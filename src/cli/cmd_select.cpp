@@ -176,13 +176,14 @@ int run(CliContext &ctx, const QStringList &args)
 
 const CliRegistration reg(
     "select",
-    "select ROLE [--key NAME] [--groups LIST] [options]: the candidate list a selector shows, "
-    "as JSON (rows with code, groupId and cells; count). ROLE pump (--head H --flow Q; key "
-    "POMPA or POMPABUYUK from 70 m3/h), filter (--area S --flow Q --valve 0|1|2; key FILTRE00), "
-    "heater (--capacity C --kind 0|1|2; key ISITICI+kind), general (--key or --groups; "
-    "--filter N --value X for a role filter: 1 volume, 2 filter flow, 3 valve diameter, 5/40/41/42 "
-    "drain pipe diameter, 6 grid value). --groups replaces the key's group list; --export uses "
-    "export prices. Keys are read from secim.ini in the data folder.",
+    "ROL [--key AD] [--groups LİSTE] [seçenekler]: bir seçim penceresinin aday listesini JSON "
+    "olarak yazar (code, groupId ve cells alanlı rows; count). ROL pump (--head H --flow Q; "
+    "anahtar POMPA, 70 m3/h ve üstünde POMPABUYUK), filter (--area S --flow Q --valve 0|1|2; "
+    "anahtar FILTRE00), heater (--capacity C --kind 0|1|2; anahtar ISITICI ve tür), general "
+    "(--key ya da --groups; rol süzgeci için --filter N --value X: 1 hacim, 2 filtre debisi, "
+    "3 vana çapı, 5/40/41/42 drenaj borusu çapı, 6 ızgara değeri). --groups anahtarın grup "
+    "listesinin yerine geçer; --export ihracat fiyatlarını kullanır. Anahtarlar veri "
+    "klasöründeki secim.ini dosyasından okunur.",
     [](CliContext &ctx, QStringList args) { return run(ctx, args); });
 
 } // namespace

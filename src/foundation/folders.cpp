@@ -205,9 +205,29 @@ bool isInstallFolder(const QString &path, const QString &programName)
     const QString folder = ensureTrailingSlash(path);
     const bool hasHelp = folderExistsAnyCase(folder + QStringLiteral("ORVAK.help")) ||
                          folderExistsAnyCase(folder + QStringLiteral("ORVAKKatalog.help"));
-    if (!hasHelp || programName.isEmpty())
+    if (!hasHelp)
         return false;
-    return QFileInfo(folder + programName).isFile();
+    if (!programName.isEmpty() && QFileInfo(folder + programName).isFile())
+        return true;
+    return isInstalledShareFolder(folder, QCoreApplication::applicationFilePath());
+}
+
+QString installedShareFolder(const QString &programFile)
+{
+    const QString bin = QFileInfo(programFile).absolutePath();
+    return ensureTrailingSlash(QDir::cleanPath(bin + u'/' + QStringLiteral(ORVAK_SHARE_FROM_BIN)));
+}
+
+bool isInstalledShareFolder(const QString &path, const QString &programFile)
+{
+    if (path.size() <= 1 || programFile.isEmpty())
+        return false;
+    const QString folder = ensureTrailingSlash(path);
+    const QString share = QFileInfo(installedShareFolder(programFile)).canonicalFilePath();
+    if (share.isEmpty() || QFileInfo(folder).canonicalFilePath() != share)
+        return false;
+    return folderExistsAnyCase(folder + QStringLiteral("ORVAK.help")) ||
+           folderExistsAnyCase(folder + QStringLiteral("ORVAKKatalog.help"));
 }
 
 bool isDataFolder(const QString &path)
@@ -229,17 +249,26 @@ FolderSearchResult searchFolders(const FolderSearchInput &input)
     const QString programName = program.fileName();
     const QString ownFolder = ensureTrailingSlash(program.absolutePath());
 
+    const QString share = installedShareFolder(input.programFile);
+    const auto acceptedInstall = [&](const QString &folder) {
+        return isInstallFolder(folder, programName) || isInstalledShareFolder(folder, input.programFile);
+    };
     r.installFolder = ensureTrailingSlash(QDir::fromNativeSeparators(input.registryRoot));
-    if (!isInstallFolder(r.installFolder, programName)) {
+    if (!acceptedInstall(r.installFolder)) {
         r.installFolder = ownFolder;
-        if (!isInstallFolder(r.installFolder, programName))
-            return r;
+        if (!isInstallFolder(r.installFolder, programName)) {
+            r.installFolder = share;
+            if (!isInstalledShareFolder(r.installFolder, input.programFile))
+                return r;
+        }
     }
     r.installAccepted = true;
 
     r.dataFolder = ensureTrailingSlash(QDir::fromNativeSeparators(input.registryData));
     if (!isDataFolder(r.dataFolder)) {
         r.dataFolder = resolvePathCase(ownFolder + QStringLiteral("DATA/"));
+        if (!isDataFolder(r.dataFolder) && isInstalledShareFolder(r.installFolder, input.programFile))
+            r.dataFolder = resolvePathCase(r.installFolder + QStringLiteral("DATA/"));
         if (!isDataFolder(r.dataFolder))
             return r;
     }

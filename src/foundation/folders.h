@@ -43,8 +43,17 @@ QString programFileName();
 QString programFolder();
 
 // Longer than one character, exists, holds the help ("ORVAK.help" or
-// "ORVAKKatalog.help") and a file named like the program.
+// "ORVAKKatalog.help") and a file named like the program, or is the shared
+// folder of the installed running program (below).
 bool isInstallFolder(const QString &path, const QString &programName = programFileName());
+
+// An installed program lives in PREFIX/bin and keeps its help and shipped
+// catalogue in its shared folder PREFIX/share/orvak (the relative path is
+// fixed when the program is built). The shared folder of `programFile`,
+// ending in "/".
+QString installedShareFolder(const QString &programFile);
+// The shared folder of `programFile` and holding the help.
+bool isInstalledShareFolder(const QString &path, const QString &programFile);
 // Longer than one character, on a fixed drive, exists, holds "urunler.dat",
 // "urungrp.dat", "gruplar.dat" and "gruprsm.dat".
 bool isDataFolder(const QString &path);
@@ -67,9 +76,10 @@ struct FolderSearchResult {
     bool accepted() const { return installAccepted && dataAccepted; }
 };
 
-// The installation folder from "Root", else the program's folder; only when
-// one was accepted, the data folder from "Veriler", else the program's folder
-// + "DATA/".
+// The installation folder from "Root", else the program's folder, else the
+// installed program's shared folder; only when one was accepted, the data
+// folder from "Veriler", else the program's folder + "DATA/", else (installed
+// program) the shared folder + "DATA/".
 FolderSearchResult searchFolders(const FolderSearchInput &input);
 
 // The search on the running program and the user's settings store; sets the

@@ -5,11 +5,16 @@
 #include "foundation/settings.h"
 #include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
+#include "foundation/userdatafolder.h"
 #include "platform/browserversion.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
 #include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace
 {
@@ -42,6 +47,9 @@ StartupResult runStartup(const StartupSteps &steps)
     const bool found = steps.findFolders ? steps.findFolders() : false;
     if (!found && !(steps.chooseFolders && steps.chooseFolders()))
         return StartupResult::FoldersCancelled;
+    if (steps.provideUserData && !steps.provideUserData(steps.chooseFolders) &&
+        !(steps.chooseFolders && steps.chooseFolders()))
+        return StartupResult::FoldersCancelled;
 
     run(steps.rememberFolders, state.installFolder, state.dataFolder);
     run(steps.setupInstallation);
@@ -69,13 +77,23 @@ StartupSteps coreStartupSteps()
 {
     StartupSteps steps;
     steps.findFolders = [] { return ::findFolders(); };
+    steps.provideUserData = [](const std::function<bool()> &chooseFolders) {
+        const QString own = QCoreApplication::applicationFilePath();
+        const bool installed = isInstalledShareFolder(appState().installFolder, own);
+        return provideUserDataFolder(
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), installed,
+            chooseFolders);
+    };
     steps.rememberFolders = [](const QString &install, const QString &data) {
         writeRegistryValue(QStringLiteral("Root"), install);
         writeRegistryValue(QStringLiteral("Veriler"), data);
     };
     steps.setupInstallation = [] {
         installSettings() = loadInstallSettings(appState().installFolder);
-        setHelpFolder(helpFolderFor(programFolder(), appState().dataFolder));
+        QString help = helpFolderFor(programFolder(), appState().dataFolder);
+        if (!QFileInfo(help).isDir()) // an installed program: help in the shared folder
+            help = helpFolderFor(appState().installFolder, appState().dataFolder);
+        setHelpFolder(help);
     };
     steps.tempFolder = [] { return tempFolderPath(); };
     steps.registerPassword = [] {

@@ -14,6 +14,10 @@ struct StartupSteps {
     std::function<bool()> findFolders;
     // The folder dialog; true when confirmed.
     std::function<bool()> chooseFolders;
+    // Moves the user off a data folder they must not write (an installed
+    // program's shipped catalogue) onto their own copy; may offer the folder
+    // dialog it is given. False when that failed: the folder dialog follows.
+    std::function<bool(const std::function<bool()> &chooseFolders)> provideUserData;
     // Remembers the two folders ("Root", "Veriler").
     std::function<void(const QString &installFolder, const QString &dataFolder)> rememberFolders;
     // Reads the installation settings and sets up the help.

@@ -26,7 +26,8 @@ std::optional<QString> chooseCalculationFile(QWidget *parent)
     return path;
 }
 
-void openCalculationFile(QWidget *parent, const QString &path, const StatusText &status)
+void openCalculationFile(QWidget *parent, const QString &path, const StatusText &status,
+                         int registerNumber)
 {
     StoreTable *table = catalogueStore().TBHESAP;
     pool::StoreCalculationRegister calculationRegister(table);
@@ -38,8 +39,9 @@ void openCalculationFile(QWidget *parent, const QString &path, const StatusText 
         {
             TFHAVUZ window(appState().dataFolder, parent);
             window.state().calculationRegister = &calculationRegister;
-            const offers::LoadResult loaded =
-                offers::loadOfferFile(window.state(), file, table->value(u("NUM")).toInt());
+            const int number = registerNumber >= 0 ? registerNumber : table->value(u("NUM")).toInt();
+            registerNumber = -1;
+            const offers::LoadResult loaded = offers::loadOfferFile(window.state(), file, number);
             if (status)
                 status(QString());
             if (loaded == offers::LoadResult::Refused)

@@ -1,0 +1,16 @@
+#include "offers/ui/offerdocumentopener.h"
+
+#include "foundation/appstate.h"
+#include "foundation/store/store.h"
+#include "offers/offerfile.h"
+#include "offers/registerfilelookup.h"
+
+void openOfferDocument(QWidget *parent, const QString &path, const StatusText &status)
+{
+    if (!offers::checkOfferFileForOpening(path))
+        return;
+    const int number =
+        offers::registerNumberOfFile(offers::RegisterKind::Calculations,
+                                     *catalogueStore().TBHESAP, path, appState().dataFolder);
+    openCalculationFile(parent, path, status, number);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "offers/ui/dosyaopen.h"
+
+#include <QString>
+
+class QWidget;
+
+// Opens a saved calculation named on the command line (a double-click on a
+// ".hvz" file) in the calculation window, after the opener's checks. A file
+// of the register opens on its own row, so "Kaydet" writes it back; a file
+// from elsewhere belongs to no row, and "Kaydet" adds it to the register
+// without touching the original.
+void openOfferDocument(QWidget *parent, const QString &path, const StatusText &status = {});
