@@ -212,10 +212,16 @@ bool isInstallFolder(const QString &path, const QString &programName)
     return isInstalledShareFolder(folder, QCoreApplication::applicationFilePath());
 }
 
+// The build gives the path from the programs' folder to the shared folder.
+#ifndef ORVAK_SHARE_FROM_BIN
+#define ORVAK_SHARE_FROM_BIN "../share/orvak"
+#endif
+
 QString installedShareFolder(const QString &programFile)
 {
     const QString bin = QFileInfo(programFile).absolutePath();
-    return ensureTrailingSlash(QDir::cleanPath(bin + u'/' + QStringLiteral(ORVAK_SHARE_FROM_BIN)));
+    const QString relative = QString::fromUtf8(ORVAK_SHARE_FROM_BIN);
+    return ensureTrailingSlash(QDir::cleanPath(bin + u'/' + relative));
 }
 
 bool isInstalledShareFolder(const QString &path, const QString &programFile)

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Checks a built Debian package: the files a desktop installation needs are in
+# its contents list and its dependencies name the Qt 6, SQLite and zlib
+# runtime packages.
+#   packaging/check-deb.sh build/orvak_0.1_amd64.deb
+set -eu
+deb=$1
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+status=0
+for f in \
+    ./usr/bin/orvak \
+    ./usr/bin/orvak-cli \
+    ./usr/bin/orvak-datagen \
+    ./usr/share/applications/tr.com.orvak.Orvak.desktop \
+    ./usr/share/icons/hicolor/scalable/apps/tr.com.orvak.Orvak.svg \
+    ./usr/share/icons/hicolor/256x256/apps/tr.com.orvak.Orvak.png \
+    ./usr/share/mime/packages/tr.com.orvak.Orvak.xml \
+    ./usr/share/metainfo/tr.com.orvak.Orvak.metainfo.xml \
+    ./usr/share/orvak/ORVAKKatalog.help/index.html \
+    ./usr/share/orvak/DATA/urunler.dat \
+    ./usr/share/orvak/DATA/urungrp.dat \
+    ./usr/share/orvak/DATA/gruplar.dat \
+    ./usr/share/orvak/DATA/gruprsm.dat \
+    ./usr/share/orvak/DATARSM/ \
+    ./usr/share/orvak/datatxt/ \
+    ./usr/share/orvak/__hesaplar/ \
+    ./usr/share/orvak/__proformalar/
+do
+    if ! printf '%s\n' "$contents" | grep -qxF "$f"; then
+        echo "$deb: $f eksik" >&2
+        status=1
+    fi
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libqt6core6 libqt6widgets6 libsqlite3-0 zlib1g; do
+    if ! printf '%s\n' "$depends" | grep -q "\b$p\b"; then
+        echo "$deb: bağımlılıklarda $p yok ($depends)" >&2
+        status=1
+    fi
+done
+exit $status
