@@ -174,16 +174,16 @@ int run(CliContext &ctx, const QStringList &args)
     return 0;
 }
 
-const CliRegistration reg(
-    "select",
-    "ROL [--key AD] [--groups LİSTE] [seçenekler]: bir seçim penceresinin aday listesini JSON "
-    "olarak yazar (code, groupId ve cells alanlı rows; count). ROL pump (--head H --flow Q; "
-    "anahtar POMPA, 70 m3/h ve üstünde POMPABUYUK), filter (--area S --flow Q --valve 0|1|2; "
-    "anahtar FILTRE00), heater (--capacity C --kind 0|1|2; anahtar ISITICI ve tür), general "
-    "(--key ya da --groups; rol süzgeci için --filter N --value X: 1 hacim, 2 filtre debisi, "
-    "3 vana çapı, 5/40/41/42 drenaj borusu çapı, 6 ızgara değeri). --groups anahtarın grup "
-    "listesinin yerine geçer; --export ihracat fiyatlarını kullanır. Anahtarlar veri "
-    "klasöründeki secim.ini dosyasından okunur.",
-    [](CliContext &ctx, QStringList args) { return run(ctx, args); });
+const CliRegistration
+    reg("select",
+        "ROL [--key AD] [--groups LİSTE] [seçenekler]: bir seçim penceresinin aday listesini JSON "
+        "olarak yazar (code, groupId ve cells alanlı rows; count). ROL pump (--head H --flow Q; "
+        "anahtar POMPA, 70 m3/h ve üstünde POMPABUYUK), filter (--area S --flow Q --valve 0|1|2; "
+        "anahtar FILTRE00), heater (--capacity C --kind 0|1|2; anahtar ISITICI ve tür), general "
+        "(--key ya da --groups; rol süzgeci için --filter N --value X: 1 hacim, 2 filtre debisi, "
+        "3 vana çapı, 5/40/41/42 drenaj borusu çapı, 6 ızgara değeri). --groups anahtarın grup "
+        "listesinin yerine geçer; --export ihracat fiyatlarını kullanır. Anahtarlar veri "
+        "klasöründeki secim.ini dosyasından okunur.",
+        [](CliContext &ctx, QStringList args) { return run(ctx, args); });
 
 } // namespace

@@ -257,7 +257,8 @@ FolderSearchResult searchFolders(const FolderSearchInput &input)
 
     const QString share = installedShareFolder(input.programFile);
     const auto acceptedInstall = [&](const QString &folder) {
-        return isInstallFolder(folder, programName) || isInstalledShareFolder(folder, input.programFile);
+        return isInstallFolder(folder, programName) ||
+               isInstalledShareFolder(folder, input.programFile);
     };
     r.installFolder = ensureTrailingSlash(QDir::fromNativeSeparators(input.registryRoot));
     if (!acceptedInstall(r.installFolder)) {
@@ -273,7 +274,8 @@ FolderSearchResult searchFolders(const FolderSearchInput &input)
     r.dataFolder = ensureTrailingSlash(QDir::fromNativeSeparators(input.registryData));
     if (!isDataFolder(r.dataFolder)) {
         r.dataFolder = resolvePathCase(ownFolder + QStringLiteral("DATA/"));
-        if (!isDataFolder(r.dataFolder) && isInstalledShareFolder(r.installFolder, input.programFile))
+        if (!isDataFolder(r.dataFolder) &&
+            isInstalledShareFolder(r.installFolder, input.programFile))
             r.dataFolder = resolvePathCase(r.installFolder + QStringLiteral("DATA/"));
         if (!isDataFolder(r.dataFolder))
             return r;

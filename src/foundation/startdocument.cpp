@@ -43,7 +43,8 @@ void openStartDocument(const QString &path, const StartDocumentOpeners &openers)
     case StartDocumentKind::Proforma:
         if (openers.proforma)
             return openers.proforma(path);
-        dialogs().showInfo(u"Proforma düzenleme penceresi bu sürümde bulunmuyor.\r\n\r\n"_s + shown);
+        dialogs().showInfo(u"Proforma düzenleme penceresi bu sürümde bulunmuyor.\r\n\r\n"_s +
+                           shown);
         return;
     case StartDocumentKind::UpdatePackage:
         if (openers.updatePackage)

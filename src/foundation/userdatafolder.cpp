@@ -155,8 +155,8 @@ bool provideUserDataFolder(const QString &userRoot, bool installedLayout,
                            const std::function<bool()> &chooseFolders)
 {
     AppState &state = appState();
-    const bool writable = QFileInfo(state.installFolder).isWritable() &&
-                          QFileInfo(state.dataFolder).isWritable();
+    const bool writable =
+        QFileInfo(state.installFolder).isWritable() && QFileInfo(state.dataFolder).isWritable();
     if (!needsUserDataCopy(state.installFolder, state.dataFolder, installedLayout, writable))
         return true;
     const UserDataCopy copy = copyShippedCatalogue(state.dataFolder, userRoot);

@@ -38,10 +38,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allOpeners");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("message");
-        QTest::newRow("offer") << "12.hvz" << false << "offer" << "";
-        QTest::newRow("offer, upper case") << "12.HVZ" << false << "offer" << "";
-        QTest::newRow("proforma") << "3.prf" << true << "proforma" << "";
-        QTest::newRow("package") << "guncel.upz" << true << "package" << "";
+        QTest::newRow("offer") << "12.hvz" << false << "offer"
+                               << "";
+        QTest::newRow("offer, upper case") << "12.HVZ" << false << "offer"
+                                           << "";
+        QTest::newRow("proforma") << "3.prf" << true << "proforma"
+                                  << "";
+        QTest::newRow("package") << "guncel.upz" << true << "package"
+                                 << "";
         QTest::newRow("proforma, no editor")
             << "3.prf" << false << ""
             << "Proforma düzenleme penceresi bu sürümde bulunmuyor.\r\n\r\n%1";
@@ -52,7 +56,8 @@ private Q_SLOTS:
             << "not.txt" << true << ""
             << "\"%1\" açılamıyor: bu program havuz hesabı (.hvz), proforma (.prf) ve güncelleme "
                "paketi (.upz) dosyalarını açar.";
-        QTest::newRow("missing") << "" << true << "" << "\"%1\" bulunamadı.";
+        QTest::newRow("missing") << "" << true << ""
+                                 << "\"%1\" bulunamadı.";
     }
     void documentGoesToItsOpener()
     {
@@ -76,9 +81,9 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         openStartDocument(path, openers);
         QCOMPARE(log, opened.isEmpty() ? QStringList() : QStringList{opened + u' ' + path});
-        QCOMPARE(dialogs.allTexts(), message.isEmpty()
-                                         ? QStringList()
-                                         : QStringList{message.arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(dialogs.allTexts(),
+                 message.isEmpty() ? QStringList()
+                                   : QStringList{message.arg(QDir::toNativeSeparators(path))});
     }
 };
 

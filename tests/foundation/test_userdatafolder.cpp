@@ -129,8 +129,8 @@ private Q_SLOTS:
     {
         Prefix p;
         QVERIFY(p.ok);
-        QVERIFY(QFile::setPermissions(p.data + u"urunler.dat"_s, QFileDevice::ReadOwner |
-                                                                  QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(p.data + u"urunler.dat"_s,
+                                      QFileDevice::ReadOwner | QFileDevice::ReadOther));
         QTemporaryDir home;
         const QString root = home.path() + u"/orvak"_s;
         const UserDataCopy copy = copyShippedCatalogue(p.data, root);
@@ -221,10 +221,12 @@ private Q_SLOTS:
         appState().installFolder = p.share;
         appState().dataFolder = p.data;
         QVERIFY(provideUserDataFolder(root, true, chooseFolders));
-        QCOMPARE(appState().dataFolder, dataFolder.isEmpty() ? chosen : home.path() + u'/' + dataFolder);
+        QCOMPARE(appState().dataFolder,
+                 dataFolder.isEmpty() ? chosen : home.path() + u'/' + dataFolder);
         QCOMPARE(dialogRuns, chooseAnother ? 1 : 0);
         QCOMPARE(dialogs.allTexts(), QStringList{userDataCopiedQuestion(root + u"/DATA/"_s)});
-        QVERIFY(dialogs.allTexts().constFirst().contains(QDir::toNativeSeparators(root + u"/DATA/"_s)));
+        QVERIFY(
+            dialogs.allTexts().constFirst().contains(QDir::toNativeSeparators(root + u"/DATA/"_s)));
 
         // The next start: the shipped folder again (nothing remembered), the copy is there.
         appState().dataFolder = p.data;

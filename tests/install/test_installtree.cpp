@@ -43,8 +43,9 @@ QStringList snapshot(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo f(it.next());
-        out << u"%1 %2 %3"_s.arg(f.filePath()).arg(f.size()).arg(
-                   f.lastModified().toMSecsSinceEpoch());
+        out << u"%1 %2 %3"_s.arg(f.filePath())
+                   .arg(f.size())
+                   .arg(f.lastModified().toMSecsSinceEpoch());
     }
     out.sort();
     return out;
@@ -112,7 +113,8 @@ private Q_SLOTS:
 
     void iconIs256Pixels()
     {
-        QCOMPARE(pngSize(m_prefix.path() + u"/share/icons/hicolor/256x256/apps/tr.com.orvak.Orvak.png"_s),
+        QCOMPARE(pngSize(m_prefix.path() +
+                         u"/share/icons/hicolor/256x256/apps/tr.com.orvak.Orvak.png"_s),
                  QSize(256, 256));
     }
 

@@ -71,8 +71,8 @@ private Q_SLOTS:
             {RegisterKind::Calculations, wrongMonth, 0},
             {RegisterKind::Calculations, noRow, 0},
             {RegisterKind::Calculations, f.hesaplar() + u"2026-03/yok.hvz"_s, 0},
-            {RegisterKind::Proformas,
-             f.path(u"__proformalar/2026-04/%1-KLOR.prf"_s.arg(proforma)), proforma},
+            {RegisterKind::Proformas, f.path(u"__proformalar/2026-04/%1-KLOR.prf"_s.arg(proforma)),
+             proforma},
         };
         for (const auto &c : cases) {
             StoreTable &table = c.kind == RegisterKind::Calculations ? hesap : proformas;

@@ -39,7 +39,8 @@ void openCalculationFile(QWidget *parent, const QString &path, const StatusText 
         {
             TFHAVUZ window(appState().dataFolder, parent);
             window.state().calculationRegister = &calculationRegister;
-            const int number = registerNumber >= 0 ? registerNumber : table->value(u("NUM")).toInt();
+            const int number =
+                registerNumber >= 0 ? registerNumber : table->value(u("NUM")).toInt();
             registerNumber = -1;
             const offers::LoadResult loaded = offers::loadOfferFile(window.state(), file, number);
             if (status)

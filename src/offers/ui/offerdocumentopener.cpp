@@ -9,8 +9,7 @@ void openOfferDocument(QWidget *parent, const QString &path, const StatusText &s
 {
     if (!offers::checkOfferFileForOpening(path))
         return;
-    const int number =
-        offers::registerNumberOfFile(offers::RegisterKind::Calculations,
-                                     *catalogueStore().TBHESAP, path, appState().dataFolder);
+    const int number = offers::registerNumberOfFile(
+        offers::RegisterKind::Calculations, *catalogueStore().TBHESAP, path, appState().dataFolder);
     openCalculationFile(parent, path, status, number);
 }
