@@ -26,8 +26,13 @@ std::optional<QString> chooseCalculationFile(QWidget *parent)
     return path;
 }
 
-void openCalculationFile(QWidget *parent, const QString &path, const StatusText &status,
-                         int registerNumber)
+void openCalculationFile(QWidget *parent, const QString &path, const StatusText &status)
+{
+    openCalculationFileOfRow(parent, path, -1, status);
+}
+
+void openCalculationFileOfRow(QWidget *parent, const QString &path, int registerNumber,
+                              const StatusText &status)
 {
     StoreTable *table = catalogueStore().TBHESAP;
     pool::StoreCalculationRegister calculationRegister(table);

@@ -20,11 +20,12 @@ std::optional<QString> chooseCalculationFile(QWidget *parent);
 // Opens a checked calculation file of the current HESAP row in the calculation
 // window, shown modally. When the window closes to load another calculation,
 // the register is shown again and the chosen file opens in a fresh window.
-// `status` shows the loading text in the main window (may be empty). A
-// `registerNumber` of 0 or more is used for the first file in place of the
-// current row's (0: a file that is in no register row).
-void openCalculationFile(QWidget *parent, const QString &path, const StatusText &status = {},
-                         int registerNumber = -1);
+// `status` shows the loading text in the main window (may be empty).
+void openCalculationFile(QWidget *parent, const QString &path, const StatusText &status = {});
+// The same for a file of the given register row (0: a file that is in no
+// row) in place of the current row.
+void openCalculationFileOfRow(QWidget *parent, const QString &path, int registerNumber,
+                              const StatusText &status = {});
 
 // The parameters dialog's "Yükle" in one call: chooses and opens. False when
 // nothing was opened (the parameters dialog then stays open).

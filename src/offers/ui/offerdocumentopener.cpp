@@ -11,5 +11,5 @@ void openOfferDocument(QWidget *parent, const QString &path, const StatusText &s
         return;
     const int number = offers::registerNumberOfFile(
         offers::RegisterKind::Calculations, *catalogueStore().TBHESAP, path, appState().dataFolder);
-    openCalculationFile(parent, path, status, number);
+    openCalculationFileOfRow(parent, path, number, status);
 }
