@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -48,7 +49,11 @@ const Shape kShapes[] = {
 std::optional<QPainterPath> readPath(const QString &d)
 {
     QPainterPath path;
-    const QStringList tokens = d.split(u' ', Qt::SkipEmptyParts);
+    // A command letter or a number, each its own token ("M64 16" is "M", "64", "16").
+    static const QRegularExpression token(u"[A-Za-z]|-?[0-9]+(?:\\.[0-9]+)?"_s);
+    QStringList tokens;
+    for (QRegularExpressionMatchIterator it = token.globalMatch(d); it.hasNext();)
+        tokens << it.next().captured();
     qsizetype i = 0;
     const auto number = [&](double *v) {
         bool ok = false;
