@@ -96,7 +96,7 @@ private Q_SLOTS:
               "share/orvak/ORVAKKatalog.help/index.html", "share/orvak/DATA/urunler.dat",
               "share/orvak/DATA/urungrp.dat", "share/orvak/DATA/gruplar.dat",
               "share/orvak/DATA/gruprsm.dat", "share/orvak/DATA/hesap.dat",
-              "share/orvak/DATA/files/secim.ini", "share/orvak/DATARSM", "share/orvak/datatxt",
+              "share/orvak/DATA/secim.ini", "share/orvak/DATARSM", "share/orvak/datatxt",
               "share/orvak/__hesaplar", "share/orvak/__proformalar",
               "share/applications/tr.com.orvak.Orvak.desktop",
               "share/icons/hicolor/scalable/apps/tr.com.orvak.Orvak.svg",
