@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks a built Debian package: the files a desktop installation needs are in
-# its contents list and its dependencies name the Qt 6, SQLite and zlib
-# runtime packages.
+# its contents list and its dependencies (from dpkg-shlibdeps, so only the
+# libraries the programs really use) name the Qt 6 and SQLite runtime packages.
 #   packaging/check-deb.sh build/orvak_0.1_amd64.deb
 set -eu
 deb=$1
@@ -32,7 +32,7 @@ do
     fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6core6 libqt6widgets6 libsqlite3-0 zlib1g; do
+for p in libqt6core6 libqt6widgets6 libsqlite3-0; do
     if ! printf '%s\n' "$depends" | grep -q "\b$p\b"; then
         echo "$deb: bağımlılıklarda $p yok ($depends)" >&2
         status=1
