@@ -194,8 +194,7 @@ void TestProformaFile::fileName()
     QFETCH(QString, dezsis);
     QFETCH(QString, name);
     const QString path = proforma::proformaFilePath(17, QDate(2024, 2, 9), dezsis, u"/d/DATA/"_s);
-    QVERIFY2(path.endsWith(u"__proformalar/2024-02/"_s + name), qPrintable(path));
-    QCOMPARE(path.count(u'/'), u"/d/DATA/../__proformalar/2024-02/"_s.count(u'/'));
+    QCOMPARE(path, u"/d/__proformalar/2024-02/"_s + name);
 }
 
 void TestProformaFile::saveMakesFolders()
