@@ -15,13 +15,15 @@
 namespace proforma
 {
 
+using namespace Qt::StringLiterals;
+
 // The texts of the local currency, read from "secim.ini" when an editor is
 // made: `TL`, `TL_TANIM`, `TL_TANIM_ENG`, `TL_ONDALIK` (clamped to 0..2) and
 // the group-code prefix `RAPOR_EKONOMIK`.
 struct LocalCurrency {
-    QString symbol = QStringLiteral("TL");
-    QString name = QStringLiteral("Türk Lirası");
-    QString englishName = QStringLiteral("Turkish Liras");
+    QString symbol = u"TL"_s;
+    QString name = u"Türk Lirası"_s;
+    QString englishName = u"Turkish Liras"_s;
     int decimals = 0;
     QString economyPrefix;
 
