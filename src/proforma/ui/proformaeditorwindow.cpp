@@ -704,17 +704,26 @@ void ProformaEditorWindow::showReport()
     m_report->setLines(m_editor.report().lines);
     if (QScrollBar *b = m_report->verticalScrollBar())
         b->setValue(at);
-    const PrintDocument pd = [this] {
-        PrintDocument p;
-        const offers::ReportPageFurniture f =
-            offers::reportPageFurniture(m_editor.reportEnvironment(), m_editor.report().disclaimer);
-        p.header = [f](QPainter &pt, const PageFrame &fr) { offers::paintReportHeader(pt, fr, f); };
-        p.footer = [f](QPainter &pt, const PageFrame &fr) { offers::paintReportFooter(pt, fr, f); };
-        return p;
-    }();
+    // The viewer's own "Yazdır..." prints with the same page furniture.
+    const PrintDocument pd = printDocument(m_editor.report());
     m_report->setPrintHeader(pd.header);
     m_report->setPrintFooter(pd.footer);
-    m_report->setPrintTitle(u"Proforma"_s);
+    m_report->setPrintMargins(pd.margins);
+    m_report->setPrintTitle(pd.title);
+}
+
+PrintDocument ProformaEditorWindow::printDocument(const proforma::ProformaReport &r) const
+{
+    PrintDocument pd;
+    pd.lines = r.lines;
+    pd.margins = offers::toPrintMargins(r.printMode ? r.margins
+                                                    : offers::printMargins(m_editor.reportEnvironment()));
+    const offers::ReportPageFurniture f =
+        offers::reportPageFurniture(m_editor.reportEnvironment(), r.disclaimer);
+    pd.header = [f](QPainter &p, const PageFrame &fr) { offers::paintReportHeader(p, fr, f); };
+    pd.footer = [f](QPainter &p, const PageFrame &fr) { offers::paintReportFooter(p, fr, f); };
+    pd.title = u"Proforma"_s;
+    return pd;
 }
 
 void ProformaEditorWindow::goToStep(int step, bool fromList)
@@ -791,15 +800,7 @@ void ProformaEditorWindow::btnExportClick()
 void ProformaEditorWindow::btnprintClick()
 {
     documentFromFields();
-    const proforma::ProformaReport r = m_editor.printReport();
-    PrintDocument pd;
-    pd.lines = r.lines;
-    pd.margins = offers::toPrintMargins(r.margins);
-    const offers::ReportPageFurniture f =
-        offers::reportPageFurniture(m_editor.reportEnvironment(), r.disclaimer);
-    pd.header = [f](QPainter &p, const PageFrame &fr) { offers::paintReportHeader(p, fr, f); };
-    pd.footer = [f](QPainter &p, const PageFrame &fr) { offers::paintReportFooter(p, fr, f); };
-    pd.title = u"Proforma"_s;
+    const PrintDocument pd = printDocument(m_editor.printReport());
     printWithDialog(pd, this);
     m_editor.rebuild();
 }
@@ -807,15 +808,7 @@ void ProformaEditorWindow::btnprintClick()
 void ProformaEditorWindow::btnPreviewClick()
 {
     documentFromFields();
-    const proforma::ProformaReport r = m_editor.printReport();
-    PrintDocument pd;
-    pd.lines = r.lines;
-    pd.margins = offers::toPrintMargins(r.margins);
-    const offers::ReportPageFurniture f =
-        offers::reportPageFurniture(m_editor.reportEnvironment(), r.disclaimer);
-    pd.header = [f](QPainter &p, const PageFrame &fr) { offers::paintReportHeader(p, fr, f); };
-    pd.footer = [f](QPainter &p, const PageFrame &fr) { offers::paintReportFooter(p, fr, f); };
-    pd.title = u"Proforma"_s;
+    const PrintDocument pd = printDocument(m_editor.printReport());
     printPreview(pd, this);
     m_editor.rebuild();
 }

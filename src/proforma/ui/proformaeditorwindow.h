@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ui/printservice.h"
 #include "proforma/proformaeditor.h"
 
 #include <QDialog>
@@ -125,6 +126,7 @@ private:
     void refreshLines();
     void refreshEnabled();
     void showReport();
+    PrintDocument printDocument(const proforma::ProformaReport &report) const;
     void editLine(int row, bool adding);
     void editEntry(int index);
     int linesRow() const;
