@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "offers/exchangefile.h"
 #include "offers/registers.h"
+#include "offers/sidedocs.h"
 #include "offers/ui/reportprint.h"
 #include "platform/dialogs.h"
 #include "poolcalc/selection.h"
