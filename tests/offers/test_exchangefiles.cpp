@@ -29,7 +29,7 @@ struct Line {
 };
 
 const Line kLines[] = {
-    {"Montaj i\xfc\xe7ili\xf0i", "m", 2.345, 10.5, 18, 5, 1.25, 0.5, 0},
+    {"Montaj i\xfe\xe7ili\xf0i", "m", 2.345, 10.5, 18, 5, 1.25, 0.5, 0},
     {"Kablo", "", 12.5, 0, 8, 2, 0, 0, 1},
 };
 
