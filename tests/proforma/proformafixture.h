@@ -11,7 +11,7 @@
 namespace fixture
 {
 
-// 45000 is 14 March 2023 as a day number.
+// 45000 is 15 March 2023 as a day number.
 constexpr double kProformaDay = 45000;
 
 struct ProformaLine {

@@ -122,7 +122,7 @@ void TestProformaFile::show()
         QVERIFY(run.err.contains(u"bozuk"_s));
     const QJsonObject o = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(o.value("version").toString(), version);
-    QCOMPARE(o.value("date").toString(), u"2023-03-14"_s);
+    QCOMPARE(o.value("date").toString(), u"2023-03-15"_s);
     QCOMPARE(o.value("trackingCode").toString(), u"TK-7"_s);
     QCOMPARE(o.value("customer").toString(), u"ACAR YAPI"_s);
     QCOMPARE(o.value("phone").toString(), u"0212 555 00 00"_s);
