@@ -164,7 +164,7 @@ void TestProformaEditor::sameProductAgain_data()
     QTest::newRow("cancelled name") << true << u"-"_s << 1 << QString();
     QTest::newRow("blank name") << true << u"   "_s << 1 << QString();
     QTest::newRow("name tidied and upper-cased")
-        << true << u"  isıtma  odası  "_s << 2 << u"ISITMA ODASI"_s;
+        << true << u"  isıtma  odası  "_s << 2 << u"İSITMA ODASI"_s;
 }
 
 void TestProformaEditor::sameProductAgain()
