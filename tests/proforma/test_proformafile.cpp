@@ -87,8 +87,8 @@ void TestProformaFile::show_data()
                                          << 0 << QList<int>{};
     ProformaBytes huge = v15;
     huge.lineCount = 0x7fffffff;
-    QTest::newRow("impossible line count")
-        << huge.bytes() << 1 << "15.0" << 1 << 35.0 << true << 0 << QList<int>{};
+    QTest::newRow("impossible line count: the whole lines before the damage stay")
+        << huge.bytes() << 1 << "15.0" << 1 << 35.0 << true << 1 << QList<int>{};
     ProformaBytes badCurrency = v15;
     badCurrency.currency = 7;
     QTest::newRow("currency out of range")
