@@ -49,6 +49,8 @@ private Q_SLOTS:
     void fileName_data();
     void fileName();
     void saveMakesFolders();
+    void reportCommand_data();
+    void reportCommand();
 };
 
 void TestProformaFile::show_data()
@@ -216,6 +218,43 @@ void TestProformaFile::saveMakesFolders()
     const QString blocked = writeTemp(dir, u"file"_s, "x");
     QVERIFY(!proforma::writeProformaFile(blocked + u"/sub/1.prf"_s, doc, &error));
     QCOMPARE(error, u"Klasör oluşturma hatası."_s);
+}
+
+void TestProformaFile::reportCommand_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("screen, Turkish") << QStringList{} << 0 << u"PROFORMA FATURA"_s;
+    QTest::newRow("print, English") << QStringList{u"--print"_s, u"--english"_s} << 0
+                                    << u"PROFORMA INVOICE"_s;
+    QTest::newRow("unknown option") << QStringList{u"--pdf"_s} << 2 << QString();
+}
+
+void TestProformaFile::reportCommand()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, title);
+    fixture::Folders f;
+    QVERIFY(f.ok);
+    ProformaBytes bytes;
+    bytes.items = twoItems();
+    QTemporaryDir dir;
+    const QString path = writeTemp(dir, u"1.prf"_s, bytes.bytes());
+    const ToolRun run = runTool(u"orvak-cli"_s, QStringList{u"--data"_s, f.data, u"proforma"_s,
+                                                            u"report"_s, path} + options);
+    QCOMPARE(run.exitCode, exitCode);
+    if (title.isEmpty())
+        return;
+    const QStringList lines = run.lines();
+    QCOMPARE(lines.first(), u"<HTML>"_s);
+    QCOMPARE(lines.last(), u"</HTML>"_s);
+    QCOMPARE(lines.filter(title).size(), 1);
+    // The user item keeps its name and unit; the price is shown in dollars.
+    QCOMPARE(lines.filter(u"Özel işçilik"_s).size(), 1);
+    QVERIFY(lines.contains(u"<td class=\"TDL\">m</td>"_s));
+    QVERIFY(!lines.filter(u"&nbsp;$</td>"_s).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProformaFile)
