@@ -531,17 +531,25 @@ void ProformaEditorWindow::buildGroupTree()
         else
             tvGrup->addTopLevelItem(r.item);
     }
+    // Brothers in KOD order, compared without case.
+    const auto byCode = [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        return a->data(0, Qt::UserRole + 1).toString().compare(
+                   b->data(0, Qt::UserRole + 1).toString(), Qt::CaseInsensitive) < 0;
+    };
     const std::function<void(QTreeWidgetItem *)> sortChildren = [&](QTreeWidgetItem *node) {
         QList<QTreeWidgetItem *> kids = node->takeChildren();
-        std::stable_sort(kids.begin(), kids.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-            return a->data(0, Qt::UserRole + 1).toString().compare(
-                       b->data(0, Qt::UserRole + 1).toString(), Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(kids.begin(), kids.end(), byCode);
         node->addChildren(kids);
         for (QTreeWidgetItem *k : kids)
             sortChildren(k);
     };
-    sortChildren(tvGrup->invisibleRootItem());
+    QList<QTreeWidgetItem *> tops;
+    while (tvGrup->topLevelItemCount() > 0)
+        tops.append(tvGrup->takeTopLevelItem(0));
+    std::stable_sort(tops.begin(), tops.end(), byCode);
+    tvGrup->addTopLevelItems(tops);
+    for (QTreeWidgetItem *t : tops)
+        sortChildren(t);
     tvGrup->expandAll();
     if (tvGrup->topLevelItemCount() > 0)
         tvGrup->setCurrentItem(tvGrup->topLevelItem(0));
