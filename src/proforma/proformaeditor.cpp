@@ -1,6 +1,7 @@
 #include "proforma/proformaeditor.h"
 
 #include "foundation/cp1254.h"
+#include "foundation/store/schema.h"
 #include "foundation/store/sqlitedb.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
@@ -17,8 +18,25 @@ using namespace Qt::StringLiterals;
 namespace proforma
 {
 
+CatalogueTablesScope::CatalogueTablesScope(CatalogueStore &store) : m_store(store)
+{
+    for (const QString &name : {u"URUNLER"_s, u"URUNGRP"_s, u"GRUPLAR"_s}) {
+        const store::TableDef *def = store::tableDef(name);
+        StoreError e;
+        if (def && m_store.attach(*def, &e))
+            m_attached.append(def);
+    }
+}
+
+CatalogueTablesScope::~CatalogueTablesScope()
+{
+    for (const store::TableDef *def : m_attached)
+        m_store.release(*def);
+}
+
 std::optional<CatalogueLine> catalogueLine(CatalogueStore &store, const QString &code)
 {
+    const CatalogueTablesScope tables(store);
     store::Statement st(store.db(),
                         u"SELECT KOD, TANIM, BIRIM, FIYAT, FIYATENG, KDV, AGIRLIK, HACIM, "
                         "MINMIKTAR, PARAM1 FROM urunler.URUNLER WHERE KOD = ? LIMIT 1"_s);
@@ -41,6 +59,7 @@ std::optional<CatalogueLine> catalogueLine(CatalogueStore &store, const QString 
 
 QString productGroupCode(CatalogueStore &store, const QString &code, const QString &economyPrefix)
 {
+    const CatalogueTablesScope tables(store);
     store::Statement st(store.db(), u"SELECT g.KOD FROM urungrp.URUNGRP u JOIN gruplar.GRUPLAR g "
                                     "ON g.ID = u.GRUP WHERE u.URUN = ? ORDER BY u.rowid"_s);
     st.bind(1, code);

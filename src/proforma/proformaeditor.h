@@ -6,6 +6,7 @@
 // without a window. The window shows this model and turns user events into
 // these calls; questions and messages go through dialogs().
 
+#include "foundation/store/schema.h"
 #include "offers/report.h"
 #include "proforma/proformadocument.h"
 #include "proforma/proformafile.h"
@@ -13,6 +14,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -35,6 +37,21 @@ struct CatalogueLine {
     double volume = 0;   // HACIM
     int minimumQuantity = 0; // MINMIKTAR
     double parameter = 0;    // PARAM1
+};
+
+// Keeps the catalogue tables the proforma reads (URUNLER, URUNGRP, GRUPLAR)
+// attached to the store's connection while alive.
+class CatalogueTablesScope
+{
+public:
+    explicit CatalogueTablesScope(CatalogueStore &store);
+    ~CatalogueTablesScope();
+    CatalogueTablesScope(const CatalogueTablesScope &) = delete;
+    CatalogueTablesScope &operator=(const CatalogueTablesScope &) = delete;
+
+private:
+    CatalogueStore &m_store;
+    QList<const store::TableDef *> m_attached;
 };
 
 // Reads one product of the catalogue store; none when the code is not there.

@@ -507,6 +507,7 @@ void ProformaEditorWindow::buildGroupTree()
 {
     tvGrup->clear();
     CatalogueStore &store = catalogueStore();
+    const proforma::CatalogueTablesScope tables(store);
     store::Statement st(store.db(), u"SELECT ID, PARENTID, KOD, TANIM FROM gruplar.GRUPLAR"_s);
     struct Row {
         int id, parent;
@@ -558,6 +559,7 @@ void ProformaEditorWindow::buildGroupTree()
 void ProformaEditorWindow::loadProducts()
 {
     CatalogueStore &store = catalogueStore();
+    const proforma::CatalogueTablesScope tables(store);
     const bool byCode = rbKod->isChecked();
     store::Statement st(store.db(),
                         u"SELECT KOD, TANIM, BIRIM, FIYAT, FIYATENG, KDV, AGIRLIK, HACIM, "
