@@ -9,7 +9,8 @@ namespace
 const char *const kTables[] = {"GRUPLAR", "URUNLER", "URUNGRP", "GRUPRSM"};
 
 const char kProductColumns[] = "u.KOD, u.TANIM, u.ETANIM, u.FIYAT, u.FIYATENG, u.PAKET, "
-                               "u.AGIRLIK, u.HACIM, u.ACIKLAMA, u.EACK, u.RESIM, u.YERLESIM";
+                               "u.AGIRLIK, u.HACIM, u.ACIKLAMA, u.EACK, u.RESIM, u.YERLESIM, "
+                               "u.BIRIM, u.EBIRIM";
 
 Product productFrom(const store::Statement &st)
 {
@@ -26,6 +27,8 @@ Product productFrom(const store::Statement &st)
     p.description[English] = st.text(9);
     p.picture = st.text(10);
     p.layout = int(st.integer(11));
+    p.unit[Turkish] = st.text(12);
+    p.unit[English] = st.text(13);
     return p;
 }
 

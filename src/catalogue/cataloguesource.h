@@ -42,6 +42,7 @@ struct Product {
     QString description[2]; // ACIKLAMA, EACK
     QString picture;        // RESIM
     int layout = 0;         // YERLESIM
+    QString unit[2];        // BIRIM, EBIRIM
 };
 
 // One GRUPRSM row.

@@ -1,6 +1,7 @@
 // orvak-cli offer show FILE: the calculation of an offer file as JSON.
 // orvak-cli offer report FILE --doc ... [--print]: a document of the offer.
 #include "cli/command.h"
+#include "cli/documentjson.h"
 #include "cli/offerreport.h"
 #include "cli/pooljson.h"
 #include "foundation/store/memorytable.h"
@@ -17,40 +18,12 @@ using namespace pool;
 namespace
 {
 
-QJsonArray linesJson(const MemoryTable &table)
+QJsonArray tableJson(const MemoryTable &table)
 {
     QJsonArray out;
-    for (int i = 0; i < table.recordCount(); ++i) {
-        QJsonObject line;
-        for (const char *f : {"TANIM", "BIRIM"})
-            line.insert(u(f), table.valueAt(i, u(f)).toString());
-        for (const char *f : {"MIKTAR", "FIYAT", "KDV", "INDIRIM", "AGIRLIK", "HACIM"})
-            line.insert(u(f), table.valueAt(i, u(f)).toDouble());
-        line.insert(u("INDTUR"), table.valueAt(i, u("INDTUR")).toInt());
-        out.append(line);
-    }
+    for (int i = 0; i < table.recordCount(); ++i)
+        out.append(lineJson(table.rowAt(i)));
     return out;
-}
-
-QJsonObject slotJson(const EquipmentSlot &s)
-{
-    return QJsonObject{{"kind", int(s.kind)},
-                       {"groupCode", s.groupCode},
-                       {"groupName", s.groupName},
-                       {"subgroupName", s.subgroupName},
-                       {"productCode", s.productCode},
-                       {"parameter", s.parameter},
-                       {"quantity", s.quantity},
-                       {"unit", s.unit},
-                       {"description", s.description},
-                       {"unitPrice", s.unitPrice},
-                       {"discount", s.discount},
-                       {"vatRate", s.vatRate},
-                       {"discountKind", int(s.discountKind)},
-                       {"volume", s.volume},
-                       {"weight", s.weight},
-                       {"minQuantity", s.minimumQuantity},
-                       {"pageBreak", int(s.pageBreak)}};
 }
 
 QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
@@ -101,8 +74,8 @@ QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
                        {"flags", flags},
                        {"texts", texts},
                        {"labels", labels},
-                       {"lines", QJsonObject{{"TBMEKANIK", linesJson(tables.TBMEKANIK)},
-                                             {"TBELK", linesJson(tables.TBELK)}}},
+                       {"lines", QJsonObject{{"TBMEKANIK", tableJson(tables.TBMEKANIK)},
+                                             {"TBELK", tableJson(tables.TBELK)}}},
                        {"headings", headings},
                        {"equipment", equipment}};
 }

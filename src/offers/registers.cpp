@@ -57,6 +57,17 @@ std::optional<ImportFields> readImportFields(RegisterKind kind, const QString &p
     }
 }
 
+// A text made fit to be part of a file name: path separators, characters
+// file systems refuse and control characters become "_".
+QString fileNamePart(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return text;
+}
+
 // The date of a day number; none when it is no storable date.
 std::optional<QDate> dateOfDayNumber(double days)
 {
@@ -123,7 +134,7 @@ QString registerFile(RegisterKind kind, int number, const QDate &date, const QSt
 {
     QString name = QString::number(number);
     if (kind == RegisterKind::Proformas && !dezsis.trimmed().isEmpty())
-        name += u("-") + toTurkishUpper(dezsis.trimmed());
+        name += u("-") + fileNamePart(toTurkishUpper(dezsis.trimmed()));
     return registerFolder(kind, date, dataFolder) + name + u(".") + registerExtension(kind);
 }
 

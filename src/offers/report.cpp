@@ -1123,6 +1123,7 @@ ReportEnvironment programReportEnvironment()
     env.topMarginMm = s.topMarginMm;
     env.bottomMarginMm = s.bottomMarginMm;
     env.companyName = installSettings().companyName;
+    env.companyNameEnglish = installSettings().companyNameEnglish;
     env.mechanical = &memoryTables().TBMEKANIK;
     env.electrical = &memoryTables().TBELK;
     return env;

@@ -36,6 +36,7 @@ struct ReportEnvironment {
     int topMarginMm = 25;
     int bottomMarginMm = 25;
     QString companyName;         // the manufacturer's name in the disclaimer
+    QString companyNameEnglish;  // its English form (English documents)
     int printerResolution = 300; // dots per inch of the printer (300 when none)
     int pageWidth = 2480;        // printable page width in printer dots
     int screenResolution = 96;   // pixels per inch of the screen

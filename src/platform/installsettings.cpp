@@ -30,6 +30,7 @@ InstallSettings loadInstallSettings(const QString &installFolder)
     readInto(ini, "OrderAddress", s.orderAddress);
     readInto(ini, "OnlineIndex", s.onlineIndexAddress);
     readInto(ini, "CompanyName", s.companyName);
+    readInto(ini, "CompanyNameEnglish", s.companyNameEnglish);
     readInto(ini, "CompanyFullName", s.companyFullName);
     readInto(ini, "CataloguePassword", s.cataloguePassword);
     readInto(ini, "MailCommand", s.mailCommand);

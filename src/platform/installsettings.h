@@ -13,6 +13,7 @@
 //   OrderAddress=siparis@orvak.com.tr
 //   OnlineIndex=https://online.orvak.com.tr/
 //   CompanyName=ORVAK
+//   CompanyNameEnglish=ORVAK
 //   CompanyFullName=ORVAK Havuz Ekipmanları San. ve Tic. A.Ş.
 //   CataloguePassword=...
 //   MailCommand=xdg-email
@@ -25,6 +26,7 @@ struct InstallSettings {
     QString orderAddress = QStringLiteral("siparis@orvak.com.tr");
     QString onlineIndexAddress = QStringLiteral("https://online.orvak.com.tr/");
     QString companyName = QStringLiteral("ORVAK");
+    QString companyNameEnglish = QStringLiteral("ORVAK"); // the English form
     QString companyFullName = QStringLiteral("ORVAK Havuz Ekipmanları San. ve Tic. A.Ş.");
     QString cataloguePassword = QStringLiteral("KLM482915");
     QString mailCommand = QStringLiteral("xdg-email");

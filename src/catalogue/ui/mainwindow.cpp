@@ -10,6 +10,7 @@
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/settingsdialog.h"
 #include "offers/ui/dosyaopen.h"
+#include "proforma/ui/proformaopen.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
@@ -480,7 +481,12 @@ void TFMAIN::createActions()
         runModal([this] { openCalculation(this, [this](const QString &t) { setInfo(t); }); });
     });
     m_actProforma = make(QStringLiteral("Proforma Fatura"), 9,
-                         [this] { runModal([this] { openProformaRegister(this); }); });
+                         [this] {
+                             runModal([this] {
+                                 openProformaEditor(
+                                     this, [this](const QString &c) { showProductPage(c); });
+                             });
+                         });
     m_actGeri = make(QStringLiteral("Geri"), 10, [this] {
         if (m_history.back())
             replayHistory(m_history.selected());

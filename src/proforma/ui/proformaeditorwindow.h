@@ -1,0 +1,144 @@
+#pragma once
+
+#include "catalogue/ui/printservice.h"
+#include "proforma/proformaeditor.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTableWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class HtmlViewer;
+class StoreTable;
+
+// The proforma editor: five steps on the left (header and pricing, product
+// list, products by group, user items, other lines), the proforma report on
+// the right, and the commands below. Every rule lives in ProformaEditor; the
+// window shows it and hands user events to it.
+// Form name: TFPROFORMA.
+class ProformaEditorWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // What the application hands the window: the register table of
+    // proformas, and the tools of other subsystems it opens.
+    struct Services {
+        StoreTable *proformas = nullptr;
+        // The register dialog on a new row (true: OK), and the register list
+        // (true: a row was chosen; it is current). Without them "Yeni" and
+        // "Yükle" only ask and close.
+        std::function<bool(QWidget *)> newRegisterRow;
+        std::function<bool(QWidget *)> chooseRegisterRow;
+        std::function<void(QWidget *)> unitConversion;      // F8, "Birim Dönüşüm"
+        std::function<void(const QString &code)> productPage; // "U" links, btnUrun
+        // The price raise/lower dialog; without it btnfiyataa is disabled.
+        std::function<std::optional<proforma::PriceChange>(QWidget *)> priceChange;
+        std::function<void(QWidget *)> pipePrices;          // without it btnBoruFiyat is disabled
+        std::function<void(QWidget *)> order;               // "SİPARİŞ"; disabled without it
+    };
+
+    ProformaEditorWindow(const QString &dataFolder, Services services, QWidget *parent = nullptr);
+    ~ProformaEditorWindow() override;
+
+    proforma::ProformaEditor &editor() { return m_editor; }
+    HtmlViewer *report() const { return m_report; }
+
+    // Fills the window for the register table's current row (a new proforma).
+    void startNew();
+    // Loads a saved proforma for the register row `number`.
+    bool loadFile(const QString &path, int number);
+    // The step list: 1..5.
+    int currentStep() const { return m_step; }
+    void goToStep(int step, bool fromList = true);
+
+    // Controls by their form names.
+    QComboBox *cbISLEM, *cbPARA, *cbindtur, *cbind;
+    QToolButton *btnGeri, *btnIleri;
+    QDateEdit *DateEdit1;
+    QLineEdit *edTakip, *Edit1, *Edit2, *Edit3, *edBul, *edGrupBul, *edDiger, *edBirim1;
+    QPlainTextEdit *Memo1, *Memo2, *Memo3;
+    QDoubleSpinBox *ceUDoran, *ceTLKUR, *ceind, *ceMiktar, *ceMiktar2, *ceKDV2, *ceMik1,
+        *ceFiyat1, *ceuserkdv;
+    QCheckBox *cbKDV, *cbIhracat, *cbResim, *cbMekanikTek, *cbEng;
+    QRadioButton *rbKod, *rbTanim;
+    QTableWidget *grdUrun, *grdDiger;
+    QTreeWidget *tvGrup;
+    QLabel *lblBirim, *lblKDV, *lblSecilen, *lblBirim2, *lblFiyat1, *lblDegisti, *lblIpucu;
+    QPushButton *btnEkle, *btnSec, *btnEkle2, *btnEkle3, *btnkver, *btnkal, *btnDEkle, *btnDDuzelt,
+        *btnDSil, *btnveru, *btnalu;
+    QPushButton *btnYeni, *btnYukle, *btnKaydet, *btnExport, *btnSiparis, *btnTamam, *btnRapor,
+        *btnprint, *btnPreview, *btnBul, *btnBirim, *btnfiyataa, *btnBoruFiyat, *btnUrun;
+
+    // Handlers.
+    void btnYeniClick();
+    void btnYukleClick();
+    void btnKaydetClick();
+    void btnExportClick();
+    void btnprintClick();
+    void btnPreviewClick();
+    void btnEkleClick();
+    void btnSecClick();
+    void btnEkle2Click();
+    void btnEkle3Click();
+    void btnDEkleClick();
+    void btnDDuzeltClick();
+    void btnDSilClick();
+    void btnveruClick();
+    void btnaluClick();
+    void btnkverClick();
+    void btnkalClick();
+    void btnfiyataaClick();
+    void reportLinkClicked(const QString &href);
+    void cbPARAChange();
+    void cbindturChange();
+    void cbindChange();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildSteps();
+    QWidget *section(int step, const QString &title, QWidget *body);
+    void buildGroupTree();
+    void loadProducts();
+    void findProduct(const QString &text);
+    void fieldsFromDocument();
+    void documentFromFields();
+    void refreshLines();
+    void refreshEnabled();
+    void showReport();
+    PrintDocument printDocument(const proforma::ProformaReport &report) const;
+    void editLine(int row, bool adding);
+    void editEntry(int index);
+    int linesRow() const;
+
+    proforma::ProformaEditor m_editor;
+    Services m_services;
+    QScrollArea *m_stepArea = nullptr;
+    QList<QWidget *> m_panels;
+    HtmlViewer *m_report = nullptr;
+    int m_step = 2;
+    bool m_filling = false;
+    std::optional<proforma::CatalogueLine> m_pending; // the group tree's chosen product
+    QList<proforma::CatalogueLine> m_products;        // the product grid's rows
+    int m_remembered[3] = {0, 0, 0};                  // cbPARA, cbindtur, cbind on entering
+};

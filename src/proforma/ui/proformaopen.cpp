@@ -1,0 +1,91 @@
+#include "proforma/ui/proformaopen.h"
+
+#include "foundation/appstate.h"
+#include "foundation/settings.h"
+#include "foundation/store/store.h"
+#include "offers/binaryio.h"
+#include "offers/registers.h"
+#include "offers/ui/dosyawindow.h"
+#include "offers/ui/proedit.h"
+#include "platform/dialogs.h"
+#include "proforma/proformafile.h"
+#include "proforma/ui/proformaeditorwindow.h"
+#include "units/ui/birimdonusum.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// A new register row with its header dialog; the dialog's result.
+int newRow(StoreTable &table, QWidget *parent)
+{
+    if (!table.isOpen() && !table.open())
+        return QDialog::Rejected;
+    if (!table.append())
+        return QDialog::Rejected;
+    const QDate today = QDate::currentDate();
+    table.setValue(u"TARIH"_s, today);
+    table.setValue(u"DTARIH"_s, today);
+    TFPROEDIT header(&table, u"Proforma Dosyası (Yeni)"_s, true, parent);
+    const int result = header.exec();
+    if (table.isEditing())
+        table.cancel();
+    return result;
+}
+
+// The file of the chosen register row when it exists and has a known header.
+std::optional<QString> chosenFile(StoreTable &table)
+{
+    const QString path =
+        offers::registerFile(offers::RegisterKind::Proformas, table, appState().dataFolder);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        dialogs().showInfo(proforma::proformaNotFoundMessage(path));
+        return std::nullopt;
+    }
+    if (!offers::checkHeaderFile(path)) {
+        dialogs().showInfo(proforma::proformaVersionMessage());
+        return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace
+
+void openProformaEditor(QWidget *mainWindow,
+                        const std::function<void(const QString &code)> &productPage)
+{
+    loadSettings();
+    StoreTable &table = *catalogueStore().TBPROF;
+    const int result = newRow(table, mainWindow);
+    std::optional<QString> file;
+    if (result == TFPROEDIT::LoadResult) {
+        if (!chooseRegisterRow(offers::RegisterKind::Proformas, mainWindow, true))
+            return;
+        file = chosenFile(table);
+        if (!file)
+            return;
+    } else if (result != QDialog::Accepted) {
+        return;
+    }
+    ProformaEditorWindow::Services services;
+    services.proformas = &table;
+    services.newRegisterRow = [&table](QWidget *parent) {
+        return newRow(table, parent) == QDialog::Accepted;
+    };
+    services.chooseRegisterRow = [](QWidget *parent) {
+        return chooseRegisterRow(offers::RegisterKind::Proformas, parent, true);
+    };
+    services.unitConversion = [mainWindow](QWidget *) { showUnitConversion(mainWindow); };
+    services.productPage = productPage;
+    ProformaEditorWindow window(appState().dataFolder, services, mainWindow);
+    if (file) {
+        if (!window.loadFile(*file, table.value(u"NUM"_s).toInt()))
+            return;
+    } else {
+        window.startNew();
+    }
+    window.exec();
+}

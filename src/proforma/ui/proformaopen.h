@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// "Proforma Fatura" of the main window: the settings record is read again,
+// the register dialog opens on a new proforma row; OK opens the editor on the
+// new proforma, "Yükle" lets the user choose a saved proforma from the
+// register list and opens the editor on its file. `productPage` shows a
+// product's catalogue page (the report's product links).
+void openProformaEditor(QWidget *mainWindow,
+                        const std::function<void(const QString &code)> &productPage = {});
