@@ -204,6 +204,8 @@ private:
     void slideTick();
     void transitionFinished();
     void runModal(const std::function<void()> &tool);
+    // "&Dosyadan güncelle": a package chosen from disk applied to the data.
+    void updateFromFile();
     catalogue::CatalogueSource *source();
     int language() const;
 
