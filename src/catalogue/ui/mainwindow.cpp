@@ -11,7 +11,6 @@
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/settingsdialog.h"
 #include "offers/ui/dosyaopen.h"
-#include "online/functionupdatehost.h"
 #include "online/updateapplier.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
@@ -1107,7 +1106,7 @@ void TFMAIN::runModal(const std::function<void()> &tool)
     resumeSlideshow();
 }
 
-void TFMAIN::updateFromFile()
+online::FunctionUpdateHost TFMAIN::updateHost()
 {
     online::FunctionUpdateHost host;
     host.closeCatalogueStep = [] { closeCatalogue(); };
@@ -1134,6 +1133,12 @@ void TFMAIN::updateFromFile()
         setInfo(QString());
         repaint();
     };
+    return host;
+}
+
+void TFMAIN::updateFromFile()
+{
+    online::FunctionUpdateHost host = updateHost();
     online::UpdateApplier(dialogs(), host, settings(), settingsFilePath(), appState().dataFolder)
         .updateFromFile();
     m_progress->hide();
