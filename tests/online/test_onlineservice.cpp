@@ -1,5 +1,7 @@
 #include "foundation/settings.h"
+#include "online/fetchschedule.h"
 #include "online/onlineservice.h"
+#include "online/personalmessage.h"
 #include "onlinefixture.h"
 #include "updatefixture.h"
 
@@ -310,6 +312,51 @@ private Q_SLOTS:
         QFETCH(QString, node);
         QFETCH(QString, message);
         QCOMPARE(OnlineService::olderNewsPackageMessage(node, u"01.03.2024"_s).value_or(QString()), message);
+    }
+
+    void fetchTimer()
+    {
+        // Two hours between ticks, five minutes after a failed fetch, nothing
+        // started while a fetch runs.
+        qint64 now = 1000;
+        online::FetchSchedule schedule([&] { return now; });
+        schedule.start();
+        QCOMPARE(schedule.remaining(), online::FetchSchedule::NormalInterval);
+        now += online::FetchSchedule::NormalInterval - 1;
+        QVERIFY(!schedule.tick(false));
+        now += 1;
+        QVERIFY(schedule.tick(false));
+        schedule.fetchEnded(true);
+        QCOMPARE(schedule.remaining(), online::FetchSchedule::RetryInterval);
+        now += online::FetchSchedule::RetryInterval;
+        QVERIFY(!schedule.tick(true));
+        QCOMPARE(schedule.remaining(), online::FetchSchedule::RetryInterval);
+        now += online::FetchSchedule::RetryInterval;
+        QVERIFY(schedule.tick(false));
+        schedule.fetchEnded(false);
+        QCOMPARE(schedule.remaining(), online::FetchSchedule::NormalInterval);
+    }
+
+    void personalMessage_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<quint32>("colour");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("two lines on yellow") << u"clYellow,ilk¶ikinci"_s << quint32(0xFFFF00) << u"ilk\nikinci"_s;
+        QTest::newRow("no comma") << u"merhaba"_s << quint32(0xFFFFFF) << QString();
+        QTest::newRow("no comma, a colour") << u"clRed"_s << quint32(0xFF0000) << QString();
+        QTest::newRow("unknown colour") << u"clNothing,x"_s << quint32(0xFFFFFF) << u"x"_s;
+        QTest::newRow("empty colour") << u",a|b,c"_s << quint32(0xFFFFFF) << u"a\1b,c"_s;
+        QTest::newRow("hex colour") << u"$0000FF,x"_s << quint32(0xFF0000) << u"x"_s;
+    }
+    void personalMessage()
+    {
+        QFETCH(QString, message);
+        QFETCH(quint32, colour);
+        QFETCH(QString, label);
+        using online::PersonalMessage;
+        QCOMPARE(PersonalMessage::colourValue(PersonalMessage::colourName(message)), colour);
+        QCOMPARE(PersonalMessage::labelText(message), label);
     }
 
     void linkCommandsAndAddress()
