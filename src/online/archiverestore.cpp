@@ -278,6 +278,7 @@ private:
             if (!out.open(QIODevice::WriteOnly))
                 throw codeFailure(ArchiveRestore::TempFileError);
             readSection(&out);
+            out.flush();
             const QDateTime stamp = fromDosTime(dosTime);
             if (stamp.isValid())
                 out.setFileTime(stamp, QFileDevice::FileModificationTime);

@@ -3,6 +3,8 @@
 #include "support/toolrun.h"
 #include "updatefixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,10 +79,11 @@ private Q_SLOTS:
                                 u"EK\\ALT\\not.txt"_s};
         const ToolRun check = update(u"check"_s, package());
         QCOMPARE(check.exitCode, 0);
-        QCOMPARE(check.lines(), QStringList{u"{\"kind\":\"full\",\"headerOk\":true,\"date\":\"01.01.2030\","
-                                           "\"newer\":true,\"files\":[\"DATA\\\\urunler.dat\","
-                                           "\"DATA\\\\yeni.txt\",\"DATARSM\\\\buyuk.bin\","
-                                           "\"EK\\\\ALT\\\\not.txt\"]}"_s});
+        QCOMPARE(check.lines().size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(check.out).object(),
+                 QJsonDocument::fromJson(R"({"kind":"full","headerOk":true,"date":"01.01.2030","newer":true,)"
+                                         R"("files":["DATA\\urunler.dat","DATA\\yeni.txt","DATARSM\\buyuk.bin",)"
+                                         R"("EK\\ALT\\not.txt"]})").object());
 
         QMap<QString, QByteArray> expected = snapshot(m_case);
         const QMap<QString, QByteArray> packed = snapshot(source);
@@ -184,7 +187,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(package(), bytes));
         const ToolRun check = update(u"check"_s, package());
         QCOMPARE(check.exitCode, 0);
-        QCOMPARE(check.lines(), QStringList{json});
+        QCOMPARE(check.lines().size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(check.out).object(), QJsonDocument::fromJson(json.toUtf8()).object());
     }
 };
 
