@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("full read as price") << le32(full.size()) + full + tail << PackageKind::Price << false << "";
         QTest::newRow("length off by one") << le32(full.size() + 1) + full + tail << PackageKind::Full << false << "";
         QTest::newRow("other text") << le32(full.size()) + QByteArray(full).replace("KARPE", "KARPA") + tail
-                                    << PackageKind::Full << false << "";
+                                    << PackageKind::Full << false << "05.06.2024";
         QTest::newRow("impossible date") << le32(full.size()) + fullHeaderText("31.02.2024") + tail
                                          << PackageKind::Full << false << "31.02.2024";
         QTest::newRow("no date") << le32(full.size()) + fullHeaderText("xx.yy.zzzz") + tail

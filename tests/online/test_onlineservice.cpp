@@ -50,7 +50,7 @@ private Q_SLOTS:
         QTest::newRow("after") << "W= x" << "W=x";
         QTest::newRow("before") << "W =x" << "W=x";
         QTest::newRow("inside a value") << "M1-1=a = b" << "M1-1=a=b";
-        QTest::newRow("double blanks keep one") << "W  =  x" << "W = x";
+        QTest::newRow("double blanks") << "W  =  x" << "W=x";
     }
     void cleanLine()
     {
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QStringList ticker;
         for (qsizetype i = 0; i < v.ticker.size(); ++i)
             ticker << v.ticker.at(i).item(int(i + 1)) + u'>' + v.ticker.at(i).link;
-        QCOMPARE(ticker, (QStringList{u"\x02" "1\x01Havuz Pompaları>G01"_s, u"\x05" "2\x01Düz yazı>"_s,
+        QCOMPARE(ticker, (QStringList{u"\x02" "1\x01Havuz Pompaları>G01"_s, u"\x05" "2\x01" "Düz yazı>"_s,
                                       u"\x05" "3\x01" "Bağsız>"_s}));
         QVERIFY(IndexView::isDownloadLink(v.news.at(0).entries.at(0).link));
         QVERIFY(!IndexView::isDownloadLink(u"http://x.test/a.htm"_s));

@@ -142,7 +142,7 @@ private Q_SLOTS:
         QTest::newRow("truncated") << whole.left(whole.size() - 100) << u"Arşiv dosyası okuma hatası"_s;
         QTest::newRow("bad mark") << archive("01.06.2024", {good, entry("DATA\\b", QByteArray("EC1\0", 4) + le32(0))})
                                   << u"Geçersiz arşiv türü"_s;
-        QTest::newRow("older") << archive("31.05.2024", {good}) << u"(31.05.2024) mecvut durumdan daha ESKİ."_s;
+        QTest::newRow("older") << archive("29.05.2024", {good}) << u"(29.05.2024) mecvut durumdan daha ESKİ."_s;
         QTest::newRow("same day") << archive("30.05.2024", {good}) << u"(30.05.2024) mecvut durumdan daha ESKİ."_s;
         const QByteArray price = priceHeaderText("01.06.2024");
         QTest::newRow("price package") << le16(price.size()) + price + QByteArray(40, '\0')
