@@ -68,6 +68,7 @@ private:
             break;
         case Mode::Held:
             socket->write(out + r.body.left(half));
+            socket->flush();
             m_held.append({QPointer<QTcpSocket>(socket), r.body.mid(half)});
             break;
         }
