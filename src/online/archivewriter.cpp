@@ -80,8 +80,9 @@ bool writeEntry(QIODevice &out, const QString &name, quint32 stamp, QIODevice &d
 
 } // namespace
 
-QStringList ArchiveWriter::collectFiles(const QString &folder, const QString &exclude)
+QStringList ArchiveWriter::collectFiles(const QString &folderPath, const QString &exclude)
 {
+    const QString folder = QFileInfo(folderPath).absoluteFilePath();
     const QDir root(folder);
     const QString excluded = exclude.isEmpty() ? QString() : QFileInfo(exclude).absoluteFilePath();
     QStringList files;
@@ -96,9 +97,10 @@ QStringList ArchiveWriter::collectFiles(const QString &folder, const QString &ex
     return files;
 }
 
-bool ArchiveWriter::write(const QString &folder, const QString &package, const QString &date,
+bool ArchiveWriter::write(const QString &folderPath, const QString &package, const QString &date,
                           QString *error)
 {
+    const QString folder = QFileInfo(folderPath).absoluteFilePath();
     auto fail = [error](const QString &text) {
         if (error)
             *error = text;

@@ -1,4 +1,5 @@
 #include "online/archiverestore.h"
+#include "online/archivewriter.h"
 #include "online/packageheader.h"
 #include "updatefixture.h"
 
@@ -294,6 +295,27 @@ private Q_SLOTS:
         const ArchiveRestore::Result result = ArchiveRestore::restore(packagePath(), m_target);
         QCOMPARE(result.errorText, u"Dosya yazma hatası: DATA\\engel.dat"_s);
         QCOMPARE(snapshot(m_root), before);
+    }
+
+    void packerRoundTrip()
+    {
+        // The program's packer, given a relative folder, stores names relative
+        // to it; restoring the package elsewhere gives the same files.
+        QVERIFY(writeFile(m_root + u"/kaynak/DATA/urunler.dat"_s, QByteArray(50000, 'u')));
+        QVERIFY(writeFile(m_root + u"/kaynak/DATARSM/b.jpg"_s, "resim"));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(m_root);
+        QString error;
+        const bool written = online::ArchiveWriter::write(u"kaynak"_s, packagePath(), u"01.02.2024"_s, &error);
+        QDir::setCurrent(previous);
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(ArchiveRestore::inspect(packagePath()).names,
+                 (QStringList{u"DATA\\urunler.dat"_s, u"DATARSM\\b.jpg"_s}));
+        const ArchiveRestore::Result result = ArchiveRestore::restore(packagePath(), m_target);
+        QVERIFY(result.ok);
+        QCOMPARE(result.fileCount, 2);
+        QCOMPARE(readFile(m_target + u"/DATA/urunler.dat"_s), QByteArray(50000, 'u'));
+        QCOMPARE(readFile(m_target + u"/DATARSM/b.jpg"_s), QByteArray("resim"));
     }
 
     void inspectListsNames()

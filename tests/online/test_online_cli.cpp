@@ -81,10 +81,11 @@ private Q_SLOTS:
     {
         m_server.setResponse(u"/held"_s, Response{200, QByteArray(200000, 'h'), {}, Response::Mode::Held});
         HttpTransfer transfer;
-        QSignalSpy progress(&transfer, &HttpTransfer::progress);
         QSignalSpy finished(&transfer, &HttpTransfer::finished);
+        const qsizetype requests = m_server.requests().size();
         transfer.start(QUrl(m_server.url(u"/held"_s)), HttpTransfer::PackageLimit);
-        QVERIFY(progress.wait());
+        QTRY_VERIFY(m_server.requests().size() > requests);
+        QVERIFY(transfer.isRunning());
         transfer.cancel();
         QVERIFY(finished.count() == 1 || finished.wait());
         QCOMPARE(finished.first().first().toBool(), false);
@@ -224,9 +225,9 @@ private Q_SLOTS:
     {
         m_server.setResponse(u"/yavas.upz"_s, Response{200, QByteArray(300000, 'p'), {}, Response::Mode::Held});
         UpdateDownload download(online::PackageKind::Price, m_server.url(u"/yavas.upz"_s), m_tmp.path());
-        QSignalSpy progress(&download, &UpdateDownload::progress);
+        const qsizetype requests = m_server.requests().size();
         download.start();
-        QVERIFY(progress.wait());
+        QTRY_VERIFY(m_server.requests().size() > requests);
         download.cancel();
         QCOMPARE(download.outcome(), UpdateDownload::Outcome::Cancelled);
         FakeDialogs dialogs;
