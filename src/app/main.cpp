@@ -2,22 +2,76 @@
 #include "catalogue/ui/htmlform.h"
 #include "catalogue/ui/mainwindow.h"
 #include "foundation/startdocument.h"
+#include "foundation/appstate.h"
+#include "foundation/settings.h"
 #include "foundation/startup.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
 #include "foundation/ui/tfbakim.h"
 #include "offers/ui/dosyaopen.h"
 #include "offers/ui/offerdocumentopener.h"
+#include "online/onlineservice.h"
+#include "online/ui/onlinewindow.h"
+#include "online/updateapplier.h"
+#include "platform/browserversion.h"
+#include "platform/installsettings.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/qtdialogs.h"
 #include "poolcalc/ui/selectorwindows.h"
 #include "units/ui/birimdonusum.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The online window, hidden until asked for or a new index arrives, with the
+// main window's menu items, commands and update steps.
+void createOnlineWindow(TFMAIN *mainWindow, std::unique_ptr<online::OnlineService> &service)
+{
+    const InstallSettings &install = installSettings();
+    service = std::make_unique<online::OnlineService>(settings(), appState().dataFolder,
+                                                      install.installationId);
+    service->load(QDate::currentDate().toString(u"dd.MM.yyyy"_s), install.webSite,
+                  install.email);
+    OnlineWindow::Hooks hooks;
+    hooks.runCommandLink = [mainWindow](const QString &link) { mainWindow->runCommandLink(link); };
+    hooks.setClosePermission = [mainWindow](bool allowed) { mainWindow->setClosePermission(allowed); };
+    hooks.setMessageMenuVisible = [mainWindow](bool visible) { mainWindow->actOzelMesaj()->setVisible(visible); };
+    hooks.pauseSlideshow = [mainWindow] { mainWindow->pauseSlideshow(); };
+    hooks.resumeSlideshow = [mainWindow] { mainWindow->resumeSlideshow(); };
+    hooks.aboutBoxOpen = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+            return w->isVisible() && w->objectName() == u"TFHAKKINDA"_s && w->isModal();
+        });
+    };
+    hooks.mainWindowActivated = [mainWindow] { return mainWindow->wasActivated(); };
+    hooks.applyPackage = [mainWindow](const QString &file) {
+        online::FunctionUpdateHost host = mainWindow->updateHost();
+        online::UpdateApplier(dialogs(), host, settings(), settingsFilePath(), appState().dataFolder)
+            .apply(file);
+    };
+    hooks.browserVersion = browserVersionText();
+    hooks.tempFolder = appState().tempFolder;
+    auto *window = new OnlineWindow(*service, std::move(hooks), mainWindow);
+    window->setIndexUrl(online::OnlineService::indexUrl(install.onlineIndexAddress));
+    QObject::connect(mainWindow->actOnline(), &QAction::triggered, window, &OnlineWindow::showWindow);
+    QObject::connect(mainWindow->actOzelMesaj(), &QAction::triggered, window, &OnlineWindow::showMessage);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -35,6 +89,7 @@ int main(int argc, char *argv[])
 
     QPointer<TFHAKKINDA> splash;
     TFMAIN *mainWindow = nullptr;
+    std::unique_ptr<online::OnlineService> onlineService;
 
     StartupSteps steps = coreStartupSteps();
     steps.showSplash = [&] { splash = showSplash(); };
@@ -62,6 +117,7 @@ int main(int argc, char *argv[])
         qtDialogs.setParent(mainWindow);
         qtSelector.setParent(mainWindow);
         setFindWindow(new TFARAFORM(mainWindow));
+        createOnlineWindow(mainWindow, onlineService);
         auto *htmlForm = new TFHTMLFORM(mainWindow);
         mainWindow->setHtmlWindowShower([htmlForm](const QString &caption, const QStringList &lines) {
             htmlForm->showHtmlWindow(caption, lines);

@@ -34,6 +34,7 @@ InstallSettings loadInstallSettings(const QString &installFolder)
     readInto(ini, "CompanyFullName", s.companyFullName);
     readInto(ini, "CataloguePassword", s.cataloguePassword);
     readInto(ini, "MailCommand", s.mailCommand);
+    readInto(ini, "InstallationId", s.installationId);
     return s;
 }
 

@@ -17,7 +17,11 @@
 //   CompanyFullName=ORVAK Havuz Ekipmanları San. ve Tic. A.Ş.
 //   CataloguePassword=...
 //   MailCommand=xdg-email
+//   InstallationId=...
 //
+// The online index address names the index file itself, or (ending in "/")
+// the maker's server, whose "online/ov2005.ini" is the index. The installation
+// identifier picks the personal messages meant for this installation.
 // The catalogue password is a secret: it is handed to the store and nowhere
 // else (never logged, shown or written).
 struct InstallSettings {
@@ -30,6 +34,7 @@ struct InstallSettings {
     QString companyFullName = QStringLiteral("ORVAK Havuz Ekipmanları San. ve Tic. A.Ş.");
     QString cataloguePassword = QStringLiteral("KLM482915");
     QString mailCommand = QStringLiteral("xdg-email");
+    QString installationId; // empty: only messages to every installation
 };
 
 // Reads `installFolder` + "orvak.ini" over the defaults.

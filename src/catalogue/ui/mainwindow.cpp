@@ -5,12 +5,14 @@
 #include "catalogue/search.h"
 #include "foundation/appstate.h"
 #include "foundation/cp1254.h"
+#include "foundation/settings.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/settingsdialog.h"
 #include "offers/ui/dosyaopen.h"
 #include "proforma/ui/proformaopen.h"
+#include "online/updateapplier.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
@@ -514,7 +516,8 @@ void TFMAIN::createActions()
         make(QStringLiteral("Ayarlar"), 21, [this] { runModal([this] { editSettings(this); }); });
     m_actBoruFiyatlari = make(QStringLiteral("Boru Fiyatları"), 22, nullptr);
     m_actOzelMesaj = make(QStringLiteral("&Size Özel Mesaj"), 16, nullptr);
-    m_actDosyadanGuncelle = make(QStringLiteral("&Dosyadan güncelle"), 13, nullptr);
+    m_actDosyadanGuncelle =
+        make(QStringLiteral("&Dosyadan güncelle"), 13, [this] { updateFromFile(); });
     m_actBirimDonusum =
         make(QStringLiteral("Birim Dönüşümü"), 21, [this] { showUnitConversion(this); });
 }
@@ -1107,6 +1110,44 @@ void TFMAIN::runModal(const std::function<void()> &tool)
     pauseSlideshow();
     tool();
     resumeSlideshow();
+}
+
+online::FunctionUpdateHost TFMAIN::updateHost()
+{
+    online::FunctionUpdateHost host;
+    host.closeCatalogueStep = [] { closeCatalogue(); };
+    host.reopenCatalogueStep = [] { openCatalogue(); };
+    host.reloadTreeStep = [this] { loadGroupTree(); };
+    host.setMainWindowEnabledStep = [this](bool enabled) { setEnabled(enabled); };
+    host.setInfoStep = [this](const QString &text) {
+        setInfo(text);
+        m_info->repaint();
+    };
+    host.setProgressStep = [this](int percent) {
+        m_progress->setRange(0, 100);
+        m_progress->setValue(percent);
+        m_progress->setVisible(percent < 100);
+    };
+    host.pauseSlideshowStep = [this] { pauseSlideshow(); };
+    host.resumeSlideshowStep = [this] { resumeSlideshow(); };
+    host.prepareForUpdateStep = [this] {
+        m_treePanel->hide();
+        m_viewer->hide();
+        m_title->hide();
+        m_slide->show();
+        m_actPencereyiKapat->setEnabled(false);
+        setInfo(QString());
+        repaint();
+    };
+    return host;
+}
+
+void TFMAIN::updateFromFile()
+{
+    online::FunctionUpdateHost host = updateHost();
+    online::UpdateApplier(dialogs(), host, settings(), settingsFilePath(), appState().dataFolder)
+        .updateFromFile();
+    m_progress->hide();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "catalogue/history.h"
 #include "catalogue/navigation.h"
 #include "catalogue/slideshow.h"
+#include "online/functionupdatehost.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -151,6 +152,10 @@ public:
     const catalogue::GroupTree &groupTree() const { return m_tree; }
     const QStringList &slidePictures() const { return m_pictures; }
     bool closeAllowed() const { return m_close.isAllowed(); }
+    bool wasActivated() const { return m_activated; }
+    // The steps applying an update package takes in this window: catalogue
+    // closed and reopened, window disabled, information line, tree reloaded.
+    online::FunctionUpdateHost updateHost();
 
     QTreeWidget *tree() const { return m_treeView; }
     QLineEdit *filterField() const { return m_filter; }
@@ -204,6 +209,8 @@ private:
     void slideTick();
     void transitionFinished();
     void runModal(const std::function<void()> &tool);
+    // "&Dosyadan güncelle": a package chosen from disk applied to the data.
+    void updateFromFile();
     catalogue::CatalogueSource *source();
     int language() const;
 

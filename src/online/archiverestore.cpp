@@ -1,0 +1,496 @@
+#include "online/archiverestore.h"
+
+#include "foundation/cp1254.h"
+#include "online/packageheader.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace online
+{
+
+namespace
+{
+
+const QString kFileList = u"FILE:LIST"_s;
+const QString kNextDisk = u"NEXT:DISK"_s;
+const QString kRaisedRead = u"Arşiv dosyası okuma hatası"_s;
+const QString kRaisedKind = u"Geçersiz arşiv türü"_s;
+const QByteArray kSectionMark("EC2\0", 4);
+constexpr qint32 kMaxNameLength = 32767;
+constexpr qint64 kCopyChunk = 1 << 16;
+
+// Thrown inside the reader; `raised` marks an archive that cannot be read as
+// one at all (as opposed to a restore that fails with an error code).
+struct Failure {
+    int code = ArchiveRestore::NoError;
+    QString text;
+    bool raised = false;
+};
+
+Failure codeFailure(int code, const QString &detail = {})
+{
+    const QString text = ArchiveRestore::errorText(code);
+    return {code, detail.isEmpty() ? text : text + u": "_s + detail, false};
+}
+
+Failure raisedFailure(const QString &text)
+{
+    return {ArchiveRestore::ArchiveReadError, text, true};
+}
+
+// The packed DOS date and time (date in the high word) as a local time.
+QDateTime fromDosTime(quint32 packed)
+{
+    const quint32 date = packed >> 16;
+    const quint32 time = packed & 0xFFFF;
+    const QDate d(int(1980 + (date >> 9)), int((date >> 5) & 0x0F), int(date & 0x1F));
+    const QTime t(int(time >> 11), int((time >> 5) & 0x3F), int((time & 0x1F) * 2));
+    if (!d.isValid() || !t.isValid())
+        return {};
+    return QDateTime(d, t);
+}
+
+// Reads the archive file, every length bounded by the bytes left.
+class Reader
+{
+public:
+    explicit Reader(const QString &path) : m_file(path) {}
+
+    bool open()
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        m_size = m_file.size();
+        return true;
+    }
+    qint64 left() const { return m_size - m_file.pos(); }
+    bool seek(qint64 pos) { return m_file.seek(pos); }
+
+    QByteArray take(qint64 n)
+    {
+        if (n < 0 || n > left())
+            throw raisedFailure(kRaisedRead);
+        QByteArray bytes = m_file.read(n);
+        if (bytes.size() != n)
+            throw raisedFailure(kRaisedRead);
+        return bytes;
+    }
+    qint32 int32()
+    {
+        const QByteArray b = take(4);
+        return qFromLittleEndian<qint32>(b.constData());
+    }
+    // Copies `n` stored bytes to `out` (null: read past them).
+    void copy(qint64 n, QIODevice *out)
+    {
+        if (n > left())
+            throw raisedFailure(kRaisedRead);
+        char buffer[kCopyChunk];
+        while (n > 0) {
+            const qint64 chunk = qMin(n, kCopyChunk);
+            if (m_file.read(buffer, chunk) != chunk)
+                throw raisedFailure(kRaisedRead);
+            if (out && out->write(buffer, chunk) != chunk)
+                throw codeFailure(ArchiveRestore::TempFileError);
+            n -= chunk;
+        }
+    }
+
+private:
+    QFile m_file;
+    qint64 m_size = 0;
+};
+
+// Names of the target tree matched regardless of letter case, the exact
+// spelling first; a folder is listed once.
+class CaseMap
+{
+public:
+    QString resolve(const QString &root, const QString &relative)
+    {
+        QString done = root;
+        const QStringList parts = relative.split(u'/');
+        for (const QString &part : parts) {
+            done += u'/' + existingName(done, part);
+        }
+        return done;
+    }
+    void added(const QString &path)
+    {
+        const QFileInfo fi(path);
+        auto it = m_folders.find(fi.path());
+        if (it != m_folders.end())
+            it->insert(fi.fileName().toCaseFolded(), fi.fileName());
+    }
+
+private:
+    QString existingName(const QString &folder, const QString &name)
+    {
+        if (QFileInfo::exists(folder + u'/' + name))
+            return name;
+        auto it = m_folders.find(folder);
+        if (it == m_folders.end()) {
+            QHash<QString, QString> names;
+            const QStringList entries = QDir(folder).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString &e : entries)
+                names.insert(e.toCaseFolded(), e);
+            it = m_folders.insert(folder, names);
+        }
+        return it->value(name.toCaseFolded(), name);
+    }
+
+    QHash<QString, QHash<QString, QString>> m_folders;
+};
+
+// Whether `path`, following the symbolic links of its existing part, stays
+// inside `canonicalRoot`.
+bool staysUnder(const QString &canonicalRoot, const QString &path)
+{
+    QString existing = path;
+    QString rest;
+    for (;;) {
+        const QFileInfo fi(existing);
+        if (fi.isSymLink() && !fi.exists())
+            return false; // a dangling link could point anywhere
+        if (fi.exists())
+            break;
+        rest = rest.isEmpty() ? fi.fileName() : fi.fileName() + u'/' + rest;
+        const QString parent = fi.path();
+        if (parent == existing)
+            return false;
+        existing = parent;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    const QString full = rest.isEmpty() ? canonical : canonical + u'/' + rest;
+    return full.startsWith(canonicalRoot + u'/');
+}
+
+bool renamePath(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+struct StagedFile {
+    QString storedName;
+    QString relative;
+    QString stagedPath;
+};
+
+class Restorer
+{
+public:
+    Restorer(const QString &archive, const QString &target, const ArchiveRestore::Events &events)
+        : m_reader(archive), m_archive(archive), m_target(target), m_events(events)
+    {
+    }
+
+    ArchiveRestore::Result run()
+    {
+        try {
+            if (!QFileInfo::exists(m_archive) || !m_reader.open())
+                throw codeFailure(ArchiveRestore::ArchiveReadError);
+            if (writing())
+                prepareTarget();
+            readArchive();
+            if (writing())
+                commit();
+            m_result.ok = true;
+        } catch (const Failure &f) {
+            m_result.ok = false;
+            m_result.errorCode = f.code;
+            if (f.raised) {
+                m_result.raisedText = f.text;
+            } else {
+                m_result.errorText = f.text;
+                if (m_events.error)
+                    m_events.error(f.code, f.text);
+            }
+        }
+        return m_result;
+    }
+
+private:
+    bool writing() const { return !m_target.isEmpty(); }
+
+    void prepareTarget()
+    {
+        m_canonicalTarget = QFileInfo(m_target).canonicalFilePath();
+        if (m_canonicalTarget.isEmpty() || !QFileInfo(m_target).isDir())
+            throw codeFailure(ArchiveRestore::FileWriteError, QDir::toNativeSeparators(m_target));
+        m_staging = std::make_unique<QTemporaryDir>(m_target + u"/.orvak-guncelleme-XXXXXX"_s);
+        if (!m_staging->isValid())
+            throw codeFailure(ArchiveRestore::TempFileError);
+    }
+
+    void readArchive()
+    {
+        const PackageHeader header = PackageHeader::read(m_archive, PackageKind::Full);
+        if (!header.isValid())
+            throw raisedFailure(kRaisedRead);
+        m_result.headerText = header.text();
+        if (!m_reader.seek(header.size()))
+            throw raisedFailure(kRaisedRead);
+        m_total = qMax<qint64>(0, m_reader.int32());
+        m_result.fileCount = m_reader.int32();
+        for (;;) {
+            const qint32 nameLength = m_reader.int32();
+            if (nameLength == 0)
+                break;
+            if (nameLength < 0 || nameLength > kMaxNameLength)
+                throw codeFailure(ArchiveRestore::ArchiveInvalid);
+            const QString name = cp1254::decode(m_reader.take(nameLength));
+            const quint32 dosTime = quint32(m_reader.int32());
+            if (name == kFileList) {
+                readSection(nullptr);
+                continue;
+            }
+            if (name.startsWith(kNextDisk)) // a further volume is declined
+                throw codeFailure(ArchiveRestore::ArchiveReadError, name);
+            const std::optional<QString> relative = ArchiveRestore::relativeTarget(name);
+            if (!relative)
+                throw codeFailure(ArchiveRestore::ArchiveInvalid, name);
+            if (!writing()) {
+                readSection(nullptr);
+                m_result.names.append(name);
+                continue;
+            }
+            if (!staysUnder(m_canonicalTarget, m_caseMap.resolve(m_target, *relative)))
+                throw codeFailure(ArchiveRestore::ArchiveInvalid, name);
+            StagedFile staged{name, *relative,
+                              m_staging->filePath(QString::number(m_staged.size()))};
+            QFile out(staged.stagedPath);
+            if (!out.open(QIODevice::WriteOnly))
+                throw codeFailure(ArchiveRestore::TempFileError);
+            readSection(&out);
+            out.flush();
+            const QDateTime stamp = fromDosTime(dosTime);
+            if (stamp.isValid())
+                out.setFileTime(stamp, QFileDevice::FileModificationTime);
+            out.close();
+            if (out.error() != QFileDevice::NoError)
+                throw codeFailure(ArchiveRestore::TempFileError);
+            m_staged.push_back(staged);
+            m_result.names.append(name);
+        }
+        if (m_reader.left() != 0)
+            throw codeFailure(ArchiveRestore::ArchiveInvalid);
+    }
+
+    void readSection(QIODevice *out)
+    {
+        if (m_reader.take(kSectionMark.size()) != kSectionMark)
+            throw raisedFailure(kRaisedKind);
+        for (;;) {
+            const qint64 length = m_reader.int32();
+            if (length == 0)
+                return;
+            if (length > 0) {
+                if (length > kMaxCompressed) // cannot inflate to a block's bytes
+                    throw codeFailure(ArchiveRestore::InflateError);
+                inflateBlock(m_reader.take(length), out);
+            } else {
+                m_reader.copy(-length, out);
+                advance(-length);
+            }
+        }
+    }
+
+    void inflateBlock(const QByteArray &data, QIODevice *out)
+    {
+        char buffer[ArchiveRestore::MaxBlockOutput + 1];
+        z_stream zs{};
+        if (inflateInit(&zs) != Z_OK)
+            throw codeFailure(ArchiveRestore::InflateError);
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        zs.avail_in = uInt(data.size());
+        zs.next_out = reinterpret_cast<Bytef *>(buffer);
+        zs.avail_out = sizeof buffer;
+        const int rc = inflate(&zs, Z_FINISH);
+        const qint64 produced = qint64(zs.total_out);
+        const bool whole = rc == Z_STREAM_END && zs.avail_in == 0;
+        inflateEnd(&zs);
+        if (!whole || produced > ArchiveRestore::MaxBlockOutput)
+            throw codeFailure(ArchiveRestore::InflateError);
+        if (out && out->write(buffer, produced) != produced)
+            throw codeFailure(ArchiveRestore::TempFileError);
+        advance(produced);
+    }
+
+    void advance(qint64 bytes)
+    {
+        m_done += bytes;
+        if (!m_events.progress || m_total <= 0)
+            return;
+        const int percent = int(qMin<qint64>(100, m_done * 100 / m_total));
+        if (percent != m_percent) {
+            m_percent = percent;
+            m_events.progress(percent);
+        }
+    }
+
+    // Moves the staged files into place. Replaced files are first moved into
+    // the staging folder, so that a failing move can put everything back.
+    void commit()
+    {
+        struct Move {
+            QString destination;
+            QString staged;
+            QString backup; // empty: nothing was replaced
+        };
+        std::vector<Move> moves;
+        QStringList createdFolders;
+        const QString backups = m_staging->filePath(u"eski"_s);
+        auto rollBack = [&] {
+            for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+                renamePath(it->destination, it->staged);
+                if (!it->backup.isEmpty())
+                    renamePath(it->backup, it->destination);
+            }
+            for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
+                QDir().rmdir(*it);
+        };
+        try {
+            if (!QDir().mkpath(backups))
+                throw codeFailure(ArchiveRestore::TempFileError);
+            for (const StagedFile &file : m_staged) {
+                const QString destination = m_caseMap.resolve(m_target, file.relative);
+                if (!staysUnder(m_canonicalTarget, destination))
+                    throw codeFailure(ArchiveRestore::ArchiveInvalid, file.storedName);
+                makeFolders(QFileInfo(destination).path(), createdFolders, file.storedName);
+                Move move{destination, file.stagedPath, {}};
+                const QFileInfo existing(destination);
+                if (existing.exists() || existing.isSymLink()) {
+                    if (existing.isDir() && !existing.isSymLink())
+                        throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
+                    move.backup = backups + u'/' + QString::number(moves.size());
+                    if (!renamePath(destination, move.backup))
+                        throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
+                }
+                if (!renamePath(file.stagedPath, destination)) {
+                    if (!move.backup.isEmpty())
+                        renamePath(move.backup, destination);
+                    throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
+                }
+                moves.push_back(move);
+                m_caseMap.added(destination);
+            }
+        } catch (const Failure &) {
+            rollBack();
+            throw;
+        }
+        for (const StagedFile &file : m_staged) {
+            ++m_result.restored;
+            if (m_events.fileRestored)
+                m_events.fileRestored(file.storedName);
+        }
+    }
+
+    void makeFolders(const QString &folder, QStringList &created, const QString &storedName)
+    {
+        if (QFileInfo(folder).isDir())
+            return;
+        makeFolders(QFileInfo(folder).path(), created, storedName);
+        if (!QDir().mkdir(folder))
+            throw codeFailure(ArchiveRestore::FileWriteError, storedName);
+        created.append(folder);
+        m_caseMap.added(folder);
+    }
+
+    static constexpr qint64 kMaxCompressed = ArchiveRestore::MaxBlockOutput + 64;
+
+    Reader m_reader;
+    QString m_archive;
+    QString m_target;
+    QString m_canonicalTarget;
+    ArchiveRestore::Events m_events;
+    ArchiveRestore::Result m_result;
+    std::unique_ptr<QTemporaryDir> m_staging;
+    std::vector<StagedFile> m_staged;
+    CaseMap m_caseMap;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    int m_percent = -1;
+};
+
+} // namespace
+
+QString ArchiveRestore::errorText(int code)
+{
+    switch (code) {
+    case FileReadError:
+        return u"Dosya okuma hatası"_s;
+    case FileWriteError:
+        return u"Dosya yazma hatası"_s;
+    case ArchiveReadError:
+        return u"Arşiv dosyası okunamadı"_s;
+    case ArchiveWriteError:
+        return u"Arşiv dosyasına yazma hatası"_s;
+    case ArchiveInvalid:
+        return u"Arşiv dosyası geçersiz"_s;
+    case InflateError:
+        return u"Sıkıştırma hatası"_s;
+    case TempFileError:
+        return u"Geçici dosya oluşturma hatası"_s;
+    default:
+        return {};
+    }
+}
+
+ArchiveRestore::Result ArchiveRestore::restore(const QString &archive, const QString &targetFolder,
+                                               const Events &events)
+{
+    QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    return Restorer(archive, target, events).run();
+}
+
+ArchiveRestore::Result ArchiveRestore::inspect(const QString &archive)
+{
+    return Restorer(archive, {}, {}).run();
+}
+
+std::optional<QString> ArchiveRestore::relativeTarget(const QString &storedName)
+{
+    QString name = storedName;
+    if (name.startsWith(u"\\\\"_s))
+        name = name.mid(2);
+    else if (name.size() >= 3 && name.at(1) == u':' && name.at(2) == u'\\')
+        name = name.mid(3);
+    else if (name.startsWith(u'\\'))
+        name = name.mid(1);
+    name.replace(u'\\', u'/');
+    if (name.startsWith(u'/'))
+        return std::nullopt;
+    QStringList parts;
+    for (const QString &part : name.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u"."_s)
+            continue;
+        if (part == u".."_s)
+            return std::nullopt;
+        for (const QChar ch : part) {
+            if (ch.unicode() < 32 || QStringView(u":*?\"<>|").contains(ch))
+                return std::nullopt;
+        }
+        parts.append(part);
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(u'/');
+}
+
+} // namespace online

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QIODevice;
+class QNetworkAccessManager;
+
+
+namespace online
+{
+
+// One HTTP GET of the index or of a package: the user agent "ORVAK HTTPGet",
+// any type accepted, never from a cache, no redirects followed. The transfer
+// stops as failed past its size limit, on an HTTP error status, and when the
+// server stops before the length it announced.
+class HttpTransfer : public QObject
+{
+    Q_OBJECT
+public:
+    static const QByteArray UserAgent;
+    static constexpr qint64 IndexLimit = 1 << 20;          // 1 MB
+    static constexpr qint64 PackageLimit = qint64(512) << 20; // 512 MB
+    static constexpr int StallTimeoutMs = 60000;
+
+    explicit HttpTransfer(QObject *parent = nullptr);
+    ~HttpTransfer() override;
+
+    // Starts the transfer; the body goes to `sink` when given (it must stay
+    // open until finished), else it is kept (body()).
+    void start(const QUrl &url, qint64 limit, QIODevice *sink = nullptr);
+    void cancel();
+    bool isRunning() const { return m_reply; }
+
+    QByteArray body() const { return m_body; }
+    qint64 received() const { return m_received; }
+    QString errorText() const { return m_error; }
+
+    // Runs a transfer to its end in a local event loop; true when it
+    // succeeded.
+    bool run(const QUrl &url, qint64 limit, QIODevice *sink = nullptr);
+
+Q_SIGNALS:
+    void progress(qint64 total, qint64 received);
+    // `ok` false on any failure or cancel (errorText() says which).
+    void finished(bool ok);
+
+private:
+    void readAvailable();
+    // Takes a piece of the body; a text when it cannot be taken.
+    QString consume(const QByteArray &chunk);
+    void done();
+    void fail(const QString &text);
+
+    QNetworkAccessManager *m_manager;
+    QPointer<QNetworkReply> m_reply;
+    QIODevice *m_sink = nullptr;
+    QByteArray m_body;
+    qint64 m_received = 0;
+    qint64 m_limit = 0;
+    QString m_error;
+    bool m_cancelled = false;
+};
+
+} // namespace online

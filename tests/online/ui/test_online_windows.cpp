@@ -1,0 +1,142 @@
+#include "foundation/settings.h"
+#include "online/onlineservice.h"
+#include "online/ui/messagewindow.h"
+#include "online/ui/onlinewindow.h"
+#include "online/onlinefixture.h"
+#include "support/fakedialogs.h"
+#include "support/testhttpserver.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace testonline;
+
+namespace
+{
+class FixedConnection final : public ConnectionChecker
+{
+public:
+    explicit FixedConnection(ConnectionState *state) : m_state(state) {}
+    ConnectionState state() const override { return *m_state; }
+
+private:
+    ConnectionState *m_state;
+};
+} // namespace
+
+// The online window's wiring: the built-in index, fetches on a fake clock,
+// the pop-up on a new number, the close permission, and the message window.
+class TestOnlineWindows : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    TestHttpServer m_server;
+    AppSettings m_settings;
+    ConnectionState m_state = ConnectionState::NotConnected;
+    qint64 m_now = 0;
+    QStringList m_calls;
+
+    std::unique_ptr<OnlineWindow> makeWindow(online::OnlineService &service)
+    {
+        OnlineWindow::Hooks hooks;
+        hooks.setClosePermission = [this](bool allowed) { m_calls << (allowed ? u"close on"_s : u"close off"_s); };
+        hooks.setMessageMenuVisible = [this](bool visible) { m_calls << (visible ? u"menu on"_s : u"menu off"_s); };
+        hooks.runCommandLink = [this](const QString &link) { m_calls << u"link "_s + link; };
+        hooks.tempFolder = m_tmp.path();
+        // The personal message waits for the main window, which these tests do not have.
+        hooks.mainWindowActivated = [] { return false; };
+        auto window = std::make_unique<OnlineWindow>(service, hooks, nullptr,
+                                                     std::make_unique<FixedConnection>(&m_state),
+                                                     [this] { return m_now; });
+        window->setIndexUrl(QUrl(m_server.url(u"/online/ov2005.ini"_s)));
+        return window;
+    }
+
+private Q_SLOTS:
+    void builtInAndFetches()
+    {
+        online::OnlineService service(m_settings, m_tmp.path(), u"B1"_s);
+        service.load(u"14.12.2026"_s, u"https://web.test"_s, u"a@b.test"_s);
+        m_state = ConnectionState::NotConnected;
+        auto window = makeWindow(service);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->objectName(), u"TFDirekt"_s);
+        QCOMPARE(window->newsTree()->topLevelItemCount(), 1);
+        QCOMPARE(window->newsTree()->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(window->tickerList()->count(), 17);
+        QVERIFY(!window->refreshButton()->isEnabled());
+        QVERIFY(m_calls.contains(u"menu off"_s));
+
+        // The connection comes up: a fetch starts at once and pops the window up.
+        m_server.setBody(u"/online/ov2005.ini"_s, indexBytes(signedIndex(u"21"_s, {u"M||clYellow,Merhaba"_s})));
+        QSignalSpy finished(window.get(), &OnlineWindow::fetchFinished);
+        m_state = ConnectionState::Connected;
+        m_calls.clear();
+        window->checkConnection();
+        QCOMPARE(window->statusText(1), u"Bağlı"_s);
+        QVERIFY(window->isBusy());
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().first().toBool(), true);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->newsTree()->topLevelItemCount(), 2);
+        QCOMPARE(m_calls.first(), u"close off"_s);
+        QVERIFY(m_calls.contains(u"close on"_s));
+        QVERIFY(m_calls.contains(u"menu on"_s));
+        QCOMPARE(window->schedule().remaining(), online::FetchSchedule::NormalInterval);
+
+        // The news entry with a ZIP link offers "İndir".
+        window->newsTree()->setCurrentItem(window->newsTree()->topLevelItem(0)->child(0));
+        QCOMPARE(window->showButton()->text(), u"İndir"_s);
+        QVERIFY(window->showButton()->isEnabled());
+        window->newsTree()->setCurrentItem(window->newsTree()->topLevelItem(0)->child(3));
+        QCOMPARE(window->showButton()->text(), u"Göster"_s);
+        window->openCurrentLink();
+        QCOMPARE(m_calls.last(), u"link Pbilgi@orvak.test"_s);
+
+        // Two hours later the timer fetches again; the same number does not pop up.
+        window->hide();
+        m_now += online::FetchSchedule::NormalInterval;
+        window->timerTick();
+        QVERIFY(finished.wait());
+        QVERIFY(!window->isVisible());
+
+        // A failure: the message in the status bar, a retry in five minutes,
+        // the previous index kept.
+        m_server.setResponse(u"/online/ov2005.ini"_s, {500, "", {}, {}});
+        window->fetch();
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().first().toBool(), false);
+        QCOMPARE(window->statusText(2), u"Bağlantı kurulamadı."_s);
+        QCOMPARE(window->schedule().remaining(), online::FetchSchedule::RetryInterval);
+        QCOMPARE(window->newsTree()->topLevelItemCount(), 2);
+        QVERIFY(!window->isBusy());
+    }
+
+    void messageWindow()
+    {
+        QVERIFY(!MessageWindow::isOpen());
+        {
+            MessageWindow window;
+            QVERIFY(MessageWindow::isOpen());
+            QCOMPARE(window.objectName(), u"TFOZELMESAJ"_s);
+            window.setMessage(u"clYellow,ilk¶ikinci"_s);
+            QCOMPARE(window.label()->text(), u"ilk\nikinci"_s);
+            QCOMPARE(window.label()->palette().color(QPalette::Window), QColor(Qt::yellow));
+            QVERIFY(window.cancelButton()->isHidden());
+            window.show();
+            QVERIFY(window.height() <= 400 + window.okButton()->parentWidget()->sizeHint().height());
+        }
+        QVERIFY(!MessageWindow::isOpen());
+    }
+};
+
+QTEST_MAIN(TestOnlineWindows)
+#include "test_online_windows.moc"

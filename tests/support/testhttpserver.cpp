@@ -1,0 +1,132 @@
+#include "support/testhttpserver.h"
+
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace Qt::StringLiterals;
+
+class TestHttpWorker : public QObject
+{
+public:
+    explicit TestHttpWorker(TestHttpServer *owner) : m_owner(owner) {}
+
+    quint16 listen()
+    {
+        m_server = new QTcpServer(this);
+        if (!m_server->listen(QHostAddress::LocalHost, 0))
+            return 0;
+        connect(m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+        });
+        return m_server->serverPort();
+    }
+
+    void release()
+    {
+        for (const auto &[socket, rest] : std::as_const(m_held)) {
+            if (socket) {
+                socket->write(rest);
+                socket->disconnectFromHost();
+            }
+        }
+        m_held.clear();
+    }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray head = buffer.left(end);
+        m_buffers.remove(socket);
+        m_owner->recordRequest(head);
+        const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+        const QString path = QString::fromLatin1(first.value(1));
+        const TestHttpServer::Response r = m_owner->responseFor(path);
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\n";
+        for (const auto &[name, value] : r.headers)
+            out += name + ": " + value + "\r\n";
+        out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
+        using Mode = TestHttpServer::Response::Mode;
+        const qsizetype half = r.body.size() / 2;
+        switch (r.mode) {
+        case Mode::Whole:
+            socket->write(out + r.body);
+            socket->disconnectFromHost();
+            break;
+        case Mode::CutOff:
+            socket->write(out + r.body.left(half));
+            socket->disconnectFromHost();
+            break;
+        case Mode::Held:
+            socket->write(out + r.body.left(half));
+            socket->flush();
+            m_held.append({QPointer<QTcpSocket>(socket), r.body.mid(half)});
+            break;
+        }
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    TestHttpServer *m_owner;
+    QTcpServer *m_server = nullptr;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
+};
+
+TestHttpServer::TestHttpServer()
+{
+    m_worker = new TestHttpWorker(this);
+    m_worker->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_worker, [this] { m_port = m_worker->listen(); },
+                              Qt::BlockingQueuedConnection);
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+QString TestHttpServer::url(const QString &path) const
+{
+    return u"http://127.0.0.1:%1%2"_s.arg(m_port).arg(path);
+}
+
+void TestHttpServer::setResponse(const QString &path, const Response &response)
+{
+    QMutexLocker lock(&m_mutex);
+    m_responses.insert(path, response);
+}
+
+TestHttpServer::Response TestHttpServer::responseFor(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_responses.value(path, Response{404, "yok", {}, Response::Mode::Whole});
+}
+
+void TestHttpServer::release()
+{
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->release(); }, Qt::BlockingQueuedConnection);
+}
+
+void TestHttpServer::recordRequest(const QByteArray &head)
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.append(head);
+}
+
+QList<QByteArray> TestHttpServer::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+class QTcpServer;
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests, answering from its own
+// thread (so that a program the test runs and waits for can reach it). Each
+// path gets a prepared response; unknown paths get 404.
+class TestHttpServer
+{
+public:
+    struct Response {
+        enum class Mode {
+            Whole,  // status, headers and body, then the connection closes
+            CutOff, // announces the body's length, sends half of it, closes
+            Held,   // sends the headers and half the body, the rest on release()
+        };
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        Mode mode = Mode::Whole;
+    };
+
+    TestHttpServer();
+    ~TestHttpServer();
+
+    bool isListening() const { return m_port != 0; }
+    QString url(const QString &path) const;
+    void setResponse(const QString &path, const Response &response);
+    void setBody(const QString &path, const QByteArray &body) { setResponse(path, {200, body, {}, {}}); }
+    // Sends the rest of held responses and closes them.
+    void release();
+    // The request heads received so far, in order.
+    QList<QByteArray> requests() const;
+
+private:
+    friend class TestHttpWorker;
+    Response responseFor(const QString &path) const;
+    void recordRequest(const QByteArray &head);
+
+    QThread m_thread;
+    class TestHttpWorker *m_worker = nullptr;
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
+    QHash<QString, Response> m_responses;
+    QList<QByteArray> m_requests;
+};
