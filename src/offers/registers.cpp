@@ -122,8 +122,16 @@ QString registerFile(RegisterKind kind, int number, const QDate &date, const QSt
                      const QString &dataFolder)
 {
     QString name = QString::number(number);
-    if (kind == RegisterKind::Proformas && !dezsis.trimmed().isEmpty())
-        name += u("-") + toTurkishUpper(dezsis.trimmed());
+    if (kind == RegisterKind::Proformas && !dezsis.trimmed().isEmpty()) {
+        // The suffix comes from a table: it stays one name in the month
+        // folder, whatever separators it holds.
+        QString suffix = toTurkishUpper(dezsis.trimmed());
+        for (QChar &c : suffix) {
+            if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
+                c = u'_';
+        }
+        name += u("-") + suffix;
+    }
     return registerFolder(kind, date, dataFolder) + name + u(".") + registerExtension(kind);
 }
 

@@ -23,7 +23,8 @@ QString registerExtension(RegisterKind kind);
 // a separator).
 QString registerFolder(RegisterKind kind, const QDate &date, const QString &dataFolder);
 // The file of a row: NUM + ".hvz"; a proforma with a non-blank DEZSIS is
-// NUM + "-" + the trimmed DEZSIS upper-cased + ".prf".
+// NUM + "-" + the trimmed DEZSIS upper-cased + ".prf", its separators and
+// control characters written as "_".
 QString registerFile(RegisterKind kind, int number, const QDate &date, const QString &dezsis,
                      const QString &dataFolder);
 // The file of the table's current row; empty when there is none.

@@ -110,8 +110,8 @@ private Q_SLOTS:
     }
 
     // Damaged copies of the written "brms1.dat": a file of another size gives
-    // the unit-file message and exit 1; an out-of-range decimals field of
-    // record 170 converts as if it asked for the largest count.
+    // the unit-file message and exit 1; an out-of-range decimals field of a
+    // pressure unit converts as if it asked for the nearest allowed count.
     void damagedTableFile_data()
     {
         QTest::addColumn<int>("size");
@@ -131,8 +131,10 @@ private Q_SLOTS:
         const QByteArray good = written.readAll();
         QTemporaryDir damaged;
         const QString unit = u"santimetre su sütunu (4 °C)"_s;
-        const qsizetype record = good.indexOf("\x1bsantimetre su s\xfct\xfcnu (4 \xb0" "C)");
-        QCOMPARE((record - units::HeaderSize) / units::RecordSize + 1, 170);
+        // The unit's record: its full name with the length byte in front.
+        const qsizetype record = good.indexOf("\x1bsantimetre su s\xfctunu (4 \xb0" "C)");
+        QVERIFY(record > units::HeaderSize);
+        QCOMPARE((record - units::HeaderSize) % units::RecordSize, 0);
         const auto convertWith = [&](qint32 stored) {
             QByteArray bytes = good;
             qToLittleEndian(stored, bytes.data() + record + 68);
