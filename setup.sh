@@ -2,12 +2,19 @@
 # Set-up of the ORVAK program on Debian 12, as root (or with sudo available).
 #   ./setup.sh run    install what is missing, build, start the program on the demo data
 #   ./setup.sh test   install what is missing, build, run every test, build the
-#                     Debian package and check its contents
+#                     Debian package and check its contents, then build
+#                     the core and the fuzz replayers with AddressSanitizer and
+#                     UndefinedBehaviorSanitizer (build-sanitize/) and replay
+#                     every seed corpus with fresh mutations
+#   ./setup.sh fuzz   also install clang and build the libFuzzer targets (build-fuzz/)
 set -eu
 cd "$(dirname "$0")"
 mode=${1:-run}
 
-PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev zlib1g-dev libsqlite3-dev libc-bin fonts-dejavu-core dpkg-dev file"
+PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev zlib1g-dev libsqlite3-dev libc-bin fonts-dejavu-core dpkg-dev file libasan8 libubsan1"
+if [ "$mode" = fuzz ]; then
+    PACKAGES="$PACKAGES clang libclang-rt-14-dev"
+fi
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -17,6 +24,12 @@ if [ -n "$missing" ]; then
     [ "$(id -u)" -eq 0 ] || SUDO=sudo
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+fi
+
+if [ "$mode" = fuzz ]; then
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVAK_FUZZ=ON \
+        -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    exec cmake --build build-fuzz -j"$(nproc)"
 fi
 
 BUILD=${ORVAK_BUILD_DIR:-build}
@@ -30,10 +43,15 @@ run)
 test)
     (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)")
     (cd "$BUILD" && rm -f orvak_*.deb && cpack -G DEB >/dev/null)
-    exec packaging/check-deb.sh "$BUILD"/orvak_*.deb
+    packaging/check-deb.sh "$BUILD"/orvak_*.deb
+    SANITIZE=${ORVAK_SANITIZE_BUILD_DIR:-build-sanitize}
+    cmake -S . -B "$SANITIZE" -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON >/dev/null
+    cmake --build "$SANITIZE" -j"$(nproc)"
+    cd "$SANITIZE"
+    exec ctest --output-on-failure -j"$(nproc)" -L fuzz
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|fuzz" >&2
     exit 2
     ;;
 esac

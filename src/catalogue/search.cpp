@@ -130,12 +130,13 @@ bool buildIndex(CatalogueStore &store, QString *error)
 }
 
 // The match expression for the words: every word a quoted phrase, all of
-// them in the same field. Words without a letter or digit are left out.
+// them in the same field. Words without a letter or digit are left out;
+// control characters (a NUL ends the engine's phrase) separate words.
 QString matchExpression(const QString &words, int language)
 {
     QStringList phrases;
-    const QStringList parts =
-        words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList parts = words.split(
+        QRegularExpression(QStringLiteral("[\\s\\x{0}-\\x{1f}]+")), Qt::SkipEmptyParts);
     for (QString word : parts) {
         bool prefix = false;
         while (word.endsWith(QLatin1Char('*'))) {

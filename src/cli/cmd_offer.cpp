@@ -97,17 +97,18 @@ int runOffer(CliContext &ctx, QStringList args)
             return 2;
         }
         // The program's messages (version, read error) go to standard error.
+        // A damaged file still prints the part that was read, and exits 1.
         const auto version = offers::checkHeaderFile(file);
         MemoryTables tables;
         CalculationState calc;
         calc.create(QString());
         const offers::LoadResult result =
             offers::loadOfferFile(calc, file, 0, {&tables.TBMEKANIK, &tables.TBELK});
-        if (result != offers::LoadResult::Loaded || !version)
+        if (result == offers::LoadResult::Refused || !version)
             return 1;
         cliPrint(QString::fromUtf8(
             QJsonDocument(showJson(calc, *version, tables)).toJson(QJsonDocument::Indented)));
-        return 0;
+        return result == offers::LoadResult::Loaded ? 0 : 1;
     }
     if (ctx.dataFolder.isEmpty()) {
         cliError(u("offer report için --data KLASÖR gerekli."));
@@ -115,9 +116,11 @@ int runOffer(CliContext &ctx, QStringList args)
     }
     CalculationState calc;
     calc.create(ctx.dataFolder);
-    if (offers::loadOfferFile(calc, file, 0) != offers::LoadResult::Loaded)
+    const offers::LoadResult result = offers::loadOfferFile(calc, file, 0);
+    if (result == offers::LoadResult::Refused)
         return 1;
-    return runOfferReport(ctx, args, calc);
+    const int code = runOfferReport(ctx, args, calc);
+    return code == 0 && result != offers::LoadResult::Loaded ? 1 : code;
 }
 
 CliRegistration reg("offer",

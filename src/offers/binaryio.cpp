@@ -143,6 +143,23 @@ void BinaryReader::skip(qint64 size)
     take(size);
 }
 
+qint32 BinaryReader::readCount()
+{
+    const qint64 start = m_pos;
+    const qint32 n = readInt32();
+    if (n < 0) {
+        m_pos = start;
+        throw FileReadError{start};
+    }
+    return n;
+}
+
+void BinaryReader::expectEnd() const
+{
+    if (!atEnd())
+        throw FileReadError{m_pos};
+}
+
 // --------------------------------------------------------------------------
 // Header
 

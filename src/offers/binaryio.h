@@ -45,6 +45,17 @@ private:
 
 // Reads values from a byte buffer in order. Every read that does not find its
 // bytes throws FileReadError.
+//
+// The rule for every reader of the program's binary files: a file is read
+// whole or it is damaged. A reader takes each count of elements with
+// readCount() (a negative count is damage) and ends with expectEnd() (bytes
+// left after the last value are damage). Both throw FileReadError like a read
+// past the end, so a reader keeps what it read before the damage and reports
+// the file as damaged in the one place where it already handles a short file.
+// A count larger than the bytes left can hold is damage as well: the reader
+// reads its elements one by one until the data ends, keeping those before the
+// end, and never reserves memory or loops by a count it has not checked
+// against remaining().
 class BinaryReader
 {
 public:
@@ -59,6 +70,11 @@ public:
     QString readString();
     QByteArray readBlock(qint64 size);
     void skip(qint64 size);
+    // An int32 count of elements: a negative count throws FileReadError at
+    // the count's offset.
+    qint32 readCount();
+    // Throws FileReadError at the current offset when bytes are left.
+    void expectEnd() const;
 
     qint64 position() const { return m_pos; }
     qint64 remaining() const { return m_data.size() - m_pos; }

@@ -511,17 +511,18 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         // 28-30
         s.setList(u("cbMekanikTek"), r.readBool() ? 1 : 0);
         s.setList(u("cbElkTek"), r.readBool() ? 1 : 0);
-        const qint32 mechCount = r.readInt32();
-        const qint32 elecCount = r.readInt32();
         if (tables.mechanical)
             tables.mechanical->clear();
         if (tables.electrical)
             tables.electrical->clear();
+        // Both counts come before the lines of both tables.
+        const qint32 mechCount = r.readCount();
+        const qint32 elecCount = r.readCount();
         readLines(r, tables.mechanical, mechCount);
         readLines(r, tables.electrical, elecCount);
         // 31: heading list
         s.headings.clear();
-        const qint32 headingCount = r.readInt32();
+        const qint32 headingCount = r.readCount();
         for (qint32 i = 0; i < headingCount; ++i) {
             pool::ReportHeading h;
             h.text = r.readString();
@@ -531,8 +532,8 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         }
         // 32: equipment list on fresh fixed slots.
         s.equipment = EquipmentSlot::freshFixedSlots();
-        const qint32 slotCount = r.readInt32();
         const int recordSize = v15 ? EquipmentSlot::kSize : kOldSlotSize;
+        const qint32 slotCount = r.readCount();
         for (qint32 i = 0; i < slotCount; ++i) {
             const QByteArray rec = r.readBlock(recordSize);
             putSlot(s, v15 ? EquipmentSlot::fromBytes(rec.constData())
@@ -553,6 +554,7 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         // 39-40
         readInts(r, s, l.row39);
         readLabels(r, s, l.row40);
+        r.expectEnd();
         result.complete = true;
     } catch (const FileReadError &e) {
         result.errorOffset = e.offset;

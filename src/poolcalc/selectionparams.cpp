@@ -13,13 +13,18 @@ bool SelectionParameters::load(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    QString text = cp1254::decode(f.readAll());
+    setText(f.readAll());
+    return true;
+}
+
+void SelectionParameters::setText(const QByteArray &bytes)
+{
+    QString text = cp1254::decode(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_lines = text.split(QLatin1Char('\n'));
     if (!m_lines.isEmpty() && m_lines.constLast().isEmpty())
         m_lines.removeLast();
-    return true;
 }
 
 void SelectionParameters::setLines(const QStringList &lines)
@@ -92,7 +97,8 @@ double SelectionParameters::maxDosingPumpCapacity() const
 QStringList SelectionParameters::disinfectionKinds() const
 {
     QStringList kinds;
-    const int count = safeToInt(value(QStringLiteral("_DEZSISADET")).trimmed());
+    const int count = std::min(safeToInt(value(QStringLiteral("_DEZSISADET")).trimmed()),
+                               kMaxDisinfectionKinds);
     for (int i = 0; i < count; ++i)
         kinds << value(QStringLiteral("_DEZSIS") + QString::number(i));
     return kinds;

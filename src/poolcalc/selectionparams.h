@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,8 @@ public:
     // Reads the file (Windows-1254). A missing file leaves every key absent,
     // so each key takes its default. Returns whether the file was read.
     bool load(const QString &path);
+    // The same from the file's bytes.
+    void setText(const QByteArray &bytes);
     void setLines(const QStringList &lines);
     const QStringList &lines() const { return m_lines; }
 
@@ -29,7 +32,9 @@ public:
     QString reportText(const QString &key) const; // RAPOR_POMPA, ... (empty by default)
     double maxDosingPumpCapacity() const;         // MAX_DOZAJ_POMPA_KAPASITE, 0
     // The disinfection kind list: _DEZSISADET entries _DEZSIS0 ...; empty when
-    // the count is missing.
+    // the count is missing. A count above kMaxDisinfectionKinds is taken as
+    // that many (a damaged count would otherwise build a list of billions).
+    static constexpr int kMaxDisinfectionKinds = 1000;
     QStringList disinfectionKinds() const;
 
 private:

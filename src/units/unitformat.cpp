@@ -163,7 +163,7 @@ QString formatResult(long double x, int decimals, bool scientific, QChar S)
         return nonFiniteText(x);
 
     // The first text decides how many digits the result keeps.
-    QString s = formatPattern(x, true, decimals < 0 ? 18 : decimals, S);
+    QString s = formatPattern(x, true, decimals < 0 ? 18 : std::min(decimals, 18), S);
     const qsizetype p = s.indexOf(S);
     if (p < 0) {
         s = formatPattern(x, false, 0, S);

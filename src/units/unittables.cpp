@@ -13,8 +13,15 @@
 #include <cmath>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace units
 {
+
+QString damagedFileReason()
+{
+    return u"dosya eksik ya da bozuk"_s;
+}
 
 const QStringList &categoryNames()
 {
@@ -97,7 +104,9 @@ UnitTables decodeTables(const QByteArray &bytes)
         u.fullName = cp1254::decodeShortString(rec, FullNameCapacity);
         u.shortName = cp1254::decodeShortString(rec + 31, ShortNameCapacity);
         u.factor = decodeExtended(rec + 56);
-        u.decimals = qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(rec + 68));
+        u.decimals = std::clamp(
+            qFromLittleEndian<qint32>(reinterpret_cast<const uchar *>(rec + 68)), MinDecimals,
+            MaxDecimals);
     }
     return t;
 }
@@ -133,7 +142,14 @@ bool readTables(const QString &dataFolder, SortOrder order, UnitTables *tables, 
             *error = name + QStringLiteral(" dosyası açılamadı.\r\n") + file.errorString();
         return false;
     }
-    *tables = decodeTables(file.read(TableFileSize));
+    // One byte more than the table tells a longer file from one of the size.
+    const QByteArray bytes = file.read(TableFileSize + 1);
+    if (bytes.size() != TableFileSize) {
+        if (error)
+            *error = name + u" dosyası açılamadı.\r\n"_s + damagedFileReason();
+        return false;
+    }
+    *tables = decodeTables(bytes);
     return true;
 }
 
@@ -309,7 +325,7 @@ bool readUnitSource(const QString &csvPath, QList<SourceUnit> *out, QString *err
         s.isDefault = !mark.isEmpty();
         bool ok = true;
         s.unit.decimals = f.at(6).trimmed().isEmpty() ? -1 : f.at(6).trimmed().toInt(&ok);
-        if (!ok || s.unit.decimals < -1 || s.unit.decimals > 18)
+        if (!ok || s.unit.decimals < MinDecimals || s.unit.decimals > MaxDecimals)
             return fail(i + 1, QStringLiteral("ondalık sayısı -1 ile 18 arasında olmalı."));
         for (const SourceUnit &o : *out) {
             if (o.category == s.category && o.unit.fullName == s.unit.fullName)

@@ -25,6 +25,10 @@ constexpr int FullNameCapacity = 30;
 constexpr int ShortNameCapacity = 24;
 constexpr int TemperatureCategory = 6;
 
+// Decimals a unit may ask for: -1 (the default pattern) to 18.
+constexpr qint32 MinDecimals = -1;
+constexpr qint32 MaxDecimals = 18;
+
 enum class SortOrder { ByUnit = 1, BySize = 2 };
 
 // "Uzunluk", "Alan", ... "Basınç": category c (1 to 8) is entry c - 1.
@@ -58,12 +62,15 @@ QString tableFileName(SortOrder order);
 
 // Decodes a table file. A shorter file fills the arrays as far as it goes; what
 // it does not reach stays zero, and a record cut in the middle is not used.
+// Decimals outside MinDecimals to MaxDecimals are brought to the nearer one.
 UnitTables decodeTables(const QByteArray &bytes);
 QByteArray encodeTables(const UnitTables &tables);
 
 // Reads "brms<digit>.dat" of the data folder. When the file cannot be opened,
 // `*error` gets "brms<digit>.dat dosyası açılamadı.\r\n" and the system's
-// text, and `*tables` is left as it was.
+// text; a file that is not exactly TableFileSize bytes gets the same start and
+// damagedFileReason(). On failure `*tables` is left as it was.
+QString damagedFileReason();
 bool readTables(const QString &dataFolder, SortOrder order, UnitTables *tables, QString *error);
 
 // The units of category c (1 to 8) in record order, and the index of its

@@ -9,6 +9,7 @@
 #include "foundation/store/store.h"
 #include "offers/offerfile.h"
 #include "support/fakedialogs.h"
+#include "support/testdatafolder.h"
 #include "support/toolrun.h"
 
 #include <QDir>
@@ -18,11 +19,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <csignal>
 #include <sys/resource.h>
 
 using namespace fixture;
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -228,23 +231,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QByteArray good = buildOfferFile("15.0").bytes;
         const QString version = u("Havuz Hesap Dosyasının sürümü uygun değil.");
-        const QString readError = u("okunurken hata oluştu");
         QByteArray lastByte = good;
         lastByte[45] = 0x1B;
         QByteArray length = good;
         length[0] = 41;
-        QByteArray hugeText = good.left(731);
-        hugeText += QByteArray("\xff\xff\xff\x7f", 4);
         QTest::newRow("empty") << QByteArray() << version;
         QTest::newRow("foreign") << QByteArray("<html>not an offer</html> and more text for 46")
                                  << version;
         QTest::newRow("header cut") << good.left(42) << version;
         QTest::newRow("end byte differs") << lastByte << version;
         QTest::newRow("header length") << length << version;
-        QTest::newRow("header only") << good.left(46) << readError;
-        QTest::newRow("inside pool block") << good.left(200) << readError;
-        QTest::newRow("text longer than file") << hugeText << readError;
-        QTest::newRow("last byte missing") << good.left(good.size() - 1) << readError;
     }
     void showRefusesDamagedFiles()
     {
@@ -259,6 +255,88 @@ private Q_SLOTS:
         QVERIFY(run.exitCode > 0);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    // A damaged file (cut short, bytes left after the last value, a negative
+    // or impossible count, a header of another version over a 15.0 body)
+    // prints the part that was read on standard output, the read-error
+    // message on standard error, and exits 1; the report of such a file too.
+    void damagedFilesShowWhatWasRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("equipment"); // records in the list read, -1: not checked
+
+        // A file the program saved.
+        MemoryTables tables;
+        pool::CalculationState c;
+        fillCalculation(c, tables);
+        const QByteArray saved = offers::offerFileBytes(c, {&tables.TBMEKANIK, &tables.TBELK});
+        const int slotTotal = int(c.equipment.size());
+        // The two line counts (one line each) before the first line "Kazı",
+        // the heading count before "POMPA", the record count after "FİLTRE".
+        const qsizetype lineCounts = saved.indexOf(QByteArray::fromHex("010000000100000004000000") +
+                                                   "Kaz\xfd");
+        const qsizetype headingCount = saved.indexOf(QByteArray::fromHex("0200000005000000") +
+                                                     "POMPA");
+        const qsizetype slotCount = saved.indexOf(QByteArray("F\xddLTRE\x00\x01")) + 8;
+        QVERIFY(lineCounts > 0 && headingCount > lineCounts && slotCount > headingCount);
+        QCOMPARE(saved.mid(slotCount, 4), QByteArray::fromHex("68000000"));
+        const auto withInt = [&saved](qsizetype at, qint32 value) {
+            QByteArray b = saved;
+            qToLittleEndian(value, b.data() + at);
+            return b;
+        };
+
+        QByteArray olderHeader = saved;
+        olderHeader.replace(olderHeader.indexOf("15.0"), 4, "11.0");
+        olderHeader[olderHeader.size() / 2] = char(olderHeader.at(olderHeader.size() / 2) ^ 0x20);
+
+        QTest::newRow("header only") << saved.left(46) << u"15.0"_s << -1;
+        QTest::newRow("inside pool block") << saved.left(200) << u"15.0"_s << -1;
+        QTest::newRow("text longer than file")
+            << saved.left(731) + QByteArray("\xff\xff\xff\x7f", 4) << u"15.0"_s << -1;
+        QTest::newRow("last byte missing") << saved.left(saved.size() - 1) << u"15.0"_s << slotTotal;
+        QTest::newRow("bytes after the end") << saved + QByteArray(3, 'x') << u"15.0"_s << slotTotal;
+        QTest::newRow("negative line count") << withInt(lineCounts, -1) << u"15.0"_s << -1;
+        QTest::newRow("negative second line count")
+            << withInt(lineCounts + 4, -2) << u"15.0"_s << -1;
+        QTest::newRow("huge line count") << withInt(lineCounts, 0x7FFFFFFF) << u"15.0"_s << -1;
+        QTest::newRow("negative heading count") << withInt(headingCount, -5) << u"15.0"_s << -1;
+        QTest::newRow("negative record count") << withInt(slotCount, -1) << u"15.0"_s << 103;
+        QTest::newRow("record count beyond the file")
+            << withInt(slotCount, 0x100000) << u"15.0"_s << -1;
+        QTest::newRow("15.0 body under an 11.0 header") << olderHeader << u"11.0"_s << -1;
+    }
+    void damagedFilesShowWhatWasRead()
+    {
+        if (!QFile::exists(qEnvironmentVariable("ORVAK_BINARY_DIR") + "/orvak-cli"))
+            QSKIP("orvak-cli is not built");
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, version);
+        QFETCH(int, equipment);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"bozuk.hvz"_s);
+        QVERIFY(writeBytes(path, bytes));
+        const QString message = offers::readErrorMessage(path);
+
+        const ToolRun show = runTool(u"orvak-cli"_s, {u"offer"_s, u"show"_s, path});
+        QCOMPARE(show.exitCode, 1);
+        QVERIFY2(show.err.contains(message), qPrintable(show.err));
+        QJsonParseError error;
+        const QJsonObject json = QJsonDocument::fromJson(show.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(json.value(u"version"_s).toString(), version);
+        if (equipment >= 0)
+            QCOMPARE(json.value(u"equipment"_s).toArray().size(), equipment);
+
+        TestDataFolder data;
+        QVERIFY(data.isValid());
+        const ToolRun report = runTool(u"orvak-cli"_s, {u"--data"_s, data.path(), u"offer"_s,
+                                                        u"report"_s, path, u"--doc"_s, u"icmal"_s});
+        QCOMPARE(report.exitCode, 1);
+        QVERIFY2(report.err.contains(message), qPrintable(report.err));
+        QCOMPARE(report.lines().value(report.lines().size() - 1), u"</HTML>"_s);
     }
 
     // Read and written again, a 15.0 file gives the same bytes (the window

@@ -84,6 +84,12 @@ private Q_SLOTS:
             << "TL" << QString::fromUtf8("Türk Lirası") << 0 << 0.0
             << QStringList{QString::fromUtf8("Klorlu Sistemler"),
                            QString::fromUtf8("   Tuz elektrolizi")};
+        // A damaged count builds no list of billions.
+        QTest::newRow("huge kind count")
+            << QString::fromUtf8("_DEZSISADET=2147483647\r\n_DEZSIS0=Tuz\r\n") << "TL"
+            << QString::fromUtf8("Türk Lirası") << 0 << 0.0
+            << (QStringList{QString::fromUtf8("Tuz")} +
+                QList<QString>(SelectionParameters::kMaxDisinfectionKinds - 1));
     }
     void selectionKeys()
     {

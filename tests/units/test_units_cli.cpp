@@ -1,8 +1,12 @@
 #include "support/toolrun.h"
 #include "units/unittables.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
 
 // orvak-cli convert: the window's result list on standard output.
 class TestUnitsCli : public QObject
@@ -103,6 +107,53 @@ private Q_SLOTS:
         QCOMPARE(r.code, code);
         QVERIFY(r.lines.isEmpty());
         QVERIFY2(r.error.contains(message), qPrintable(r.error));
+    }
+
+    // Damaged copies of the written "brms1.dat": a file of another size gives
+    // the unit-file message and exit 1; an out-of-range decimals field of a
+    // pressure unit converts as if it asked for the nearest allowed count.
+    void damagedTableFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qint32>("decimals"); // stored for the pressure unit, 0: unchanged
+        QTest::newRow("cut to 3000 bytes") << 3000 << 0;
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("one byte more") << units::TableFileSize + 1 << 0;
+        QTest::newRow("decimals largest") << units::TableFileSize << qint32(0x7FFFFFFF);
+        QTest::newRow("decimals negative") << units::TableFileSize << qint32(-1000);
+    }
+    void damagedTableFile()
+    {
+        QFETCH(int, size);
+        QFETCH(qint32, decimals);
+        QFile written(dir.filePath(u"brms1.dat"_s));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray good = written.readAll();
+        QTemporaryDir damaged;
+        const QString unit = u"santimetre su sütunu (4 °C)"_s;
+        // The unit's record: its full name with the length byte in front.
+        const qsizetype record = good.indexOf("\x1bsantimetre su s\xfctunu (4 \xb0" "C)");
+        QVERIFY(record > units::HeaderSize);
+        QCOMPARE((record - units::HeaderSize) % units::RecordSize, 0);
+        const auto convertWith = [&](qint32 stored) {
+            QByteArray bytes = good;
+            qToLittleEndian(stored, bytes.data() + record + 68);
+            bytes.resize(size, '\0');
+            QFile f(damaged.filePath(u"brms1.dat"_s));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return Run{-1, {}, {}};
+            f.close();
+            return cli({u"convert"_s, u"8"_s, unit, u"1e5"_s}, u"C"_s, damaged.path());
+        };
+        const Run r = convertWith(decimals);
+        if (size != units::TableFileSize) {
+            QCOMPARE(r.code, 1);
+            QVERIFY(r.lines.isEmpty());
+            QCOMPARE(r.error.trimmed(), u"brms1.dat dosyası açılamadı.\ndosya eksik ya da bozuk"_s);
+            return;
+        }
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.lines, convertWith(decimals > 0 ? 18 : -1).lines);
     }
 
     void brokenTables()

@@ -109,32 +109,52 @@ private Q_SLOTS:
         QCOMPARE(t.count[0], 3);    // the previous tables stay
     }
 
-    // A short file fills as far as it goes: the header and the complete
-    // records; units beyond it are left out.
-    void shortFile()
+    // A file that is not exactly the table size is refused with the
+    // unit-file message, whatever it would have given; the tables read
+    // before stay.
+    void wrongSizeFile_data()
     {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("header cut") << 40;
+        QTest::newRow("record cut") << HeaderSize + 2 * RecordSize + 40;
+        QTest::newRow("last byte missing") << TableFileSize - 1;
+        QTest::newRow("one byte more") << TableFileSize + 1;
+    }
+    void wrongSizeFile()
+    {
+        QFETCH(int, size);
         QTemporaryDir dir;
-        const QByteArray full = encodeTables(smallTables());
-        QVERIFY(writeFile(dir.filePath("brms1.dat"), full.left(HeaderSize + 2 * RecordSize + 40)));
-        UnitTables t;
+        QByteArray bytes = encodeTables(smallTables());
+        bytes.resize(size, 'x');
+        QVERIFY(writeFile(dir.filePath("brms1.dat"), bytes));
+        UnitTables t = smallTables();
+        t.count[0] = 2;
         QString error;
-        QVERIFY(readTables(dir.path(), SortOrder::ByUnit, &t, &error));
-        QCOMPARE(t.completeRecords, 2);
-        CategoryUnits cu;
-        QVERIFY(categoryUnits(t, 1, &cu, &error));
-        QCOMPARE(cu.units.size(), 2);
-        QCOMPARE(cu.defaultIndex, 1);
-        QVERIFY(categoryUnits(t, 6, &cu, &error));
-        QVERIFY(cu.units.isEmpty());
+        QVERIFY(!readTables(dir.path(), SortOrder::ByUnit, &t, &error));
+        QCOMPARE(error, QStringLiteral("brms1.dat dosyası açılamadı.\r\ndosya eksik ya da bozuk"));
+        QCOMPARE(t.count[0], 2);
+    }
 
-        // Only part of the header: the counts not reached are 0.
-        QVERIFY(writeFile(dir.filePath("brms1.dat"), full.left(40)));
-        QVERIFY(readTables(dir.path(), SortOrder::ByUnit, &t, &error));
-        QCOMPARE(t.first[0], 1);
-        QCOMPARE(t.count[0], 3);
-        QCOMPARE(t.count[2], 0);
-        QVERIFY(categoryUnits(t, 1, &cu, &error));
-        QVERIFY(cu.units.isEmpty());
+    // Decimals outside -1 to 18 are brought into that range when read.
+    void decimalsAreLimited_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<qint32>("read");
+        QTest::newRow("largest") << qint32(0x7FFFFFFF) << 18;
+        QTest::newRow("19") << 19 << 18;
+        QTest::newRow("18") << 18 << 18;
+        QTest::newRow("-1") << -1 << -1;
+        QTest::newRow("-2") << -2 << -1;
+        QTest::newRow("smallest") << qint32(0x80000000) << -1;
+    }
+    void decimalsAreLimited()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(qint32, read);
+        UnitTables t = smallTables();
+        t.records[1].decimals = stored;
+        QCOMPARE(decodeTables(encodeTables(t)).records[1].decimals, read);
     }
 
     void references_data()

@@ -4,10 +4,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // The conversion window's wiring: tables, categories, value field, sort
 // choice, colours and the missing-file message.
@@ -139,6 +142,18 @@ private Q_SLOTS:
         QVERIFY(fake.lastText().startsWith(QStringLiteral("brms2.dat dosyası açılamadı.\r\n")));
         QCOMPARE(half.ComboBox1->currentText(), QStringLiteral("metreküp"));
         QCOMPARE(half.lbSonuc->count(), 36);
+
+        // A file cut short is refused, not shown as far as it goes.
+        QTemporaryDir cut;
+        QFile whole(data.filePath("brms1.dat"));
+        QFile part(cut.filePath("brms1.dat"));
+        QVERIFY(whole.open(QIODevice::ReadOnly) && part.open(QIODevice::WriteOnly));
+        QCOMPARE(part.write(whole.read(3000)), 3000);
+        part.close();
+        TFBIRIMDONUSUM shortFile(nullptr, cut.path());
+        QCOMPARE(fake.lastText(), u"brms1.dat dosyası açılamadı.\r\ndosya eksik ya da bozuk"_s);
+        shortFile.lbGrup->setCurrentRow(1);
+        QCOMPARE(shortFile.ComboBox1->count(), 0);
     }
 
     // Colours of the result rows: source unit on teal, the first row on light
