@@ -54,7 +54,7 @@ void createOnlineWindow(TFMAIN *mainWindow, std::unique_ptr<online::OnlineServic
     hooks.aboutBoxOpen = [] {
         const QWidgetList windows = QApplication::topLevelWidgets();
         return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
-            return w->isVisible() && w->objectName() == u"TFHAKKINDA"_s && w->isModal();
+            return w->isVisible() && w->objectName() == u"TFHAKKINDA"_s; // the splash too
         });
     };
     hooks.mainWindowActivated = [mainWindow] { return mainWindow->wasActivated(); };

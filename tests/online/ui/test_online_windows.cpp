@@ -63,6 +63,7 @@ class TestOnlineWindows : public QObject
 private Q_SLOTS:
     void builtInAndFetches()
     {
+        m_settings.lastNewsNumber = u"1"_s; // the built-in index was seen before
         online::OnlineService service(m_settings, m_tmp.path(), u"B1"_s);
         service.load(u"14.12.2026"_s, u"https://web.test"_s, u"a@b.test"_s);
         m_state = ConnectionState::NotConnected;
