@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString error;
         if (!units::categoryUnits(t, category, &cu, &error))
             continue;
-        for (long double value : {1.0L, -273.15L, 1e300L}) {
-            units::convert(cu, category, cu.defaultIndex, value, true, QChar(u','));
-            units::convert(cu, category, int(cu.units.size()) - 1, value, false, QChar(u'.'));
-        }
+        // One small value without exponents, one huge with them: each row is
+        // formatted, which is most of the time a run takes.
+        units::convert(cu, category, cu.defaultIndex, -273.15L, false, QChar(u','));
+        units::convert(cu, category, int(cu.units.size()) - 1, 1e300L, true, QChar(u'.'));
     }
     return 0;
 }
