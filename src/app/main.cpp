@@ -16,6 +16,7 @@
 #include "platform/browserversion.h"
 #include "platform/installsettings.h"
 #include "platform/ui/helpwindow.h"
+#include "proforma/ui/proformaopen.h"
 #include "platform/ui/qtdialogs.h"
 #include "poolcalc/ui/selectorwindows.h"
 #include "units/ui/birimdonusum.h"
@@ -131,13 +132,22 @@ int main(int argc, char *argv[])
         unitConversionWindow(mainWindow);
         mainWindow->showMaximized();
         // A document given on the command line (a double-click in the file
-        // manager) opens once the main window is up. Proforma and update
-        // package openers join here when those windows exist.
+        // manager) opens once the main window is up.
         const QString document = startDocumentArgument(app.arguments().mid(1));
         if (!document.isEmpty()) {
             StartDocumentOpeners openers;
             openers.offer = [mainWindow](const QString &path) {
                 openOfferDocument(mainWindow, path);
+            };
+            openers.proforma = [mainWindow](const QString &path) {
+                openProformaFile(mainWindow, path,
+                                 [mainWindow](const QString &code) { mainWindow->showProductPage(code); });
+            };
+            openers.updatePackage = [mainWindow](const QString &path) {
+                online::FunctionUpdateHost host = mainWindow->updateHost();
+                online::UpdateApplier(dialogs(), host, settings(), settingsFilePath(),
+                                      appState().dataFolder)
+                    .applyChosen(path);
             };
             QTimer::singleShot(0, mainWindow,
                                [document, openers] { openStartDocument(document, openers); });

@@ -109,6 +109,8 @@ class TFMAIN : public QMainWindow
 {
     Q_OBJECT
 public:
+    // A product's catalogue page (the report's product links).
+    void showProductPage(const QString &code);
     enum View {
         GroupsView = 0,
         AllProductsView = 1,

@@ -4,6 +4,7 @@
 #include "foundation/settings.h"
 #include "foundation/store/store.h"
 #include "offers/binaryio.h"
+#include "offers/registerfilelookup.h"
 #include "offers/registers.h"
 #include "offers/ui/dosyawindow.h"
 #include "offers/ui/proedit.h"
@@ -54,6 +55,36 @@ std::optional<QString> chosenFile(StoreTable &table)
 
 } // namespace
 
+namespace
+{
+
+// The editor on the register table's current row: a new proforma, or the
+// saved file `file` of the row `number`.
+void runEditor(QWidget *mainWindow, StoreTable &table, const std::optional<QString> &file,
+               int number, const std::function<void(const QString &code)> &productPage)
+{
+    ProformaEditorWindow::Services services;
+    services.proformas = &table;
+    services.newRegisterRow = [&table](QWidget *parent) {
+        return newRow(table, parent) == QDialog::Accepted;
+    };
+    services.chooseRegisterRow = [](QWidget *parent) {
+        return chooseRegisterRow(offers::RegisterKind::Proformas, parent, true);
+    };
+    services.unitConversion = [mainWindow](QWidget *) { showUnitConversion(mainWindow); };
+    services.productPage = productPage;
+    ProformaEditorWindow window(appState().dataFolder, services, mainWindow);
+    if (file) {
+        if (!window.loadFile(*file, number))
+            return;
+    } else {
+        window.startNew();
+    }
+    window.exec();
+}
+
+} // namespace
+
 void openProformaEditor(QWidget *mainWindow,
                         const std::function<void(const QString &code)> &productPage)
 {
@@ -70,22 +101,23 @@ void openProformaEditor(QWidget *mainWindow,
     } else if (result != QDialog::Accepted) {
         return;
     }
-    ProformaEditorWindow::Services services;
-    services.proformas = &table;
-    services.newRegisterRow = [&table](QWidget *parent) {
-        return newRow(table, parent) == QDialog::Accepted;
-    };
-    services.chooseRegisterRow = [](QWidget *parent) {
-        return chooseRegisterRow(offers::RegisterKind::Proformas, parent, true);
-    };
-    services.unitConversion = [mainWindow](QWidget *) { showUnitConversion(mainWindow); };
-    services.productPage = productPage;
-    ProformaEditorWindow window(appState().dataFolder, services, mainWindow);
-    if (file) {
-        if (!window.loadFile(*file, table.value(u"NUM"_s).toInt()))
-            return;
-    } else {
-        window.startNew();
+    runEditor(mainWindow, table, file, file ? table.value(u"NUM"_s).toInt() : 0, productPage);
+}
+
+void openProformaFile(QWidget *mainWindow, const QString &path,
+                      const std::function<void(const QString &code)> &productPage)
+{
+    loadSettings();
+    StoreTable &table = *catalogueStore().TBPROF;
+    if (!table.isOpen() && !table.open())
+        return;
+    if (!offers::checkHeaderFile(path)) {
+        dialogs().showInfo(proforma::proformaVersionMessage());
+        return;
     }
-    window.exec();
+    // A proforma of the register opens on its row, so "Kaydet" writes it
+    // back; one from elsewhere belongs to no row and a save adds it.
+    const int number = offers::registerNumberOfFile(offers::RegisterKind::Proformas, table, path,
+                                                    appState().dataFolder);
+    runEditor(mainWindow, table, path, number, productPage);
 }

@@ -13,3 +13,8 @@ class QWidget;
 // product's catalogue page (the report's product links).
 void openProformaEditor(QWidget *mainWindow,
                         const std::function<void(const QString &code)> &productPage = {});
+
+// A saved proforma named on the program's command line: opens the editor on
+// it, on its register row when the file belongs to one.
+void openProformaFile(QWidget *mainWindow, const QString &path,
+                      const std::function<void(const QString &code)> &productPage = {});
