@@ -1,15 +1,15 @@
-#include "catalogue/ui/findform.h"
-#include "catalogue/ui/htmlform.h"
-#include "catalogue/ui/mainwindow.h"
+#include "app/mainwindow.h"
 #include "foundation/startup.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
-#include "foundation/ui/tfbakim.h"
+#include "foundation/ui/maintenancewindow.h"
 #include "offers/ui/dosyaopen.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/qtdialogs.h"
 #include "poolcalc/ui/selectorwindows.h"
-#include "units/ui/birimdonusum.h"
+#include "units/ui/unitconversionwindow.h"
+#include "widgets/findwindow.h"
+#include "widgets/htmlwindow.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -27,11 +27,11 @@ int main(int argc, char *argv[])
 
     // The maintenance window lives for the whole run and shows only while a
     // damaged table is repaired.
-    TFBAKIM maintenance;
+    MaintenanceWindow maintenance;
     setRepairProgress(&maintenance);
 
-    QPointer<TFHAKKINDA> splash;
-    TFMAIN *mainWindow = nullptr;
+    QPointer<AboutDialog> splash;
+    MainWindow *mainWindow = nullptr;
 
     StartupSteps steps = coreStartupSteps();
     steps.showSplash = [&] { splash = showSplash(); };
@@ -53,19 +53,19 @@ int main(int argc, char *argv[])
         return screen ? screen->size() : QSize(800, 600);
     };
     steps.createWindows = [&] {
-        mainWindow = new TFMAIN;
+        mainWindow = new MainWindow;
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
         mainWindow->setSplash(splash);
         qtDialogs.setParent(mainWindow);
         qtSelector.setParent(mainWindow);
-        setFindWindow(new TFARAFORM(mainWindow));
-        auto *htmlForm = new TFHTMLFORM(mainWindow);
+        setFindWindow(new FindWindow(mainWindow));
+        auto *htmlForm = new HtmlWindow(mainWindow);
         mainWindow->setHtmlWindowShower([htmlForm](const QString &caption, const QStringList &lines) {
             htmlForm->showHtmlWindow(caption, lines);
         });
-        QObject::connect(htmlForm, &TFHTMLFORM::historyStepBack, mainWindow,
-                         &TFMAIN::htmlWindowClosed);
-        QObject::connect(htmlForm, &TFHTMLFORM::linkClicked, mainWindow,
+        QObject::connect(htmlForm, &HtmlWindow::historyStepBack, mainWindow,
+                         &MainWindow::htmlWindowClosed);
+        QObject::connect(htmlForm, &HtmlWindow::linkClicked, mainWindow,
                          [mainWindow](const QString &href) {
                              mainWindow->handleLink(QUrl::fromPercentEncoding(href.toUtf8()));
                          });
