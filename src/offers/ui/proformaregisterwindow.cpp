@@ -3,6 +3,7 @@
 #include "foundation/cp1254.h"
 #include "foundation/text.h"
 #include "offers/ui/proformaheaderdialog.h"
+#include "offers/ui/registermodel.h"
 #include "widgets/htmlviewer.h"
 #include "widgets/htmlwindow.h"
 

@@ -276,10 +276,10 @@ private Q_SLOTS:
         ProformaHeaderDialog dlg(prof(), u("Proforma (Düzelt)"), false);
         dlg.edTakip->clear();
         QTest::keyClicks(dlg.edTakip, u("a<b>i"));
-        dlg.notes->moveCursor(QTextCursor::End);
-        QTest::keyClicks(dlg.notes, u("<x>"));
+        dlg.mmAciklama->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dlg.mmAciklama, u("<x>"));
         QCOMPARE(dlg.edTakip->text(), u("abi"));
-        QVERIFY(!dlg.notes->toPlainText().contains(u("<")));
+        QVERIFY(!dlg.mmAciklama->toPlainText().contains(u("<")));
         QTest::keyClick(&dlg, Qt::Key_F6);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(!prof()->isEditing());
