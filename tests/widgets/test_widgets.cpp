@@ -316,4 +316,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestViewerWindows)
-#include "test_viewer_windows.moc"
+#include "test_widgets.moc"
