@@ -1,13 +1,11 @@
-#include "catalogue/ui/findform.h"
-#include "catalogue/ui/htmlform.h"
-#include "catalogue/ui/mainwindow.h"
-#include "foundation/startdocument.h"
+#include "app/mainwindow.h"
 #include "foundation/appstate.h"
 #include "foundation/settings.h"
+#include "foundation/startdocument.h"
 #include "foundation/startup.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
-#include "foundation/ui/tfbakim.h"
+#include "foundation/ui/maintenancewindow.h"
 #include "offers/ui/dosyaopen.h"
 #include "offers/ui/offerdocumentopener.h"
 #include "online/onlineservice.h"
@@ -16,10 +14,12 @@
 #include "platform/browserversion.h"
 #include "platform/installsettings.h"
 #include "platform/ui/helpwindow.h"
-#include "proforma/ui/proformaopen.h"
 #include "platform/ui/qtdialogs.h"
+#include "proforma/ui/proformaopen.h"
 #include "poolcalc/ui/selectorwindows.h"
-#include "units/ui/birimdonusum.h"
+#include "units/ui/unitconversionwindow.h"
+#include "widgets/findwindow.h"
+#include "widgets/htmlwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +39,7 @@ namespace
 
 // The online window, hidden until asked for or a new index arrives, with the
 // main window's menu items, commands and update steps.
-void createOnlineWindow(TFMAIN *mainWindow, std::unique_ptr<online::OnlineService> &service)
+void createOnlineWindow(MainWindow *mainWindow, std::unique_ptr<online::OnlineService> &service)
 {
     const InstallSettings &install = installSettings();
     service = std::make_unique<online::OnlineService>(settings(), appState().dataFolder,
@@ -85,11 +85,11 @@ int main(int argc, char *argv[])
 
     // The maintenance window lives for the whole run and shows only while a
     // damaged table is repaired.
-    TFBAKIM maintenance;
+    MaintenanceWindow maintenance;
     setRepairProgress(&maintenance);
 
-    QPointer<TFHAKKINDA> splash;
-    TFMAIN *mainWindow = nullptr;
+    QPointer<AboutDialog> splash;
+    MainWindow *mainWindow = nullptr;
     std::unique_ptr<online::OnlineService> onlineService;
 
     StartupSteps steps = coreStartupSteps();
@@ -112,20 +112,20 @@ int main(int argc, char *argv[])
         return screen ? screen->size() : QSize(800, 600);
     };
     steps.createWindows = [&] {
-        mainWindow = new TFMAIN;
+        mainWindow = new MainWindow;
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
         mainWindow->setSplash(splash);
         qtDialogs.setParent(mainWindow);
         qtSelector.setParent(mainWindow);
-        setFindWindow(new TFARAFORM(mainWindow));
+        setFindWindow(new FindWindow(mainWindow));
         createOnlineWindow(mainWindow, onlineService);
-        auto *htmlForm = new TFHTMLFORM(mainWindow);
+        auto *htmlForm = new HtmlWindow(mainWindow);
         mainWindow->setHtmlWindowShower([htmlForm](const QString &caption, const QStringList &lines) {
             htmlForm->showHtmlWindow(caption, lines);
         });
-        QObject::connect(htmlForm, &TFHTMLFORM::historyStepBack, mainWindow,
-                         &TFMAIN::htmlWindowClosed);
-        QObject::connect(htmlForm, &TFHTMLFORM::linkClicked, mainWindow,
+        QObject::connect(htmlForm, &HtmlWindow::historyStepBack, mainWindow,
+                         &MainWindow::htmlWindowClosed);
+        QObject::connect(htmlForm, &HtmlWindow::linkClicked, mainWindow,
                          [mainWindow](const QString &href) {
                              mainWindow->handleLink(QUrl::fromPercentEncoding(href.toUtf8()));
                          });

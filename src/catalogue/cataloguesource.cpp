@@ -1,5 +1,10 @@
 #include "catalogue/cataloguesource.h"
 
+#include <QSet>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
 namespace catalogue
 {
 
@@ -136,6 +141,17 @@ const Group *CatalogueSource::groupByCode(const QString &code)
     groups();
     const auto it = m_byCode.constFind(code);
     return it == m_byCode.constEnd() ? nullptr : &m_groups.at(it.value());
+}
+
+QString CatalogueSource::groupPath(const Group &group)
+{
+    QStringList names;
+    QSet<int> seen;
+    for (const Group *g = &group; g && !seen.contains(g->id); g = groupById(g->parentId)) {
+        seen.insert(g->id);
+        names.prepend(g->name[0]);
+    }
+    return names.join(u" / "_s);
 }
 
 const QList<int> &CatalogueSource::childrenOf(int parentId)

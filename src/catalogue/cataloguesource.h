@@ -84,6 +84,10 @@ public:
     const Group *groupByCode(const QString &code);
     // Positions in groups() of the children of a group, in KOD order.
     const QList<int> &childrenOf(int parentId);
+    // The Turkish names of the group and its parents from the top down,
+    // joined by " / " ("Pompalar / Sirkülasyon Pompaları"). A parent that is
+    // missing ends the climb; a circle of parents is followed once.
+    QString groupPath(const Group &group);
 
     // The products linked to a group through URUNGRP, in link order. A link to
     // a product that no longer exists is skipped.

@@ -3,8 +3,6 @@
 #include "foundation/cp1254.h"
 #include "foundation/text.h"
 
-#include <QFile>
-
 namespace catalogue
 {
 
@@ -15,19 +13,11 @@ QString GroupTree::fileName(int language)
 
 bool GroupTree::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QString text = cp1254::decode(file.readAll());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
     // A final line break ends the last line; it opens no node.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    parse(lines);
+    const std::optional<QStringList> lines = cp1254::readLines(path);
+    if (!lines)
+        return false;
+    parse(*lines);
     return true;
 }
 

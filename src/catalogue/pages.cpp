@@ -3,11 +3,10 @@
 #include "catalogue/pagewriter.h"
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
-#include "foundation/pathcase.h"
 #include "foundation/text.h"
+#include "platform/pathcase.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -363,11 +362,11 @@ void PageWriter::appendFragment(const QString &path, const QString &classNumber)
     const QString file = existingFile(path);
     if (file.isEmpty())
         return;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QString> text = cp1254::readFile(file);
+    if (!text)
         return;
-    const QString text = cp1254::decode(f.readAll());
-    QStringList lines = text.split(QLatin1Char('\n'));
+    // The lines keep their "\r": the fragment is written out as it was read.
+    QStringList lines = text->split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     const QString tableClass = QStringLiteral("class=\"Table") + classNumber + QLatin1Char('"');

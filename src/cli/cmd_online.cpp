@@ -5,7 +5,7 @@
 // prints the same object.
 #include "cli/command.h"
 
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 #include "foundation/settings.h"
 #include "online/httptransfer.h"
 #include "online/onlineservice.h"

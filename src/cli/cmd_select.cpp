@@ -2,7 +2,7 @@
 // the data folder's catalogue and "secim.ini", as one JSON object.
 #include "cli/command.h"
 #include "foundation/appstate.h"
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "poolcalc/calculationstate.h"

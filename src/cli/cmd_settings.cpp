@@ -3,8 +3,8 @@
 #include "cli/command.h"
 
 #include "foundation/folders.h"
-#include "foundation/pathcase.h"
 #include "foundation/settings.h"
+#include "platform/pathcase.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

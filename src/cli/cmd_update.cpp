@@ -3,7 +3,7 @@
 // answered with "Yes" does, printing the information line.
 #include "cli/command.h"
 
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 #include "foundation/settings.h"
 #include "online/archiverestore.h"
 #include "online/packageheader.h"

@@ -1,5 +1,7 @@
 #include "foundation/cp1254.h"
 
+#include <QFile>
+
 #include <array>
 
 namespace cp1254 {
@@ -90,6 +92,34 @@ QByteArray encodeShortString(const QString &text, int capacity)
     out[0] = char(bytes.size());
     std::copy(bytes.cbegin(), bytes.cend(), out.begin() + 1);
     return out;
+}
+
+std::optional<QString> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decode(file.readAll());
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+std::optional<QStringList> readLines(const QString &path)
+{
+    const std::optional<QString> text = readFile(path);
+    if (!text)
+        return std::nullopt;
+    return splitLines(*text);
 }
 
 } // namespace cp1254

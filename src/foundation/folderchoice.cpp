@@ -1,7 +1,7 @@
 #include "foundation/folderchoice.h"
 
 #include "foundation/folders.h"
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "foundation/folders.h"
 
 #include "foundation/appstate.h"
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "foundation/appstate.h"
 #include "foundation/cp1254.h"
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 
 #include <QDate>
 #include <QFile>

@@ -10,10 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
+#include <functional>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace offers
 {
@@ -148,12 +152,63 @@ QString registerFile(RegisterKind kind, const StoreTable &table, const QString &
                         dezsis, dataFolder);
 }
 
+QString orderFileFor(const QString &proformaFile)
+{
+    if (proformaFile.isEmpty())
+        return {};
+    QString file = proformaFile;
+    if (file.endsWith(u"."_s + registerExtension(RegisterKind::Proformas), Qt::CaseInsensitive))
+        file.chop(4);
+    return file + u"-sip.html"_s;
+}
+
 QString orderFile(const StoreTable &proformas, const QString &dataFolder)
 {
-    QString file = registerFile(RegisterKind::Proformas, proformas, dataFolder);
-    if (file.endsWith(u(".prf")))
-        file.chop(4);
-    return file.isEmpty() ? file : file + u("-sip.html");
+    return orderFileFor(registerFile(RegisterKind::Proformas, proformas, dataFolder));
+}
+
+int findRegisterRow(const StoreTable &table, const QList<int> &rows, RegisterFindField field,
+                    const QString &typed)
+{
+    std::function<bool(int)> matches;
+    switch (field) {
+    case RegisterFindField::Number: {
+        QString digits = typed;
+        digits.remove(QRegularExpression(u"[^0-9]"_s));
+        bool ok = false;
+        const qlonglong wanted = digits.toLongLong(&ok);
+        if (!ok)
+            return -1;
+        matches = [&table, wanted](int row) {
+            const QVariant v = table.valueAt(row, u"NUM"_s);
+            return !v.isNull() && v.toLongLong() == wanted;
+        };
+        break;
+    }
+    case RegisterFindField::Date: {
+        const QDate wanted = QDate::fromString(typed, u"dd.MM.yyyy"_s);
+        if (!wanted.isValid())
+            return -1;
+        matches = [&table, wanted](int row) {
+            return table.valueAt(row, u"TARIH"_s).toDate() == wanted;
+        };
+        break;
+    }
+    case RegisterFindField::TrackingCode:
+    case RegisterFindField::Customer: {
+        const QString column =
+            field == RegisterFindField::TrackingCode ? u"TAKIPKODU"_s : u"ADSOYAD"_s;
+        const QString wanted = toTurkishUpper(typed);
+        matches = [&table, column, wanted](int row) {
+            return table.valueAt(row, column).toString().startsWith(wanted);
+        };
+        break;
+    }
+    }
+    for (int row : rows)
+        if (matches(row))
+            return row;
+    return -1;
 }
 
 bool deleteRow(RegisterKind kind, StoreTable &table, const QString &dataFolder)

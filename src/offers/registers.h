@@ -5,6 +5,7 @@
 // keep rows and files together (delete, import, duplicate).
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class StoreTable;
@@ -29,9 +30,22 @@ QString registerFile(RegisterKind kind, int number, const QDate &date, const QSt
                      const QString &dataFolder);
 // The file of the table's current row; empty when there is none.
 QString registerFile(RegisterKind kind, const StoreTable &table, const QString &dataFolder);
-// The order file of the current proforma row: its file with "-sip.html" in
-// place of ".prf".
+// The order file of a proforma file: "-sip.html" in place of ".prf" (added
+// when the name has no ".prf"); empty for an empty name.
+QString orderFileFor(const QString &proformaFile);
+// The order file of the current proforma row; empty when there is none.
 QString orderFile(const StoreTable &proformas, const QString &dataFolder);
+
+// The find fields of a register window.
+enum class RegisterFindField { Number, Date, TrackingCode, Customer };
+// The first of `rows` (table rows in the order the window lists them) that
+// matches what was typed into a find field: Number compares the digits of the
+// text with NUM, Date the text as dd.MM.yyyy with TARIH; TrackingCode and
+// Customer look for TAKIPKODU / ADSOYAD beginning with the text upper-cased
+// the Turkish way. -1 when no row matches, or the text holds no number or no
+// whole date yet.
+int findRegisterRow(const StoreTable &table, const QList<int> &rows, RegisterFindField field,
+                    const QString &typed);
 
 // Deletes the current row, and its file first when it exists (the order file
 // of a proforma stays). Returns whether the row was deleted.

@@ -7,7 +7,6 @@
 #include "foundation/appstate.h"
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
-#include "foundation/pathcase.h"
 #include "foundation/settings.h"
 #include "foundation/store/memorytable.h"
 #include "foundation/text.h"
@@ -16,6 +15,7 @@
 #include "offers/sidedocs.h"
 #include "offers/totals.h"
 #include "platform/installsettings.h"
+#include "platform/pathcase.h"
 #include "poolcalc/calculationstate.h"
 
 #include <QFileInfo>

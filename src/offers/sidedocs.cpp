@@ -3,13 +3,12 @@
 
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
-#include "foundation/pathcase.h"
 #include "foundation/text.h"
 #include "platform/dialogs.h"
+#include "platform/pathcase.h"
 #include "poolcalc/calculationstate.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -125,9 +124,10 @@ void loadOfferTexts(pool::CalculationState &state, const QString &dataFolder)
     const QString folder = resolvePathCase(QDir(dataFolder).absoluteFilePath(u("../datatxt")));
     for (int memo = 3; memo <= 8; ++memo) {
         QString text;
-        QFile f(resolvePathCase(QDir(folder).absoluteFilePath(offerTextFileName(memo))));
-        if (!dataFolder.isEmpty() && f.open(QIODevice::ReadOnly))
-            text = cp1254::decode(f.readAll());
+        if (!dataFolder.isEmpty())
+            text = cp1254::readFile(
+                       resolvePathCase(QDir(folder).absoluteFilePath(offerTextFileName(memo))))
+                       .value_or(QString());
         setOfferText(state, memo, text);
     }
 }

@@ -1,7 +1,7 @@
 #include "online/onlineservice.h"
 
 #include "foundation/cp1254.h"
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
 

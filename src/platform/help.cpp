@@ -1,7 +1,7 @@
 #include "platform/help.h"
 
-#include "foundation/pathcase.h"
 #include "platform/dialogs.h"
+#include "platform/pathcase.h"
 
 #include <QDir>
 #include <QFileInfo>

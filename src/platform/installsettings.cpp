@@ -1,6 +1,6 @@
 #include "platform/installsettings.h"
 
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 
 #include <QFileInfo>
 #include <QSettings>

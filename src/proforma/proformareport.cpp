@@ -3,7 +3,7 @@
 #include "catalogue/cataloguesource.h"
 #include "catalogue/documentpicture.h"
 #include "foundation/numfmt.h"
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 #include "foundation/text.h"
 #include "offers/amountwords.h"
 #include "offers/sidedocs.h"

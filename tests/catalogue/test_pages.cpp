@@ -99,6 +99,7 @@ private Q_SLOTS:
     void cleanupTestCase() { num::useSystemSeparators(); }
 
     void subtreeOrderAndLanguageFilter();
+    void groupPathFromTheTop();
     void groupPageBlockOrder();
     void singleGroupClimbsOneLevel();
     void groupPageContentLines();
@@ -148,6 +149,20 @@ struct Tree {
             f.groupPicture(id, 1, {{"ACIKLAMA", text}});
     }
 };
+
+// The status line's path of a group: the Turkish names from the top down; a
+// parent that does not exist ends the climb.
+void TestPages::groupPathFromTheTop()
+{
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    Tree t(f);
+    const int orphan = f.group(999, "90", "Yetim");
+    CatalogueSource &s = f.source();
+    QCOMPARE(s.groupPath(*s.groupById(t.c2)), QString("Q / C / C1 / C2"));
+    QCOMPARE(s.groupPath(*s.groupById(t.p)), QString("P"));
+    QCOMPARE(s.groupPath(*s.groupById(orphan)), QString("Yetim"));
+}
 
 void TestPages::subtreeOrderAndLanguageFilter()
 {

@@ -1,7 +1,11 @@
 #include "foundation/cp1254.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestCp1254 : public QObject {
     Q_OBJECT
@@ -46,6 +50,43 @@ private Q_SLOTS:
         // A length byte larger than the capacity reads only the capacity.
         QByteArray bad("\xFF" "abc", 4);
         QCOMPARE(cp1254::decodeShortString(bad.constData(), 3), QStringLiteral("abc"));
+    }
+
+    // A file of the data folder read as lines: decoded, "\r\n" and "\n" both
+    // end a line, the final line break opens no empty line.
+    void fileLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("crlf, final break") << QByteArray("a\r\n\xDE\xFE\r\n")
+                                           << QStringList{u"a"_s, u"Şş"_s};
+        QTest::newRow("lf, no final break") << QByteArray("a\nb") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("inner empty lines kept") << QByteArray("a\r\n\r\n\nb\n")
+                                                << QStringList{u"a"_s, QString(), QString(), u"b"_s};
+        QTest::newRow("lone cr stays") << QByteArray("a\rb\n") << QStringList{u"a\rb"_s};
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+    }
+    void fileLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(u"t.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        const std::optional<QStringList> got = cp1254::readLines(f.fileName());
+        QVERIFY(got);
+        QCOMPARE(*got, lines);
+        const std::optional<QString> text = cp1254::readFile(f.fileName());
+        QVERIFY(text);
+        QCOMPARE(*text, cp1254::decode(bytes));
+    }
+
+    void missingFileIsNoText()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!cp1254::readFile(dir.filePath(u"none.txt"_s)));
+        QVERIFY(!cp1254::readLines(dir.filePath(u"none.txt"_s)));
     }
 };
 

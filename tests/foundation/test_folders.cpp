@@ -1,6 +1,6 @@
 #include "foundation/folderchoice.h"
 #include "foundation/folders.h"
-#include "foundation/pathcase.h"
+#include "platform/pathcase.h"
 #include "platform/registry.h"
 
 #include <QDir>

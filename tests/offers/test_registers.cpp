@@ -288,6 +288,77 @@ private Q_SLOTS:
         QCOMPARE(t.recordCount(), 2);
         QCOMPARE(t.value("NUM").toInt(), 5);
     }
+
+    // The find fields of a register window: the first listed row that matches.
+    void quickFind_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("listed"); // table rows in the window's order
+        QTest::addColumn<int>("number");        // NUM of the row found; 0 for none
+        using F = offers::RegisterFindField;
+        const QList<int> all{0, 1, 2, 3};
+        QTest::newRow("number digits") << int(F::Number) << "1.2" << all << 12;
+        QTest::newRow("number, none") << int(F::Number) << "99" << all << 0;
+        QTest::newRow("number, no digits") << int(F::Number) << "" << all << 0;
+        QTest::newRow("date, first listed")
+            << int(F::Date) << "10.01.2024" << QList<int>{1, 0, 2, 3} << 2;
+        QTest::newRow("date, not whole yet") << int(F::Date) << "10.01." << all << 0;
+        QTest::newRow("tracking prefix, lower case")
+            << int(F::TrackingCode) << "t-1" << QList<int>{2, 0, 1, 3} << 3;
+        QTest::newRow("tracking, none") << int(F::TrackingCode) << "X" << all << 0;
+        QTest::newRow("customer, Turkish i") << int(F::Customer) << "is" << all << 3;
+        QTest::newRow("customer prefix") << int(F::Customer) << "can" << all << 2;
+        QTest::newRow("customer, only listed rows")
+            << int(F::Customer) << "can" << QList<int>{3} << 12;
+    }
+    void quickFind()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, listed);
+        QFETCH(int, number);
+        Folders f;
+        QVERIFY(f.ok);
+        const struct {
+            int num;
+            QDate date;
+            const char *tracking;
+            QString customer;
+        } rows[] = {{1, QDate(2024, 1, 10), "T-1", u("ALİ ÖZ")},
+                    {2, QDate(2024, 1, 10), "A-7", u("CAN UZ")},
+                    {3, QDate(2022, 12, 31), "T-10", u("İSMET")},
+                    {12, QDate(2023, 5, 5), "", u("CANAN")}};
+        for (const auto &r : rows)
+            QVERIFY(f.store.insertRow("HESAP", {{"NUM", r.num},
+                                                {"TARIH", r.date},
+                                                {"TAKIPKODU", r.tracking},
+                                                {"ADSOYAD", r.customer}}) > 0);
+        StoreTable &t = *f.store.TBHESAP;
+        QVERIFY(t.refresh());
+        const int row = offers::findRegisterRow(t, listed, offers::RegisterFindField(field), typed);
+        QCOMPARE(row < 0 ? 0 : t.valueAt(row, "NUM").toInt(), number);
+    }
+
+    void orderFileOfAProformaFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("prf") << "/r/12-KLOR.prf"
+                             << "/r/12-KLOR-sip.html";
+        QTest::newRow("upper-case extension") << "/r/12.PRF"
+                                              << "/r/12-sip.html";
+        QTest::newRow("no extension") << "/r/12"
+                                      << "/r/12-sip.html";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void orderFileOfAProformaFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, order);
+        QCOMPARE(offers::orderFileFor(file), order);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRegisters)

@@ -2,10 +2,10 @@
 
 #include "foundation/about.h"
 #include "foundation/appstate.h"
-#include "foundation/pathcase.h"
 #include "foundation/settings.h"
 #include "platform/dialogs.h"
 #include "platform/installsettings.h"
+#include "platform/pathcase.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QUrl>
 #include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -43,7 +45,7 @@ QString linkText(const QString &shown)
 
 } // namespace
 
-QPixmap TFHAKKINDA::drawnPicture()
+QPixmap AboutDialog::drawnPicture()
 {
     const QSize size(460, 300);
     QPixmap pm(size);
@@ -89,7 +91,7 @@ QPixmap TFHAKKINDA::drawnPicture()
     return pm;
 }
 
-QPixmap TFHAKKINDA::picture()
+QPixmap AboutDialog::picture()
 {
     const QString folder = appState().installFolder;
     if (!folder.isEmpty()) {
@@ -102,66 +104,68 @@ QPixmap TFHAKKINDA::picture()
     return drawnPicture();
 }
 
-TFHAKKINDA::TFHAKKINDA(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
+AboutDialog::AboutDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
+    setObjectName(u"TFHAKKINDA"_s);
     setWindowTitle(about::caption());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setProperty("helpContext", 90);
 
     const QPixmap pm = picture();
-    m_lblResim = new QLabel(this);
-    m_lblResim->setPixmap(pm);
-    m_lblResim->setGeometry(0, 0, pm.width(), pm.height());
+    m_pictureLabel = new QLabel(this);
+    m_pictureLabel->setPixmap(pm);
+    m_pictureLabel->setGeometry(0, 0, pm.width(), pm.height());
 
-    m_lblBaslik = textLabel(m_lblResim, QString(about::title()).replace("\r\n", "\n"), 15, true);
-    m_lblBaslik->move(26, 92);
-    m_lblYil = textLabel(m_lblResim, about::year(), 22, true);
-    m_lblYil->adjustSize();
-    m_lblYil->move(pm.width() - m_lblYil->width() - 20, 24);
-    m_lblNet = textLabel(m_lblResim, QString(), 8, false);
-    m_lblNet->hide();
+    m_titleLabel =
+        textLabel(m_pictureLabel, QString(about::title()).replace("\r\n", "\n"), 15, true);
+    m_titleLabel->move(26, 92);
+    m_yearLabel = textLabel(m_pictureLabel, about::year(), 22, true);
+    m_yearLabel->adjustSize();
+    m_yearLabel->move(pm.width() - m_yearLabel->width() - 20, 24);
+    m_internetLabel = textLabel(m_pictureLabel, QString(), 8, false);
+    m_internetLabel->hide();
 
     const InstallSettings &inst = installSettings();
     const bool links = mode == Mode::About;
-    m_lblEposta = textLabel(m_lblResim, links ? linkText(inst.email) : inst.email, 9, false);
-    m_lblWeb = textLabel(m_lblResim, links ? linkText(inst.webSite) : inst.webSite, 9, false);
-    m_lblEposta->move(26, pm.height() - 48);
-    m_lblWeb->move(26, pm.height() - 28);
+    m_emailLabel = textLabel(m_pictureLabel, links ? linkText(inst.email) : inst.email, 9, false);
+    m_webLabel = textLabel(m_pictureLabel, links ? linkText(inst.webSite) : inst.webSite, 9, false);
+    m_emailLabel->move(26, pm.height() - 48);
+    m_webLabel->move(26, pm.height() - 28);
     if (links) {
-        for (QLabel *l : {m_lblEposta, m_lblWeb}) {
+        for (QLabel *l : {m_emailLabel, m_webLabel}) {
             l->setTextFormat(Qt::RichText);
             l->setCursor(Qt::PointingHandCursor);
         }
-        connect(m_lblEposta, &QLabel::linkActivated, this, [this] { lblEpostaClick(); });
-        connect(m_lblWeb, &QLabel::linkActivated, this, [this] { lblWebClick(); });
+        connect(m_emailLabel, &QLabel::linkActivated, this, [this] { emailClicked(); });
+        connect(m_webLabel, &QLabel::linkActivated, this, [this] { webClicked(); });
     }
-    m_lblGuncelleme = textLabel(m_lblResim, QString(), 9, true);
-    m_lblGuncelleme->move(26, pm.height() - 72);
-    m_lblGuncelleme->hide();
+    m_updateDateLabel = textLabel(m_pictureLabel, QString(), 9, true);
+    m_updateDateLabel->move(26, pm.height() - 72);
+    m_updateDateLabel->hide();
 
-    m_btnTamam = new QPushButton(about::okText(), this);
-    connect(m_btnTamam, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(about::okText(), this);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     if (mode == Mode::Splash) {
         setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-        m_btnTamam->hide();
+        m_okButton->hide();
         setFixedSize(pm.size());
     } else {
         const QString line = about::updateLine(settings().lastUpdateDate);
         if (!line.isEmpty()) {
-            m_lblGuncelleme->setText(line);
-            m_lblGuncelleme->show();
+            m_updateDateLabel->setText(line);
+            m_updateDateLabel->show();
         }
-        m_btnTamam->adjustSize();
-        m_btnTamam->move((pm.width() - m_btnTamam->width()) / 2, pm.height() + 10);
-        m_btnTamam->setDefault(true);
-        setFixedSize(pm.width(), m_btnTamam->geometry().bottom() + 1 + 10);
+        m_okButton->adjustSize();
+        m_okButton->move((pm.width() - m_okButton->width()) / 2, pm.height() + 10);
+        m_okButton->setDefault(true);
+        setFixedSize(pm.width(), m_okButton->geometry().bottom() + 1 + 10);
     }
-    for (QLabel *l : {m_lblBaslik, m_lblEposta, m_lblWeb, m_lblGuncelleme})
+    for (QLabel *l : {m_titleLabel, m_emailLabel, m_webLabel, m_updateDateLabel})
         l->adjustSize();
 }
 
-void TFHAKKINDA::lblEpostaClick()
+void AboutDialog::emailClicked()
 {
     if (!appState().webAvailable) {
         QApplication::beep();
@@ -175,7 +179,7 @@ void TFHAKKINDA::lblEpostaClick()
         dialogs().showInfo(QStringLiteral("Elektronik posta için bağlantı kurulamadı."));
 }
 
-void TFHAKKINDA::lblWebClick()
+void AboutDialog::webClicked()
 {
     if (!appState().webAvailable) {
         QApplication::beep();
@@ -185,12 +189,12 @@ void TFHAKKINDA::lblWebClick()
         dialogs().showInfo(QStringLiteral("İNTERNET bağlantısı kurulamadı."));
 }
 
-TFHAKKINDA *showSplash()
+AboutDialog *showSplash()
 {
-    auto *splash = new TFHAKKINDA(TFHAKKINDA::Mode::Splash);
+    auto *splash = new AboutDialog(AboutDialog::Mode::Splash);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        splash->move(about::splashPosition(screen->size(), splash->lblResim()->size()));
+        splash->move(about::splashPosition(screen->size(), splash->pictureLabel()->size()));
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -199,6 +203,6 @@ TFHAKKINDA *showSplash()
 
 void showAbout(QWidget *parent)
 {
-    TFHAKKINDA dialog(TFHAKKINDA::Mode::About, parent);
+    AboutDialog dialog(AboutDialog::Mode::About, parent);
     dialog.exec();
 }

@@ -8,22 +8,23 @@ class QPushButton;
 
 // The about window, in two forms: the splash shown during start-up (no
 // button, no links, no modal loop) and the modal about box.
-class TFHAKKINDA : public QDialog
+// Form name: TFHAKKINDA.
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum class Mode { Splash, About };
-    TFHAKKINDA(Mode mode, QWidget *parent = nullptr);
+    AboutDialog(Mode mode, QWidget *parent = nullptr);
 
     Mode mode() const { return m_mode; }
-    QLabel *lblResim() const { return m_lblResim; }
-    QLabel *lblYil() const { return m_lblYil; }
-    QLabel *lblBaslik() const { return m_lblBaslik; }
-    QLabel *lblNet() const { return m_lblNet; }
-    QLabel *lblEposta() const { return m_lblEposta; }
-    QLabel *lblWeb() const { return m_lblWeb; }
-    QLabel *lblGuncelleme() const { return m_lblGuncelleme; }
-    QPushButton *btnTamam() const { return m_btnTamam; }
+    QLabel *pictureLabel() const { return m_pictureLabel; }
+    QLabel *yearLabel() const { return m_yearLabel; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QLabel *internetLabel() const { return m_internetLabel; }
+    QLabel *emailLabel() const { return m_emailLabel; }
+    QLabel *webLabel() const { return m_webLabel; }
+    QLabel *updateDateLabel() const { return m_updateDateLabel; }
+    QPushButton *okButton() const { return m_okButton; }
 
     // The picture of the window: "hakkinda.png" or "hakkinda.bmp" of the
     // installation folder when there is one, else a drawn one.
@@ -31,21 +32,21 @@ public:
     static QPixmap drawnPicture();
 
 private:
-    void lblEpostaClick();
-    void lblWebClick();
+    void emailClicked();
+    void webClicked();
 
     Mode m_mode;
-    QLabel *m_lblResim;
-    QLabel *m_lblYil;
-    QLabel *m_lblBaslik;
-    QLabel *m_lblNet;
-    QLabel *m_lblEposta;
-    QLabel *m_lblWeb;
-    QLabel *m_lblGuncelleme;
-    QPushButton *m_btnTamam;
+    QLabel *m_pictureLabel;
+    QLabel *m_yearLabel;
+    QLabel *m_titleLabel;
+    QLabel *m_internetLabel;
+    QLabel *m_emailLabel;
+    QLabel *m_webLabel;
+    QLabel *m_updateDateLabel;
+    QPushButton *m_okButton;
 };
 
 // Creates and shows the splash at once; the main window closes it.
-TFHAKKINDA *showSplash();
+AboutDialog *showSplash();
 // The modal about box.
 void showAbout(QWidget *parent = nullptr);

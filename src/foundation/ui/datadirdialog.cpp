@@ -15,13 +15,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
 void paintField(QLineEdit *edit, bool valid)
 {
     QPalette p = edit->palette();
-    const QColor back = valid ? TFDATADIR::validColour() : TFDATADIR::invalidColour();
+    const QColor back = valid ? DataDirDialog::validColour() : DataDirDialog::invalidColour();
     p.setColor(QPalette::Base, back);
     p.setColor(QPalette::Window, back);
     p.setColor(QPalette::Text, Qt::white);
@@ -30,62 +32,64 @@ void paintField(QLineEdit *edit, bool valid)
 
 } // namespace
 
-QColor TFDATADIR::validColour()
+QColor DataDirDialog::validColour()
 {
     return QColor(0x00, 0x80, 0x00);
 }
 
-QColor TFDATADIR::invalidColour()
+QColor DataDirDialog::invalidColour()
 {
     return QColor(Qt::black);
 }
 
-TFDATADIR::TFDATADIR(QWidget *parent, const QString &programName)
+DataDirDialog::DataDirDialog(QWidget *parent, const QString &programName)
     : QDialog(parent), m_programName(programName.isEmpty() ? programFileName() : programName)
 {
+    setObjectName(u"TFDATADIR"_s);
     setWindowTitle(QStringLiteral("Aşağıdaki klasörleri seçiniz"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setProperty("helpContext", 150);
 
-    m_edKurulum = new QLineEdit(this);
-    m_edData = new QLineEdit(this);
-    for (QLineEdit *e : {m_edKurulum, m_edData}) {
+    m_installFolderEdit = new QLineEdit(this);
+    m_dataFolderEdit = new QLineEdit(this);
+    for (QLineEdit *e : {m_installFolderEdit, m_dataFolderEdit}) {
         e->setReadOnly(true);
         e->setMinimumWidth(380);
         // Enter moves on to the next control.
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     }
-    m_btnKurulum = new QToolButton(this);
-    m_btnData = new QToolButton(this);
-    m_btnKurulum->setText(QStringLiteral("..."));
-    m_btnData->setText(QStringLiteral("..."));
-    connect(m_btnKurulum, &QToolButton::clicked, this, &TFDATADIR::btnKurulumClick);
-    connect(m_btnData, &QToolButton::clicked, this, &TFDATADIR::btnDataClick);
+    m_installFolderButton = new QToolButton(this);
+    m_dataFolderButton = new QToolButton(this);
+    m_installFolderButton->setText(QStringLiteral("..."));
+    m_dataFolderButton->setText(QStringLiteral("..."));
+    connect(m_installFolderButton, &QToolButton::clicked, this,
+            &DataDirDialog::chooseInstallFolder);
+    connect(m_dataFolderButton, &QToolButton::clicked, this, &DataDirDialog::chooseDataFolder);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Kurulum Klasörü"), this), 0, 0, 1, 2);
-    grid->addWidget(m_edKurulum, 1, 0);
-    grid->addWidget(m_btnKurulum, 1, 1);
+    grid->addWidget(m_installFolderEdit, 1, 0);
+    grid->addWidget(m_installFolderButton, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Data Klsörü"), this), 2, 0, 1, 2);
-    grid->addWidget(m_edData, 3, 0);
-    grid->addWidget(m_btnData, 3, 1);
+    grid->addWidget(m_dataFolderEdit, 3, 0);
+    grid->addWidget(m_dataFolderButton, 3, 1);
 
-    m_btnTamam = new QPushButton(QStringLiteral("TAMAM"), this);
-    m_btnVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    for (QPushButton *b : {m_btnTamam, m_btnVazgec})
+    m_okButton = new QPushButton(QStringLiteral("TAMAM"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    for (QPushButton *b : {m_okButton, m_cancelButton})
         b->setAutoDefault(false);
-    connect(m_btnTamam, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_btnTamam);
-    buttons->addWidget(m_btnVazgec);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
-    setTabOrder(m_edKurulum, m_btnKurulum);
-    setTabOrder(m_btnKurulum, m_edData);
-    setTabOrder(m_edData, m_btnData);
-    setTabOrder(m_btnData, m_btnTamam);
-    setTabOrder(m_btnTamam, m_btnVazgec);
+    setTabOrder(m_installFolderEdit, m_installFolderButton);
+    setTabOrder(m_installFolderButton, m_dataFolderEdit);
+    setTabOrder(m_dataFolderEdit, m_dataFolderButton);
+    setTabOrder(m_dataFolderButton, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -93,25 +97,25 @@ TFDATADIR::TFDATADIR(QWidget *parent, const QString &programName)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TFDATADIR::load(const QString &installFolder, const QString &dataFolder,
-                     const QString &programFolder)
+void DataDirDialog::load(const QString &installFolder, const QString &dataFolder,
+                         const QString &programFolder)
 {
     m_choice = openFolderChoice(installFolder, dataFolder, programFolder, m_programName);
     refresh();
 }
 
-void TFDATADIR::refresh()
+void DataDirDialog::refresh()
 {
-    m_edKurulum->setText(m_choice.installText);
-    m_edData->setText(m_choice.dataText);
-    paintField(m_edKurulum, m_choice.installValid);
-    paintField(m_edData, m_choice.dataValid);
-    m_btnTamam->setEnabled(m_choice.confirmEnabled());
+    m_installFolderEdit->setText(m_choice.installText);
+    m_dataFolderEdit->setText(m_choice.dataText);
+    paintField(m_installFolderEdit, m_choice.installValid);
+    paintField(m_dataFolderEdit, m_choice.dataValid);
+    m_okButton->setEnabled(m_choice.confirmEnabled());
     if (m_choice.focusOnData())
-        m_edData->setFocus();
+        m_dataFolderEdit->setFocus();
 }
 
-void TFDATADIR::btnKurulumClick()
+void DataDirDialog::chooseInstallFolder()
 {
     const auto folder =
         dialogs().chooseFolder(QStringLiteral("Klasörü seçiniz"),
@@ -122,7 +126,7 @@ void TFDATADIR::btnKurulumClick()
     refresh();
 }
 
-void TFDATADIR::btnDataClick()
+void DataDirDialog::chooseDataFolder()
 {
     const auto folder =
         dialogs().chooseFolder(QStringLiteral("Klasörü seçiniz"),
@@ -135,7 +139,7 @@ void TFDATADIR::btnDataClick()
 
 bool chooseFolders(QWidget *parent)
 {
-    TFDATADIR dialog(parent);
+    DataDirDialog dialog(parent);
     dialog.load(appState().installFolder, appState().dataFolder, programFolder());
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         dialog.adjustSize();

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -42,100 +44,101 @@ QCheckBox *marginBox(const QString &caption, const QString &lead, QSpinBox *spin
 
 } // namespace
 
-TFAyarlar::TFAyarlar(QWidget *parent) : QDialog(parent)
+SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(u"TFAyarlar"_s);
     setWindowTitle(QStringLiteral("Ayarlar"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setProperty("helpContext", 120);
 
     auto *group = new QGroupBox(this);
-    m_rbLogo = new QRadioButton(QStringLiteral("Firma Adı ve Logosu için resim kullan"), group);
-    m_rbAntetli = new QRadioButton(QStringLiteral("Antetli Kağıda Basılacak"), group);
-    m_rgAntet = new QButtonGroup(this);
-    m_rgAntet->addButton(m_rbLogo, 0);
-    m_rgAntet->addButton(m_rbAntetli, 1);
+    m_logoChoice = new QRadioButton(QStringLiteral("Firma Adı ve Logosu için resim kullan"), group);
+    m_letterheadChoice = new QRadioButton(QStringLiteral("Antetli Kağıda Basılacak"), group);
+    m_paperChoice = new QButtonGroup(this);
+    m_paperChoice->addButton(m_logoChoice, 0);
+    m_paperChoice->addButton(m_letterheadChoice, 1);
     auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(m_rbLogo);
-    groupLayout->addWidget(m_rbAntetli);
-    connect(m_rgAntet, &QButtonGroup::idClicked, this, [this] { rgAntetClick(); });
+    groupLayout->addWidget(m_logoChoice);
+    groupLayout->addWidget(m_letterheadChoice);
+    connect(m_paperChoice, &QButtonGroup::idClicked, this, [this] { paperChosen(); });
 
-    m_lblLogo = new QLabel(QStringLiteral("Firma Adı ve Logosunu içeren resimi seçiniz"), this);
-    m_edLogo = new QLineEdit(this);
-    m_edLogo->setMinimumWidth(320);
-    m_btnLogo = new QToolButton(this);
-    m_btnLogo->setText(QStringLiteral("..."));
-    connect(m_btnLogo, &QToolButton::clicked, this, &TFAyarlar::btnLogoClick);
+    m_logoPreview = new QLabel(QStringLiteral("Firma Adı ve Logosunu içeren resimi seçiniz"), this);
+    m_logoFile = new QLineEdit(this);
+    m_logoFile->setMinimumWidth(320);
+    m_logoButton = new QToolButton(this);
+    m_logoButton->setText(QStringLiteral("..."));
+    connect(m_logoButton, &QToolButton::clicked, this, &SettingsDialog::chooseLogo);
     auto *logoRow = new QHBoxLayout;
-    logoRow->addWidget(m_edLogo);
-    logoRow->addWidget(m_btnLogo);
+    logoRow->addWidget(m_logoFile);
+    logoRow->addWidget(m_logoButton);
 
-    m_seUst = new QSpinBox;
-    m_seUst->setRange(SettingsForm::TopMinimum, SettingsForm::MarginMaximum);
-    m_seAlt = new QSpinBox;
-    m_seAlt->setRange(SettingsForm::BottomMinimum, SettingsForm::MarginMaximum);
-    m_cbUst = marginBox(QStringLiteral("Üstten                    mm boşluk bırak"),
-                        QStringLiteral("Üstten"), m_seUst, this);
-    m_cbAlt = marginBox(QStringLiteral("Alttan                     mm boşluk bırak"),
-                        QStringLiteral("Alttan"), m_seAlt, this);
+    m_topMargin = new QSpinBox;
+    m_topMargin->setRange(SettingsForm::TopMinimum, SettingsForm::MarginMaximum);
+    m_bottomMargin = new QSpinBox;
+    m_bottomMargin->setRange(SettingsForm::BottomMinimum, SettingsForm::MarginMaximum);
+    m_topMarginBox = marginBox(QStringLiteral("Üstten                    mm boşluk bırak"),
+                               QStringLiteral("Üstten"), m_topMargin, this);
+    m_bottomMarginBox = marginBox(QStringLiteral("Alttan                     mm boşluk bırak"),
+                                  QStringLiteral("Alttan"), m_bottomMargin, this);
 
-    m_btnTamam = new QPushButton(QStringLiteral("&TAMAM"), this);
-    m_btnVazgec = new QPushButton(QStringLiteral("&Vazgeç"), this);
-    m_btnTamam->setDefault(true);
-    connect(m_btnTamam, &QPushButton::clicked, this, &TFAyarlar::btnTamamClick);
-    connect(m_btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton = new QPushButton(QStringLiteral("&TAMAM"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("&Vazgeç"), this);
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &SettingsDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_btnTamam);
-    buttons->addWidget(m_btnVazgec);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addWidget(m_lblLogo);
+    layout->addWidget(m_logoPreview);
     layout->addLayout(logoRow);
-    layout->addWidget(m_cbUst);
-    layout->addWidget(m_cbAlt);
+    layout->addWidget(m_topMarginBox);
+    layout->addWidget(m_bottomMarginBox);
     layout->addStretch();
     layout->addLayout(buttons);
     load(AppSettings());
 }
 
-void TFAyarlar::load(const AppSettings &s)
+void SettingsDialog::load(const AppSettings &s)
 {
     const SettingsForm f = settingsFormFrom(s);
-    (f.letterheadMode == 0 ? m_rbLogo : m_rbAntetli)->setChecked(true);
-    m_edLogo->setText(f.logoFile);
-    m_seUst->setValue(f.topMargin);
-    m_cbUst->setChecked(f.topUsed);
-    m_seAlt->setValue(f.bottomMargin);
-    m_cbAlt->setChecked(f.bottomUsed);
-    rgAntetClick();
+    (f.letterheadMode == 0 ? m_logoChoice : m_letterheadChoice)->setChecked(true);
+    m_logoFile->setText(f.logoFile);
+    m_topMargin->setValue(f.topMargin);
+    m_topMarginBox->setChecked(f.topUsed);
+    m_bottomMargin->setValue(f.bottomMargin);
+    m_bottomMarginBox->setChecked(f.bottomUsed);
+    paperChosen();
 }
 
-SettingsForm TFAyarlar::form() const
+SettingsForm SettingsDialog::form() const
 {
     SettingsForm f;
-    f.letterheadMode = m_rbLogo->isChecked() ? 0 : 1;
-    f.logoFile = m_edLogo->text();
-    f.topMargin = m_seUst->value();
-    f.topUsed = m_cbUst->isChecked();
-    f.bottomMargin = m_seAlt->value();
-    f.bottomUsed = m_cbAlt->isChecked();
+    f.letterheadMode = m_logoChoice->isChecked() ? 0 : 1;
+    f.logoFile = m_logoFile->text();
+    f.topMargin = m_topMargin->value();
+    f.topUsed = m_topMarginBox->isChecked();
+    f.bottomMargin = m_bottomMargin->value();
+    f.bottomUsed = m_bottomMarginBox->isChecked();
     return f;
 }
 
-void TFAyarlar::rgAntetClick()
+void SettingsDialog::paperChosen()
 {
     const SettingsForm f = form();
-    m_cbUst->setVisible(f.marginsVisible());
-    m_cbAlt->setVisible(f.marginsVisible());
-    m_lblLogo->setVisible(f.logoVisible());
-    m_edLogo->setVisible(f.logoVisible());
-    m_btnLogo->setVisible(f.logoVisible());
+    m_topMarginBox->setVisible(f.marginsVisible());
+    m_bottomMarginBox->setVisible(f.marginsVisible());
+    m_logoPreview->setVisible(f.logoVisible());
+    m_logoFile->setVisible(f.logoVisible());
+    m_logoButton->setVisible(f.logoVisible());
 }
 
-void TFAyarlar::btnLogoClick()
+void SettingsDialog::chooseLogo()
 {
-    const QString current = m_edLogo->text().trimmed();
+    const QString current = m_logoFile->text().trimmed();
     const auto file =
         dialogs().openFile(QStringLiteral("Logoyu Seçiniz"),
                            current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
@@ -145,10 +148,10 @@ void TFAyarlar::btnLogoClick()
     QString name = *file;
     if (QFileInfo(name).suffix().isEmpty() && !QFileInfo::exists(name))
         name += QStringLiteral(".bmp");
-    m_edLogo->setText(name);
+    m_logoFile->setText(name);
 }
 
-void TFAyarlar::btnTamamClick()
+void SettingsDialog::confirm()
 {
     const QString problem =
         settingsFormProblem(form(), [](const QString &file) { return QFileInfo(file).isFile(); });
@@ -161,7 +164,7 @@ void TFAyarlar::btnTamamClick()
 
 bool editSettings(QWidget *parent)
 {
-    TFAyarlar dialog(parent);
+    SettingsDialog dialog(parent);
     dialog.load(settings());
     if (dialog.exec() != QDialog::Accepted)
         return false;

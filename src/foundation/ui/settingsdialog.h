@@ -14,44 +14,45 @@ class QSpinBox;
 class QToolButton;
 
 // The settings dialog: logo picture or letterhead paper with its margins.
-class TFAyarlar : public QDialog
+// Form name: TFAyarlar.
+class SettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFAyarlar(QWidget *parent = nullptr);
+    explicit SettingsDialog(QWidget *parent = nullptr);
 
     void load(const AppSettings &s);
     SettingsForm form() const;
 
-    QRadioButton *rbLogo() const { return m_rbLogo; }
-    QRadioButton *rbAntetli() const { return m_rbAntetli; }
-    QLineEdit *edLogo() const { return m_edLogo; }
-    QToolButton *btnLogo() const { return m_btnLogo; }
-    QLabel *lblLogo() const { return m_lblLogo; }
-    QCheckBox *cbUst() const { return m_cbUst; }
-    QCheckBox *cbAlt() const { return m_cbAlt; }
-    QSpinBox *seUst() const { return m_seUst; }
-    QSpinBox *seAlt() const { return m_seAlt; }
-    QPushButton *btnTamam() const { return m_btnTamam; }
-    QPushButton *btnVazgec() const { return m_btnVazgec; }
+    QRadioButton *logoChoice() const { return m_logoChoice; }
+    QRadioButton *letterheadChoice() const { return m_letterheadChoice; }
+    QLineEdit *logoFile() const { return m_logoFile; }
+    QToolButton *logoButton() const { return m_logoButton; }
+    QLabel *logoPreview() const { return m_logoPreview; }
+    QCheckBox *topMarginBox() const { return m_topMarginBox; }
+    QCheckBox *bottomMarginBox() const { return m_bottomMarginBox; }
+    QSpinBox *topMargin() const { return m_topMargin; }
+    QSpinBox *bottomMargin() const { return m_bottomMargin; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
 private:
-    void rgAntetClick();
-    void btnLogoClick();
-    void btnTamamClick();
+    void paperChosen();
+    void chooseLogo();
+    void confirm();
 
-    QButtonGroup *m_rgAntet;
-    QRadioButton *m_rbLogo;
-    QRadioButton *m_rbAntetli;
-    QLabel *m_lblLogo;
-    QLineEdit *m_edLogo;
-    QToolButton *m_btnLogo;
-    QCheckBox *m_cbUst;
-    QCheckBox *m_cbAlt;
-    QSpinBox *m_seUst;
-    QSpinBox *m_seAlt;
-    QPushButton *m_btnTamam;
-    QPushButton *m_btnVazgec;
+    QButtonGroup *m_paperChoice;
+    QRadioButton *m_logoChoice;
+    QRadioButton *m_letterheadChoice;
+    QLabel *m_logoPreview;
+    QLineEdit *m_logoFile;
+    QToolButton *m_logoButton;
+    QCheckBox *m_topMarginBox;
+    QCheckBox *m_bottomMarginBox;
+    QSpinBox *m_topMargin;
+    QSpinBox *m_bottomMargin;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };
 
 // Opens the settings dialog on settings(); when confirmed, the record is

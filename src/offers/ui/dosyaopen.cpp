@@ -6,7 +6,7 @@
 #include "offers/binaryio.h"
 #include "offers/offerfile.h"
 #include "offers/registers.h"
-#include "offers/ui/dosyawindow.h"
+#include "offers/ui/registerwindow.h"
 #include "platform/dialogs.h"
 #include "poolcalc/storeregister.h"
 #include "poolcalc/ui/havuzhesap.h"

@@ -3,16 +3,15 @@
 #include "foundation/text.h"
 
 #include "foundation/cp1254.h"
-#include "foundation/pathcase.h"
 #include "offers/sidedocs.h"
 #include "platform/dialogs.h"
+#include "platform/pathcase.h"
 #include "poolcalc/calculationstate.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -169,12 +168,12 @@ void TOfferTexts::yukleClick(int number)
     const auto file = dialogs().openFile(u("Yükle"), textFolder(), u(kFilter));
     if (!file)
         return;
-    QFile f(*file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const std::optional<QString> text = cp1254::readFile(*file);
+    if (!text) {
         dialogs().showInfo(u("\"%1\" dosyası okunamadı.").arg(*file));
         return;
     }
-    setMemoText(number, cp1254::decode(f.readAll()));
+    setMemoText(number, *text);
 }
 
 void TOfferTexts::kaydetClick(int number)

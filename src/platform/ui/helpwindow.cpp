@@ -11,7 +11,7 @@
 namespace
 {
 
-QPointer<THelpWindow> g_window;
+QPointer<HelpWindow> g_window;
 
 // F1 anywhere in the program opens the topic of the window that has the focus.
 class HelpKeyFilter : public QObject
@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Yardım"));
     m_browser = new QTextBrowser(this);
@@ -51,20 +51,20 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(640, 520);
 }
 
-void THelpWindow::showTopic(const QString &topicFile)
+void HelpWindow::showTopic(const QString &topicFile)
 {
     m_browser->setSource(QUrl::fromLocalFile(topicFile));
 }
 
-QString THelpWindow::currentTopic() const
+QString HelpWindow::currentTopic() const
 {
     return m_browser->source().toLocalFile();
 }
 
-THelpWindow *helpWindow()
+HelpWindow *helpWindow()
 {
     if (!g_window) {
-        g_window = new THelpWindow;
+        g_window = new HelpWindow;
         g_window->setAttribute(Qt::WA_DeleteOnClose);
     }
     return g_window;
@@ -73,7 +73,7 @@ THelpWindow *helpWindow()
 void installHelp()
 {
     setHelpViewer([](const QString &topic) {
-        THelpWindow *w = helpWindow();
+        HelpWindow *w = helpWindow();
         w->showTopic(topic);
         w->show();
         w->raise();

@@ -6,11 +6,11 @@
 class QTextBrowser;
 
 // The help window: shows one topic of the help folder, with its links.
-class THelpWindow : public QWidget
+class HelpWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit THelpWindow(QWidget *parent = nullptr);
+    explicit HelpWindow(QWidget *parent = nullptr);
     void showTopic(const QString &topicFile);
     QString currentTopic() const;
     QTextBrowser *browser() const { return m_browser; }
@@ -24,4 +24,4 @@ private:
 // (the first "helpContext" property on the way up from the focus widget).
 void installHelp();
 // The help window, created on the first request.
-THelpWindow *helpWindow();
+HelpWindow *helpWindow();

@@ -2,18 +2,18 @@
 #include "foundation/text.h"
 
 #include "catalogue/cataloguesource.h"
-#include "catalogue/ui/htmlviewer.h"
+#include "widgets/htmlviewer.h"
 #include "foundation/numfmt.h"
 #include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
 #include "offers/offerfile.h"
 #include "offers/report.h"
 #include "offers/ui/offertexts.h"
-#include "offers/ui/reportprint.h"
+#include "offers/ui/reporttoolbar.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/ui/havuzwidgets.h"
-#include "units/ui/birimdonusum.h"
+#include "units/ui/unitconversionwindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

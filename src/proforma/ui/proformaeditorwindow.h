@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ui/printservice.h"
+#include "widgets/printservice.h"
 #include "proforma/proformaeditor.h"
 
 #include <QDialog>

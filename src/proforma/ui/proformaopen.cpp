@@ -6,12 +6,12 @@
 #include "offers/binaryio.h"
 #include "offers/registerfilelookup.h"
 #include "offers/registers.h"
-#include "offers/ui/dosyawindow.h"
-#include "offers/ui/proedit.h"
+#include "offers/ui/registerwindow.h"
+#include "offers/ui/proformaheaderdialog.h"
 #include "platform/dialogs.h"
 #include "proforma/proformafile.h"
 #include "proforma/ui/proformaeditorwindow.h"
-#include "units/ui/birimdonusum.h"
+#include "units/ui/unitconversionwindow.h"
 
 #include <QFileInfo>
 
@@ -30,7 +30,7 @@ int newRow(StoreTable &table, QWidget *parent)
     const QDate today = QDate::currentDate();
     table.setValue(u"TARIH"_s, today);
     table.setValue(u"DTARIH"_s, today);
-    TFPROEDIT header(&table, u"Proforma Dosyası (Yeni)"_s, true, parent);
+    ProformaHeaderDialog header(&table, u"Proforma Dosyası (Yeni)"_s, true, parent);
     const int result = header.exec();
     if (table.isEditing())
         table.cancel();
@@ -92,7 +92,7 @@ void openProformaEditor(QWidget *mainWindow,
     StoreTable &table = *catalogueStore().TBPROF;
     const int result = newRow(table, mainWindow);
     std::optional<QString> file;
-    if (result == TFPROEDIT::LoadResult) {
+    if (result == ProformaHeaderDialog::LoadResult) {
         if (!chooseRegisterRow(offers::RegisterKind::Proformas, mainWindow, true))
             return;
         file = chosenFile(table);

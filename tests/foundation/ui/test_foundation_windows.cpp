@@ -1,6 +1,5 @@
 #include "support/fakedialogs.h"
 
-#include "catalogue/ui/mainwindow.h"
 #include "foundation/appstate.h"
 #include "foundation/folders.h"
 #include "foundation/settings.h"
@@ -64,53 +63,53 @@ private Q_SLOTS:
         QDir().mkpath(elsewhere);
 
         FakeDialogs fake;
-        TFDATADIR d(nullptr, "orvak");
+        DataDirDialog d(nullptr, "orvak");
         d.load(elsewhere, QString(), elsewhere);
-        QCOMPARE(d.edKurulum()->text(), elsewhere);
-        QCOMPARE(d.edData()->text(), elsewhere + "DATA/");
-        QCOMPARE(base(d.edKurulum()), TFDATADIR::invalidColour());
-        QCOMPARE(base(d.edData()), TFDATADIR::invalidColour());
-        QCOMPARE(d.edKurulum()->palette().color(QPalette::Text), QColor(Qt::white));
-        QVERIFY(!d.btnTamam()->isEnabled());
-        QVERIFY(d.edKurulum()->isReadOnly());
+        QCOMPARE(d.installFolderEdit()->text(), elsewhere);
+        QCOMPARE(d.dataFolderEdit()->text(), elsewhere + "DATA/");
+        QCOMPARE(base(d.installFolderEdit()), DataDirDialog::invalidColour());
+        QCOMPARE(base(d.dataFolderEdit()), DataDirDialog::invalidColour());
+        QCOMPARE(d.installFolderEdit()->palette().color(QPalette::Text), QColor(Qt::white));
+        QVERIFY(!d.okButton()->isEnabled());
+        QVERIFY(d.installFolderEdit()->isReadOnly());
 
         fake.texts.enqueue(install);
-        d.btnKurulum()->click();
+        d.installFolderButton()->click();
         QCOMPARE(fake.log.last().text, QString("Klasörü seçiniz"));
-        QCOMPARE(base(d.edKurulum()), TFDATADIR::validColour());
-        QCOMPARE(base(d.edData()), TFDATADIR::invalidColour());
-        QVERIFY(!d.btnTamam()->isEnabled());
+        QCOMPARE(base(d.installFolderEdit()), DataDirDialog::validColour());
+        QCOMPARE(base(d.dataFolderEdit()), DataDirDialog::invalidColour());
+        QVERIFY(!d.okButton()->isEnabled());
 
         fake.texts.enqueue(install + "DATA"); // chosen without a trailing separator
-        d.btnData()->click();
-        QCOMPARE(d.edData()->text(), install + "DATA/");
-        QCOMPARE(base(d.edData()), TFDATADIR::validColour());
-        QVERIFY(d.btnTamam()->isEnabled());
+        d.dataFolderButton()->click();
+        QCOMPARE(d.dataFolderEdit()->text(), install + "DATA/");
+        QCOMPARE(base(d.dataFolderEdit()), DataDirDialog::validColour());
+        QVERIFY(d.okButton()->isEnabled());
 
         // A cancelled choice changes nothing.
         fake.texts.enqueue(std::nullopt);
-        d.btnData()->click();
-        QCOMPARE(d.edData()->text(), install + "DATA/");
+        d.dataFolderButton()->click();
+        QCOMPARE(d.dataFolderEdit()->text(), install + "DATA/");
 
         // Without a data folder the field starts at the program folder's DATA.
-        TFDATADIR d2(nullptr, "orvak");
+        DataDirDialog d2(nullptr, "orvak");
         d2.load(install, QString(), elsewhere);
-        QCOMPARE(d2.edData()->text(), elsewhere + "DATA/");
-        QVERIFY(!d2.btnTamam()->isEnabled());
+        QCOMPARE(d2.dataFolderEdit()->text(), elsewhere + "DATA/");
+        QVERIFY(!d2.okButton()->isEnabled());
         QVERIFY(!fake.unexpectedQuestion);
     }
 
     // Enter in a folder field moves on to the next control.
     void folderDialogEnterMovesOn()
     {
-        TFDATADIR d(nullptr, "orvak");
+        DataDirDialog d(nullptr, "orvak");
         d.load("/", "", "/");
         d.show();
         QApplication::setActiveWindow(&d);
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        d.edKurulum()->setFocus();
-        QTest::keyClick(d.edKurulum(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.btnKurulum());
+        d.installFolderEdit()->setFocus();
+        QTest::keyClick(d.installFolderEdit(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.installFolderButton());
         QVERIFY(d.isVisible());
     }
 
@@ -125,11 +124,11 @@ private Q_SLOTS:
         QStringList shown;
         setHelpViewer([&](const QString &t) { shown << t; });
         setHelpFolder(help);
-        TFAyarlar d;
+        SettingsDialog d;
         d.show();
         QApplication::setActiveWindow(&d);
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        d.seUst()->setFocus();
+        d.topMargin()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(shown, QStringList(help + "120.html"));
         setHelpViewer(nullptr);
@@ -145,13 +144,13 @@ private Q_SLOTS:
 
         // Confirm with the top margin 30, unchecked.
         QTimer::singleShot(0, [] {
-            auto *d = qobject_cast<TFAyarlar *>(QApplication::activeModalWidget());
+            auto *d = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
             QVERIFY(d);
-            QVERIFY(d->cbUst()->isVisibleTo(d));
-            QVERIFY(!d->edLogo()->isVisibleTo(d));
-            d->seUst()->setValue(30);
-            d->cbUst()->setChecked(false);
-            d->btnTamam()->click();
+            QVERIFY(d->topMarginBox()->isVisibleTo(d));
+            QVERIFY(!d->logoFile()->isVisibleTo(d));
+            d->topMargin()->setValue(30);
+            d->topMarginBox()->setChecked(false);
+            d->okButton()->click();
         });
         QVERIFY(editSettings());
         QCOMPARE(settings().topMarginMm, -30);
@@ -160,11 +159,11 @@ private Q_SLOTS:
         QVERIFY(loadSettings(dir.filePath("ayarlar.gms"), onDisk));
         QCOMPARE(onDisk.topMarginMm, -30);
 
-        TFAyarlar again;
+        SettingsDialog again;
         again.load(onDisk);
-        QCOMPARE(again.seUst()->value(), 30);
-        QVERIFY(!again.cbUst()->isChecked());
-        QVERIFY(again.cbAlt()->isChecked());
+        QCOMPARE(again.topMargin()->value(), 30);
+        QVERIFY(!again.topMarginBox()->isChecked());
+        QVERIFY(again.bottomMarginBox()->isChecked());
         QVERIFY(fake.log.isEmpty());
     }
 
@@ -177,15 +176,15 @@ private Q_SLOTS:
         FakeDialogs fake;
         const QString logo = dir.path() + "/yok.bmp";
         QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFAyarlar *>(QApplication::activeModalWidget());
+            auto *d = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
             QVERIFY(d);
-            d->rbLogo()->click();
-            QVERIFY(d->edLogo()->isVisibleTo(d));
-            QVERIFY(!d->cbUst()->isVisibleTo(d));
-            d->edLogo()->setText(logo);
-            d->btnTamam()->click();
+            d->logoChoice()->click();
+            QVERIFY(d->logoFile()->isVisibleTo(d));
+            QVERIFY(!d->topMarginBox()->isVisibleTo(d));
+            d->logoFile()->setText(logo);
+            d->okButton()->click();
             QVERIFY(d->isVisible());
-            d->btnVazgec()->click();
+            d->cancelButton()->click();
         });
         QVERIFY(!editSettings());
         QCOMPARE(fake.allTexts(), QStringList("\"" + logo + "\" bulunamadı."));
@@ -197,33 +196,21 @@ private Q_SLOTS:
     {
         settings() = AppSettings();
         settings().lastUpdateDate = "15.03.2013";
-        TFHAKKINDA about(TFHAKKINDA::Mode::About);
+        AboutDialog about(AboutDialog::Mode::About);
         QCOMPARE(about.windowTitle(), QString("Hakkında"));
-        QVERIFY(about.lblGuncelleme()->isVisibleTo(&about));
-        QCOMPARE(about.lblGuncelleme()->text(), QString("Son Güncelleme : 15.03.2013"));
-        QVERIFY(!about.lblNet()->isVisibleTo(&about));
-        const QRect picture = about.lblResim()->geometry();
-        const QRect button = about.btnTamam()->geometry();
+        QVERIFY(about.updateDateLabel()->isVisibleTo(&about));
+        QCOMPARE(about.updateDateLabel()->text(), QString("Son Güncelleme : 15.03.2013"));
+        QVERIFY(!about.internetLabel()->isVisibleTo(&about));
+        const QRect picture = about.pictureLabel()->geometry();
+        const QRect button = about.okButton()->geometry();
         QCOMPARE(button.top(), picture.bottom() + 1 + 10);
         QVERIFY(qAbs(button.center().x() - picture.center().x()) <= 1);
         QCOMPARE(about.height(), button.bottom() + 1 + 10);
 
         settings().lastUpdateDate = "31.02.2013";
-        TFHAKKINDA noDate(TFHAKKINDA::Mode::About);
-        QVERIFY(!noDate.lblGuncelleme()->isVisibleTo(&noDate));
+        AboutDialog noDate(AboutDialog::Mode::About);
+        QVERIFY(!noDate.updateDateLabel()->isVisibleTo(&noDate));
         settings() = AppSettings();
-    }
-
-    void mainWindowClosesSplash()
-    {
-        QPointer<TFHAKKINDA> splash = showSplash();
-        QVERIFY(splash->isVisible());
-        QVERIFY(!splash->btnTamam()->isVisibleTo(splash));
-        TFMAIN main;
-        QCOMPARE(main.windowTitle(), QString("ORVAK Fiyat Kataloğu ve Hesap - 2008"));
-        main.setSplash(splash);
-        main.show();
-        QTRY_VERIFY(!splash); // closed and deleted
     }
 };
 

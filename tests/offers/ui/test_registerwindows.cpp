@@ -5,9 +5,10 @@
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "offers/binaryio.h"
+#include "offers/ui/calculationregisterwindow.h"
 #include "offers/ui/dosyaopen.h"
-#include "offers/ui/dosyawindow.h"
-#include "offers/ui/proedit.h"
+#include "offers/ui/proformaheaderdialog.h"
+#include "offers/ui/proformaregisterwindow.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
 
@@ -42,7 +43,7 @@ QVariantMap row(int num, const QDate &date, const char *tracking, const char *cu
 }
 
 // NUM values of the grid's rows, top to bottom.
-QList<int> gridNumbers(TRegisterWindow &w)
+QList<int> gridNumbers(RegisterWindow &w)
 {
     QList<int> nums;
     for (int r = 0; r < w.grid->model()->rowCount(); ++r) {
@@ -106,7 +107,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        setCalculationHeaderEditor({});
         catalogueStore().disconnect();
         m_root.reset();
     }
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, expected);
         hesap()->first();
-        TFHESAPDOSYA w(hesap());
+        CalculationRegisterWindow w(hesap());
         auto *edit = w.findChild<QLineEdit *>(field);
         QVERIFY(edit);
         edit->setFocus();
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(hesap()->value(u("NUM")).toInt(), expected);
         // The grid and the notes follow the register.
         QCOMPARE(gridNumbers(w).value(w.grid->currentIndex().row()), expected);
-        QCOMPARE(w.mmAciklama->toPlainText(), u("not ") + QString::number(expected));
+        QCOMPARE(w.notes->toPlainText(), u("not ") + QString::number(expected));
     }
 
     void titleSelectsOrder_data()
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, order);
         QVERIFY(hesap()->setIndexName(u("byTAKIP")));
         QVERIFY(hesap()->locate(u("NUM"), 1));
-        TFHESAPDOSYA w(hesap());
+        CalculationRegisterWindow w(hesap());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QHeaderView *header = w.grid->horizontalHeader();
@@ -202,20 +202,20 @@ private Q_SLOTS:
 
     void f9FocusesTrackingField()
     {
-        TFHESAPDOSYA w(hesap());
+        CalculationRegisterWindow w(hesap());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.grid->setFocus();
         QTest::keyClick(w.grid, Qt::Key_F9);
-        QVERIFY(w.edBulTakip->hasFocus());
+        QVERIFY(w.findTrackingCode->hasFocus());
     }
 
     void onlyOrderedFilters()
     {
         QVERIFY(prof()->locate(u("NUM"), 14));
-        TFPRODOSYA w(prof());
+        ProformaRegisterWindow w(prof());
         QCOMPARE(gridNumbers(w), (QList<int>{12, 13, 14}));
-        QVERIFY(!w.btnSiparisGoster->isEnabled());
+        QVERIFY(!w.showOrderButton->isEnabled());
         // Ordered rows on green, the others white; the current row black.
         const auto background = [&](int viewRow) {
             return w.grid->model()->index(viewRow, 1).data(Qt::BackgroundRole).value<QColor>();
@@ -224,18 +224,18 @@ private Q_SLOTS:
         QVERIFY(background(0) != QColor(Qt::white) && background(0) != QColor(Qt::gray));
         QCOMPARE(background(0), background(1));
 
-        w.cbSiparisli->click();
+        w.onlyOrderedBox->click();
         QCOMPARE(gridNumbers(w), (QList<int>{12, 13}));
         QCOMPARE(prof()->value(u("NUM")).toInt(), 12); // the hidden row gave way
-        QVERIFY(w.btnSiparisGoster->isEnabled());
+        QVERIFY(w.showOrderButton->isEnabled());
         QCOMPARE(background(0), QColor(Qt::gray));
 
         // Finding only reaches the listed rows.
-        QTest::keyClicks(w.edBulTakip, u("p-3"));
+        QTest::keyClicks(w.findTrackingCode, u("p-3"));
         QCOMPARE(prof()->value(u("NUM")).toInt(), 12);
-        QTest::keyClicks(w.edBulID, u("13"));
+        QTest::keyClicks(w.findNumber, u("13"));
         QCOMPARE(prof()->value(u("NUM")).toInt(), 13);
-        QVERIFY(w.btnSiparisGoster->isEnabled());
+        QVERIFY(w.showOrderButton->isEnabled());
 
         // An order file removed from disk drops its row at the next refresh.
         QVERIFY(QFile::remove(orderPath("13-ABC-sip.html")));
@@ -243,37 +243,37 @@ private Q_SLOTS:
         QCOMPARE(gridNumbers(w), (QList<int>{12}));
         QCOMPARE(prof()->value(u("NUM")).toInt(), 12);
 
-        w.cbSiparisli->click();
+        w.onlyOrderedBox->click();
         QCOMPARE(gridNumbers(w), (QList<int>{12, 13, 14}));
-        w.cbSiparisli->click();
-        w.btnSec->click();
+        w.onlyOrderedBox->click();
+        w.chooseButton->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QVERIFY(!w.cbSiparisli->isChecked());
+        QVERIFY(!w.onlyOrderedBox->isChecked());
     }
 
     void editNotEndingWithOkCancelsChanges()
     {
         QString caption;
-        setCalculationHeaderEditor([&](StoreTable *t, const QString &c, QWidget *) {
+        const HeaderEditor editor = [&](StoreTable *t, const QString &c, QWidget *) {
             caption = c;
             t->setUserText(u("ADSOYAD"), u("değişik"));
             return int(QDialog::Rejected);
-        });
+        };
         QVERIFY(hesap()->locate(u("NUM"), 2));
-        TFHESAPDOSYA w(hesap());
-        QVERIFY(w.btnDuzelt->isEnabled());
-        w.btnDuzelt->click();
+        CalculationRegisterWindow w(hesap(), editor);
+        QVERIFY(w.editButton->isEnabled());
+        w.editButton->click();
         QCOMPARE(caption, u("Hesap Dosyası (Düzelt)"));
         QVERIFY(!hesap()->isEditing());
         QCOMPARE(hesap()->text(u("ADSOYAD")), u("ALİ ÖZ"));
-        QVERIFY(w.btnSec->isEnabled());
+        QVERIFY(w.chooseButton->isEnabled());
     }
 
     void proformaHeaderRefusesAngles()
     {
         QVERIFY(prof()->locate(u("NUM"), 14));
         QVERIFY(beginEdit(*prof()));
-        TFPROEDIT dlg(prof(), u("Proforma (Düzelt)"), false);
+        ProformaHeaderDialog dlg(prof(), u("Proforma (Düzelt)"), false);
         dlg.edTakip->clear();
         QTest::keyClicks(dlg.edTakip, u("a<b>i"));
         dlg.mmAciklama->moveCursor(QTextCursor::End);
@@ -315,7 +315,7 @@ private Q_SLOTS:
             fake.yesNoCancel.enqueue(Dialogs::Answer(answer));
         QVERIFY(prof()->locate(u("NUM"), 12));
         QVERIFY(beginEdit(*prof()));
-        TFPROEDIT dlg(prof(), u("Proforma (Yeni)"));
+        ProformaHeaderDialog dlg(prof(), u("Proforma (Yeni)"));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         if (typed) {
@@ -364,11 +364,11 @@ private Q_SLOTS:
         hesap()->first();
         int shownOn = -1;
         QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<TFHESAPDOSYA *>(QApplication::activeModalWidget());
+            auto *w = qobject_cast<CalculationRegisterWindow *>(QApplication::activeModalWidget());
             if (!w)
                 return;
             shownOn = hesap()->value(u("NUM")).toInt();
-            w->btnSec->click();
+            w->chooseButton->click();
         });
         const std::optional<QString> path = ::chooseCalculationFile(nullptr);
         QCOMPARE(shownOn, 4);
@@ -387,10 +387,10 @@ private Q_SLOTS:
     {
         QVERIFY(prof()->append());
         prof()->setValue(u("TARIH"), QDate(2024, 3, 8));
-        TFPROEDIT dlg(prof(), u("Proforma (Yeni)"));
+        ProformaHeaderDialog dlg(prof(), u("Proforma (Yeni)"));
         QTest::keyClicks(dlg.edMusteri, u("x"));
         dlg.btnYukle->click();
-        QCOMPARE(dlg.result(), TFPROEDIT::LoadResult);
+        QCOMPARE(dlg.result(), ProformaHeaderDialog::LoadResult);
         QVERIFY(!prof()->isEditing());
         QCOMPARE(prof()->recordCount(), 3);
     }

@@ -11,7 +11,7 @@
 #include "poolcalc/ui/hesapedit.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
-#include "units/ui/birimdonusum.h"
+#include "units/ui/unitconversionwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

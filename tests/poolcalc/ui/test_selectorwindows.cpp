@@ -2,8 +2,8 @@
 
 #include "../../catalogue/cataloguefixture.h"
 #include "catalogue/pages.h"
-#include "catalogue/ui/htmlform.h"
-#include "catalogue/ui/htmlviewer.h"
+#include "widgets/htmlwindow.h"
+#include "widgets/htmlviewer.h"
 #include "foundation/appstate.h"
 #include "foundation/numfmt.h"
 #include "poolcalc/selection.h"

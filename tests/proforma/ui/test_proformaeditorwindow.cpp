@@ -2,7 +2,7 @@
 // adding from the product list, keys, and the question on closing.
 #include "support/fakedialogs.h"
 
-#include "catalogue/ui/htmlviewer.h"
+#include "widgets/htmlviewer.h"
 #include "foundation/appstate.h"
 #include "foundation/store/schema.h"
 #include "foundation/store/store.h"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "offers/ui/reportprinter.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class HtmlViewer;
+namespace pool
+{
+class CalculationState;
+}
+
+namespace offers
+{
+
+// The strip above the report: rebuild, print, preview, find, export and the
+// "Resim" box, and the hint line under the report that names what a click on
+// the link under the mouse does.
+class ReportToolbar : public QWidget
+{
+    Q_OBJECT
+public:
+    ReportToolbar(ReportPrinter *printer, pool::CalculationState &state, QWidget *parent = nullptr);
+
+    QToolButton *btnYenile;
+    QToolButton *btnYazdir;
+    QToolButton *btnOnizleme;
+    QToolButton *btnBul;
+    QToolButton *btnExport;
+    QCheckBox *cbResim;
+    // The hint line; the caller places it under the report.
+    QLabel *lblIpucu;
+
+    // Shows the hint of the detail viewer's links.
+    void watchLinks(HtmlViewer *viewer);
+    // Brings the detail tab to the front and rebuilds, with or without pictures.
+    void cbResimClick();
+
+private:
+    ReportPrinter *m_printer;
+    pool::CalculationState &m_state;
+};
+
+} // namespace offers

@@ -1,0 +1,189 @@
+#include "widgets/htmlviewer.h"
+
+#include "platform/pathcase.h"
+#include "widgets/findwindow.h"
+#include "widgets/printservice.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QUrl>
+
+namespace
+{
+
+// The local file a picture name stands for, or an empty string.
+QString localPictureFile(const QUrl &name)
+{
+    QString path = name.isLocalFile() ? name.toLocalFile()
+                                      : QUrl::fromPercentEncoding(name.toString().toUtf8());
+    if (path.isEmpty())
+        return {};
+    if (path.startsWith(QLatin1String("file:///")))
+        path = QUrl(path).toLocalFile();
+    path.replace(u'\\', u'/');
+    const QString resolved = resolvePathCase(QDir::cleanPath(path));
+    return QFileInfo(resolved).isFile() ? resolved : QString();
+}
+
+} // namespace
+
+QVariant loadLocalPicture(const QUrl &name)
+{
+    const QString file = localPictureFile(name);
+    if (file.isEmpty())
+        return {};
+    QImage image(file);
+    if (image.isNull())
+        return {};
+    return image;
+}
+
+QVariant LocalHtmlDocument::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::ImageResource) {
+        const QVariant v = loadLocalPicture(name);
+        if (v.isValid())
+            return v;
+    }
+    return QTextDocument::loadResource(type, name);
+}
+
+void applyViewerDefaults(QTextDocument &doc)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setStyleHint(QFont::SansSerif);
+    if (doc.defaultFont().pointSizeF() > 0)
+        font.setPointSizeF(doc.defaultFont().pointSizeF());
+    doc.setDefaultFont(font);
+    // Fixed-width text asks for Courier New; Qt falls back when it is missing.
+    doc.setDefaultStyleSheet(QStringLiteral("pre, code, tt { font-family: 'Courier New', "
+                                            "monospace; }"));
+}
+
+HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+    setTextInteractionFlags(Qt::TextBrowserInteraction);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    applyViewerDefaults(*document());
+    connect(this, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &url) { Q_EMIT linkClicked(url.toString()); });
+    connect(this, qOverload<const QUrl &>(&QTextBrowser::highlighted), this,
+            [this](const QUrl &url) { Q_EMIT linkHovered(url.toString()); });
+}
+
+void HtmlViewer::setLines(const QStringList &lines)
+{
+    m_lines = lines;
+    setHtml(lines.join(u'\n'));
+    clearHistory();
+}
+
+PrintDocument HtmlViewer::printDocument() const
+{
+    PrintDocument doc = m_print;
+    doc.lines = m_lines;
+    if (doc.title.isEmpty())
+        doc.title = documentTitle();
+    return doc;
+}
+
+bool HtmlViewer::findText(const QString &text, bool caseSensitive)
+{
+    if (text.isEmpty())
+        return false;
+    QTextDocument::FindFlags flags;
+    if (caseSensitive)
+        flags |= QTextDocument::FindCaseSensitively;
+    return find(text, flags);
+}
+
+QVariant HtmlViewer::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::ImageResource) {
+        const QVariant v = loadLocalPicture(name);
+        if (v.isValid())
+            return v;
+    }
+    return QTextBrowser::loadResource(type, name);
+}
+
+void HtmlViewer::contextMenuEvent(QContextMenuEvent *event)
+{
+    HtmlPopupMenu::instance().popup(this, event->globalPos());
+    event->accept();
+}
+
+void HtmlViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Find) ||
+        (event->key() == Qt::Key_F && event->modifiers() == Qt::ControlModifier)) {
+        HtmlPopupMenu::instance().setTarget(this);
+        findWindow().openFor(this);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+HtmlPopupMenu &HtmlPopupMenu::instance()
+{
+    static HtmlPopupMenu *menu = new HtmlPopupMenu;
+    return *menu;
+}
+
+HtmlPopupMenu::HtmlPopupMenu()
+{
+    m_menu = new QMenu;
+    m_kopyala = m_menu->addAction(QStringLiteral("Kopyala"));
+    m_bul = m_menu->addAction(QStringLiteral("Bul..."));
+    m_yazdir = m_menu->addAction(QStringLiteral("Yazdır..."));
+    connect(m_kopyala, &QAction::triggered, this, &HtmlPopupMenu::copySelection);
+    connect(m_bul, &QAction::triggered, this, &HtmlPopupMenu::openFind);
+    connect(m_yazdir, &QAction::triggered, this, &HtmlPopupMenu::printTarget);
+    connect(m_menu, &QMenu::aboutToShow, this, &HtmlPopupMenu::updateActions);
+}
+
+void HtmlPopupMenu::setTarget(HtmlViewer *viewer)
+{
+    m_target = viewer;
+    updateActions();
+}
+
+void HtmlPopupMenu::popup(HtmlViewer *viewer, const QPoint &globalPos)
+{
+    setTarget(viewer);
+    m_menu->popup(globalPos);
+}
+
+void HtmlPopupMenu::updateActions()
+{
+    m_kopyala->setEnabled(m_target && m_target->textCursor().hasSelection());
+}
+
+void HtmlPopupMenu::copySelection()
+{
+    if (m_target && m_target->textCursor().hasSelection())
+        m_target->copy();
+}
+
+void HtmlPopupMenu::openFind()
+{
+    findWindow().openFor(m_target);
+}
+
+void HtmlPopupMenu::printTarget()
+{
+    if (m_target)
+        printWithDialog(m_target->printDocument(), m_target->window());
+}

@@ -1,0 +1,87 @@
+#include "widgets/picturewindow.h"
+
+#include "platform/pathcase.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+PictureWindow::PictureWindow(const QString &file, const QString &caption, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName("TFSBIMAGE");
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QString path = file;
+    path.replace(u'\\', u'/');
+    m_picture.load(resolvePathCase(path));
+
+    image = new QLabel(this);
+    image->setPixmap(m_picture);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll = new QScrollArea(this);
+    scroll->setWidget(image);
+    scroll->setWidgetResizable(false);
+    scroll->setBackgroundRole(QPalette::Base);
+    fitToPageBox = new QCheckBox(QStringLiteral("Resmi Sayfaya Sığdır"), this);
+    closeButton = new QPushButton(QStringLiteral("Kapat"), this);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(fitToPageBox);
+    bottom->addStretch();
+    bottom->addWidget(closeButton);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(scroll, 1);
+    l->addLayout(bottom);
+
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        m_fullGeometry = s->availableGeometry();
+    else
+        m_fullGeometry = QRect(0, 0, 800, 600);
+    showFull();
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(fitToPageBox, &QCheckBox::toggled, this, &PictureWindow::fitToPageToggled);
+}
+
+double PictureWindow::fitScale(const QSize &client, const QSize &picture)
+{
+    if (picture.isEmpty())
+        return 1.0;
+    return qMin(double(client.height() - 50) / picture.height(),
+                double(client.width() - 50) / picture.width());
+}
+
+void PictureWindow::showFull()
+{
+    image->setPixmap(m_picture);
+    image->resize(m_picture.size());
+    setGeometry(m_fullGeometry);
+}
+
+void PictureWindow::fitToPageToggled()
+{
+    if (!fitToPageBox->isChecked() || m_picture.isNull()) {
+        showFull();
+        return;
+    }
+    const double k = fitScale(m_fullGeometry.size(), m_picture.size());
+    const QSize scaled = (QSizeF(m_picture.size()) * k).toSize().expandedTo(QSize(1, 1));
+    image->setPixmap(m_picture.scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    image->resize(scaled);
+    // The window shrinks to the picture plus 30 pixels each way, and room for
+    // the check box and button below it.
+    const int below = closeButton->sizeHint().height() + 12;
+    resize(scaled.width() + 30, scaled.height() + 30 + below);
+    move(m_fullGeometry.center() - rect().center());
+}
+
+void showPicture(const QString &file, const QString &caption, QWidget *parent)
+{
+    PictureWindow w(file, caption, parent);
+    w.exec();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "a/core.h"
+#include "a/ui/window.h"
