@@ -23,7 +23,6 @@ int main(int argc, char *argv[])
     setDialogs(&qtDialogs);
     QtSelector qtSelector;
     setSelector(&qtSelector);
-    installRegisterOpeners();
 
     // The maintenance window lives for the whole run and shows only while a
     // damaged table is repaired.

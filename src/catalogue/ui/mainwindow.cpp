@@ -1,5 +1,6 @@
 #include "catalogue/ui/mainwindow.h"
 
+#include "app/calculationsession.h"
 #include "catalogue/cataloguesource.h"
 #include "catalogue/pages.h"
 #include "catalogue/search.h"
@@ -13,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
-#include "poolcalc/ui/havuzopen.h"
 #include "units/ui/birimdonusum.h"
 
 #include <QAction>
@@ -477,7 +477,9 @@ void TFMAIN::createActions()
             search(words);
     });
     m_actHavuzHesaplari = make(QStringLiteral("Havuz Hesapları"), 8, [this] {
-        runModal([this] { openCalculation(this, [this](const QString &t) { setInfo(t); }); });
+        runModal([this] {
+            CalculationSession(this, [this](const QString &t) { setInfo(t); }).startNew();
+        });
     });
     m_actProforma = make(QStringLiteral("Proforma Fatura"), 9,
                          [this] { runModal([this] { openProformaRegister(this); }); });

@@ -9,7 +9,7 @@
 #include "foundation/text.h"
 #include "offers/ui/proedit.h"
 #include "platform/dialogs.h"
-#include "poolcalc/ui/hesapedit.h"
+#include "poolcalc/ui/calculationheaderdialog.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -696,7 +696,7 @@ int TFHESAPDOSYA::runHeaderEditor(const QString &caption)
 {
     if (calculationHeaderEditor())
         return calculationHeaderEditor()(table(), caption, this);
-    TFHESAPEDIT header(table(), caption, this);
+    CalculationHeaderDialog header(table(), caption, this);
     return header.exec();
 }
 

@@ -24,7 +24,7 @@ class RegisterModel;
 // The header dialog of a register row: runs modally on the table's current
 // row (in edit or insert state) with the caption, returns the dialog result.
 using HeaderEditor = std::function<int(StoreTable *, const QString &caption, QWidget *parent)>;
-// Replaces the header dialog of calculation rows (TFHESAPEDIT); an empty one
+// Replaces the header dialog of calculation rows (CalculationHeaderDialog); an empty one
 // restores it. The proforma rows use TFPROEDIT.
 void setCalculationHeaderEditor(HeaderEditor editor);
 
