@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")"
 mode=${1:-run}
 
-PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev zlib1g-dev libsqlite3-dev libc-bin fonts-dejavu-core dpkg-dev file libasan8 libubsan1"
+PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev zlib1g-dev libsqlite3-dev libc-bin fonts-dejavu-core python3 dpkg-dev file libasan8 libubsan1"
 if [ "$mode" = fuzz ]; then
     PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 fi

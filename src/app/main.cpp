@@ -7,7 +7,7 @@
 #include "foundation/ui/datadirdialog.h"
 #include "foundation/ui/maintenancewindow.h"
 #include "offers/ui/dosyaopen.h"
-#include "offers/ui/offerdocumentopener.h"
+#include "app/offerdocumentopener.h"
 #include "online/onlineservice.h"
 #include "online/ui/onlinewindow.h"
 #include "online/updateapplier.h"
@@ -81,7 +81,6 @@ int main(int argc, char *argv[])
     setDialogs(&qtDialogs);
     QtSelector qtSelector;
     setSelector(&qtSelector);
-    installRegisterOpeners();
 
     // The maintenance window lives for the whole run and shows only while a
     // damaged table is repaired.

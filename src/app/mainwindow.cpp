@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/calculationsession.h"
 #include "catalogue/cataloguesource.h"
 #include "catalogue/pages.h"
 #include "catalogue/search.h"
@@ -17,7 +18,6 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/installsettings.h"
-#include "poolcalc/ui/havuzopen.h"
 #include "units/ui/unitconversionwindow.h"
 
 #include <QAction>
@@ -138,7 +138,9 @@ void MainWindow::createActions()
             search(words);
     });
     m_actHavuzHesaplari = make(QStringLiteral("Havuz Hesapları"), 8, [this] {
-        runModal([this] { openCalculation(this, [this](const QString &t) { setInfo(t); }); });
+        runModal([this] {
+            CalculationSession(this, [this](const QString &t) { setInfo(t); }).startNew();
+        });
     });
     m_actProforma = make(QStringLiteral("Proforma Fatura"), 9,
                          [this] {
@@ -790,7 +792,7 @@ void MainWindow::runModal(const std::function<void()> &tool)
     resumeSlideshow();
 }
 
-online::FunctionUpdateHost TFMAIN::updateHost()
+online::FunctionUpdateHost MainWindow::updateHost()
 {
     online::FunctionUpdateHost host;
     host.closeCatalogueStep = [] { closeCatalogue(); };
@@ -820,7 +822,7 @@ online::FunctionUpdateHost TFMAIN::updateHost()
     return host;
 }
 
-void TFMAIN::updateFromFile()
+void MainWindow::updateFromFile()
 {
     online::FunctionUpdateHost host = updateHost();
     online::UpdateApplier(dialogs(), host, settings(), settingsFilePath(), appState().dataFolder)

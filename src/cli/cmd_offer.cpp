@@ -47,7 +47,7 @@ QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
     for (int i = 1; i <= 5; ++i)
         textNames << u("edDS") + QString::number(i);
     for (const QString &t : textNames)
-        texts.insert(t, c.texts.value(t));
+        texts.insert(t, c.text(t));
     QJsonObject labels;
     for (const QString &name : offers::labelNames()) {
         const int slot = offers::labelSlot(name, c.params);

@@ -123,7 +123,7 @@ int run(CliContext &ctx, const QStringList &args)
         CalculationState state;
         state.create(QString());
         state.selection = selection;
-        state.setList(u("cbIhracat"), o.exportPrices ? 1 : 0);
+        state.setList(ListName::cbIhracat, o.exportPrices ? 1 : 0);
         const int filter = int(num("filter"));
         const double value = num("value");
         switch (filter) {
@@ -131,13 +131,13 @@ int run(CliContext &ctx, const QStringList &args)
             state.params.totalVolume = value;
             break;
         case FlocculationFilter:
-            state.setBox(u("ceDEBI"), value);
+            state.setBox(BoxName::ceDEBI, value);
             break;
         case BalanceTankDrainFilter:
             state.setBox(pipeRow(PipesMain, 1).diameter, value);
             break;
         case CornerFilter:
-            state.equipment[5].parameter = value;
+            state.equipment[role::OverflowGrid].parameter = value;
             break;
         case MainDrainFilter:
             state.setBox(pipeRow(PipesMain, 2).diameter, value);

@@ -1,7 +1,7 @@
 #include "offers/amountwords.h"
 #include "foundation/text.h"
 
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 
 #include <QStringList>
 

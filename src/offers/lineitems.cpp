@@ -2,7 +2,7 @@
 #include "foundation/text.h"
 
 #include "foundation/store/memorytable.h"
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 #include "platform/dialogs.h"
 
 #include <QObject>

@@ -16,6 +16,7 @@
 #include <cmath>
 
 using pool::CalculationState;
+namespace role = pool::role;
 
 namespace offers
 {
@@ -118,7 +119,8 @@ const QStringList &layoutCaptions()
 // Slot of the valve at position i of rows 36, 39 and 40.
 int valveSlot(int i)
 {
-    return i < 14 ? 73 + i : 88 + (i - 14);
+    constexpr int kMainValves = role::HeaterValveLast - role::MainPoolValve1 + 1;
+    return i < kMainValves ? role::MainPoolValve1 + i : role::ChildValve1 + (i - kMainValves);
 }
 
 // The calculation's box for a name of the file (the file spells a few names
@@ -259,33 +261,38 @@ int labelSlot(const QString &name, const pool::PoolParameters &params)
     static const QHash<QString, int> bySlot = [] {
         QHash<QString, int> m;
         const Layout &l = layout();
-        const int row14[] = {0, 1, 11, 12, 13, 14, 15, 2, 3, 4};
+        const int row14[] = {role::Pump,          role::Filter,      role::Quartz1,
+                             role::Quartz1 + 1,   role::Quartz1 + 2, role::Anthracite,
+                             role::Zeolite,       role::FeedNozzle,  role::VacuumNozzle,
+                             role::ConcreteInsert};
         for (int i = 0; i < l.row14.size(); ++i)
             m.insert(l.row14[i], row14[i]);
-        const int row22[] = {21, 5, 96, 97, 98, 99, 7, 10};
+        const int row22[] = {role::Heater,    role::OverflowGrid,    role::Corner45,
+                             role::Corner90,  role::CornerProfile,   role::LevelRegulator,
+                             role::MainDrain, role::BalanceTankDrain};
         for (int i = 0; i < 8; ++i)
             m.insert(l.row22[i], row22[i]);
         for (int k = 0; k < 5; ++k) {
-            m.insert(l.row22[8 + k], 42 + k);  // lamps
-            m.insert(l.row22[13 + k], 47 + k); // transformers
-            m.insert(l.row23Labels[k], 22 + k);
+            m.insert(l.row22[8 + k], role::Lamp1 + k);
+            m.insert(l.row22[13 + k], role::Transformer1 + k);
+            m.insert(l.row23Labels[k], role::Disinfection1 + k);
         }
-        m.insert(l.row25[0], 100);
+        m.insert(l.row25[0], role::FlocculationPump);
         for (int k = 0; k < 10; ++k)
-            m.insert(l.row25[1 + k], 63 + k);
+            m.insert(l.row25[1 + k], role::OtherValve1 + k);
         for (int k = 0; k < 5; ++k)
-            m.insert(l.row25[11 + k], 16 + k);
-        m.insert(l.row25[16], 101);
-        m.insert(l.row25[17], 102);
+            m.insert(l.row25[11 + k], role::Ladder1 + k);
+        m.insert(l.row25[16], role::ControlPanel);
+        m.insert(l.row25[17], role::SubmersiblePump);
         for (int k = 0; k < l.row27.size(); ++k)
-            m.insert(l.row27[k], 52 + k);
+            m.insert(l.row27[k], role::Accessory1 + k);
         for (int k = 0; k < l.row40.size(); ++k)
             m.insert(l.row40[k], valveSlot(k));
         return m;
     }();
     const int slot = bySlot.value(name, -1);
-    if (slot == 5 && params.hasSkimmers())
-        return 6;
+    if (slot == role::OverflowGrid && params.hasSkimmers())
+        return role::Skimmer;
     return slot;
 }
 
@@ -345,7 +352,7 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
     // 7-8: texts.
     w.writeString(s.poolTypeText);
     for (int i = 1; i <= 4; ++i)
-        w.writeString(s.texts.value(u("Edit") + QString::number(i)));
+        w.writeString(s.customer[pool::Customer::Field(i - 1)]);
     for (int i = 1; i <= 8; ++i)
         w.writeString(offerText(s, i));
 
@@ -461,7 +468,7 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         // 7-8
         s.poolTypeText = r.readString();
         for (int i = 1; i <= 4; ++i)
-            s.texts.insert(u("Edit") + QString::number(i), r.readString());
+            s.customer[pool::Customer::Field(i - 1)] = r.readString();
         for (int i = 1; i <= 8; ++i)
             setOfferText(s, i, r.readString());
         // 9-13
@@ -606,11 +613,11 @@ void refreshAfterLoad(CalculationState &s)
         const char *strip;
         int firstSlot;
         int count;
-    } strips[] = {{"kuvars", 11, 3},
-                  {"lamba", 42, 5},
-                  {"dezenfeksiyon", 22, 5},
-                  {"vana", 63, 10},
-                  {"merdiven", 16, 5}};
+    } strips[] = {{"kuvars", role::Quartz1, 3},
+                  {"lamba", role::Lamp1, 5},
+                  {"dezenfeksiyon", role::Disinfection1, 5},
+                  {"vana", role::OtherValve1, 10},
+                  {"merdiven", role::Ladder1, 5}};
     for (const auto &t : strips) {
         int visible = 1;
         for (int k = 0; k < t.count; ++k) {
@@ -724,7 +731,7 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
         return false;
     t->setValue(u("HAZIRLAYAN"), ctx.preparer);
     t->setValue(u("DTARIH"), ctx.today);
-    t->setValue(u("ADSOYAD"), toTurkishUpper(s.texts.value(u("Edit1"))));
+    t->setValue(u("ADSOYAD"), toTurkishUpper(s.customer.name));
     t->setValue(u("TAKIPKODU"), toTurkishUpper(s.texts.value(u("edTakip"))));
     if (!t->post()) {
         t->cancel();

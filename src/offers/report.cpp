@@ -11,7 +11,7 @@
 #include "foundation/store/memorytable.h"
 #include "foundation/text.h"
 #include "offers/lineitems.h"
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 #include "offers/sidedocs.h"
 #include "offers/totals.h"
 #include "platform/installsettings.h"
@@ -35,50 +35,50 @@ namespace
 QString valvePlace(const pool::CalculationState &state, int slot)
 {
     switch (slot) {
-    case 73:
+    case pool::role::MainPoolValve1:
         return u("<br>Havuz Ana Gidiş Vanası");
-    case 74:
+    case pool::role::MainPoolValve1 + 1:
         return u("<br>Havuz Dip Emiş Vanası");
-    case 75:
+    case pool::role::MainPoolValve1 + 2:
         return u("<br>Havuz Dip Boşaltma Vanası");
-    case 76:
+    case pool::role::MainPoolValveLast:
         return u("<br>Havuz Vakum Vanası");
-    case 77:
+    case pool::role::PumpValve1:
         return u("<br>Pompa Basma Vanası");
-    case 78:
+    case pool::role::PumpValve1 + 1:
         return u("<br>Pompa Emiş Vanası");
-    case 79:
+    case pool::role::PumpValve1 + 2:
         return u("<br>Pompa Basma Çekvalfi");
-    case 80:
+    case pool::role::PumpValveLast:
         return u("<br>Basma Kolektörü Çıkış Vanası");
-    case 81:
+    case pool::role::BalanceTankValve1:
         return state.params.hasSkimmers() ? u("<br>Skimmer Emiş Vanası")
                                           : u("<br>Denge Tankı Dip Emiş Vanası");
-    case 82:
+    case pool::role::BalanceTankValve1 + 1:
         return u("<br>Denge Tankı Dip Boşaltma Vanası");
-    case 83:
+    case pool::role::BalanceTankValveLast:
         return u("<br>Denge Tankı Emiş Çekvalfi");
-    case 84:
+    case pool::role::FilterValves:
         return u("<br>Filtre Vanası");
-    case 85:
+    case pool::role::HeaterValve1:
         return u("<br>Isıtıcı By-Pass Vanası");
-    case 86:
+    case pool::role::HeaterValveLast:
         return u("<br>Isıtıcı Giriş-Çıkış Vanaları");
-    case 88:
+    case pool::role::ChildValve1:
         return u("<br>Çocuk Havuzu Ana Hat Gidiş Vanası");
-    case 89:
+    case pool::role::ChildValve1 + 1:
         return u("<br>Çocuk Havuzu Dip Emiş Vanası");
-    case 90:
+    case pool::role::ChildValve1 + 2:
         return u("<br>Çocuk Havuzu Dip Boşaltma Vanası");
-    case 91:
+    case pool::role::ChildValveLast:
         return u("<br>Çocuk Havuzu Vakum Vanası");
-    case 92:
+    case pool::role::MassageValve1:
         return u("<br>Masaj Havuzu Ana Hat Gidiş Vanası");
-    case 93:
+    case pool::role::MassageValve1 + 1:
         return u("<br>Masaj Havuzu Dip Emiş Vanası");
-    case 94:
+    case pool::role::MassageValve1 + 2:
         return u("<br>Masaj Havuzu Dip Boşaltma Vanası");
-    case 95:
+    case pool::role::MassageValveLast:
         return u("<br>Masaj Havuzu Vakum Vanası");
     default:
         return {};
@@ -160,7 +160,8 @@ private:
     void itemValueCells(const Item &item, int tag, double quantity);
     QString itemTarget(const Item &item) const
     {
-        return (item.slot.kind <= 102 ? u("N") : u("X")) + QString::number(item.index);
+        return (item.slot.kind < EquipmentSlot::kFixedSlotCount ? u("N") : u("X")) +
+               QString::number(item.index);
     }
     void ordinaryRow(Item &item, const QString &label, int tag);
     void filterRow(Item &item);
@@ -378,22 +379,22 @@ void Builder::writeHead()
 void Builder::writeSummaryHeader()
 {
     QStringList &s = m_docs.summary;
-    const auto text = [&](const char *name) { return m_state.texts.value(u(name)); };
+    const pool::Customer &customer = m_state.customer;
     s << u("<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">") << u("<TR>");
     QString cell = u("<TD>");
-    const QString name = text("Edit1");
+    const QString &name = customer.name;
     const QString address = offerText(m_state, 1);
     if (!name.isEmpty())
         cell += u("<b>") + htmlText(name) + u("</b><br>");
     if (!address.isEmpty())
         cell += htmlText(address) + u("<br>");
     s << cell;
-    if (!text("Edit2").trimmed().isEmpty())
-        s << u("Tel : ") + htmlText(text("Edit2")) + u("<br>");
-    if (!text("Edit3").trimmed().isEmpty())
-        s << u("Faks : ") + htmlText(text("Edit3")) + u("<br>");
-    if (!text("Edit4").trimmed().isEmpty())
-        s << u("e-Posta : ") + htmlText(text("Edit4"));
+    if (!customer.phone.trimmed().isEmpty())
+        s << u("Tel : ") + htmlText(customer.phone) + u("<br>");
+    if (!customer.fax.trimmed().isEmpty())
+        s << u("Faks : ") + htmlText(customer.fax) + u("<br>");
+    if (!customer.email.trimmed().isEmpty())
+        s << u("e-Posta : ") + htmlText(customer.email);
     s << u("</TD>");
     s << u("<TD class=\"TDR\"><b>") + offerDateText(m_state) + u("<br>") +
              htmlText(m_state.texts.value(u("edTakip"))) + u("<br></td>")
@@ -510,7 +511,9 @@ void Builder::ordinaryRow(Item &item, const QString &label, int tag)
     startRow(item, label);
     const QString ic = icons(item);
     const QString text = productText(item);
-    const QString place = item.slot.kind <= 102 ? valvePlace(m_state, item.index) : QString();
+    const QString place = item.slot.kind < EquipmentSlot::kFixedSlotCount
+                              ? valvePlace(m_state, item.index)
+                              : QString();
     const catalogue::DocumentPicture pic = picture(item);
     if (pic.path.isEmpty())
         m_docs.detail << u("<TD class=\"TDL\">") + ic + text + place + u("</TD>");
@@ -596,7 +599,7 @@ void Builder::filtrationBlock()
             openSection(reportHeading(m_state, u("BASLIK_FILTRE")));
             opened = true;
         }
-        if (it.index == 1)
+        if (it.index == pool::role::Filter)
             filterRow(it);
         else
             ordinaryRow(it, {}, 0);
@@ -616,7 +619,7 @@ void Builder::pumpBlock()
             openSection(u("HAVUZ POMPALARI"));
             opened = true;
         }
-        if (it.index == 0)
+        if (it.index == pool::role::Pump)
             pumpRow(it);
         else
             ordinaryRow(it, {}, 0);
@@ -703,7 +706,11 @@ void Builder::otherDisinfectionBlock()
                                                                      : u("BASLIK_DEZSIS")));
             opened = true;
         }
-        ordinaryRow(it, it.index == 100 ? reportHeading(m_state, u("BASLIK_FLOK")) : QString(), 0);
+        ordinaryRow(it,
+                    it.index == pool::role::FlocculationPump
+                        ? reportHeading(m_state, u("BASLIK_FLOK"))
+                        : QString(),
+                    0);
     }
     if (opened && !isZero(m_subtotal))
         closeSection();
@@ -1045,7 +1052,7 @@ std::array<QString, 5> disinfectionAlternatives(const pool::CalculationState &st
     alt[0] = u("1");
     const QString list = state.selection.reportText(u("RAPOR_DEZSIS"));
     for (int k = 2; k <= 5; ++k) {
-        const EquipmentSlot &sys = state.equipment.value(21 + k);
+        const EquipmentSlot &sys = state.equipment.value(pool::role::Disinfection1 + k - 1);
         if (sys.productCode.isEmpty() || !anyPrefixOf(list, sys.groupCode, u(",")))
             continue;
         const int choice = state.list(u("cbDSB") + QString::number(k));

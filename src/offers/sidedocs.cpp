@@ -183,13 +183,14 @@ void appendPoolCard(const pool::CalculationState &state, QStringList &card)
                 htmlText(text("edTakip")) + u("</b></td></tr>");
     card << u("<tr><td colspan=\"2\"><b>Müşteri</b></td><td colspan=\"2\"><b>Havuzun "
               "Adresi</b></td>");
-    card << u("<tr><td colspan=\"2\"><b>") + htmlText(text("Edit1")) + u("</b><br>") +
+    const pool::Customer &customer = state.customer;
+    card << u("<tr><td colspan=\"2\"><b>") + htmlText(customer.name) + u("</b><br>") +
                 htmlText(flatLines(offerText(state, 1)));
     QString contact;
-    if (!text("Edit2").trimmed().isEmpty())
-        contact += u("<br>Tel : ") + htmlText(text("Edit2"));
-    if (!text("Edit3").trimmed().isEmpty())
-        contact += u("<br>Faks : ") + htmlText(text("Edit3"));
+    if (!customer.phone.trimmed().isEmpty())
+        contact += u("<br>Tel : ") + htmlText(customer.phone);
+    if (!customer.fax.trimmed().isEmpty())
+        contact += u("<br>Faks : ") + htmlText(customer.fax);
     if (!contact.isEmpty())
         card << contact;
     card << u("</td><td colspan=\"2\"><br>") + htmlText(flatLines(offerText(state, 2))) +
@@ -202,7 +203,8 @@ void appendPoolCard(const pool::CalculationState &state, QStringList &card)
     card << u("<tr><td><b>Filtre Türü</b></td><td>") + sum.filterText +
                 u("</td><td><b>Besleme Şekli</b></td><td>") + state.listText(u("cbBesleme")) +
                 u("</td></tr>");
-    const bool heater = state.equipment.size() > 21 && state.equipment.at(21).isChosen();
+    const bool heater = state.equipment.size() > pool::role::Heater &&
+                        state.equipment.at(pool::role::Heater).isChosen();
     card << u("<tr><td><b>Isıtıcı</b></td><td>") + (heater ? u("Var") : u("Yok")) +
                 u("</td><td><b>Dikey Taşma Gideri</b></td><td>") +
                 countText(state.box(u("ceTAMiktar"))) + u(" adet (") +
@@ -222,12 +224,14 @@ void appendPoolCard(const pool::CalculationState &state, QStringList &card)
     card << u("<tr><td><b>Yedek Sirkülasyon Pompası</b></td><td>") + spareText +
                 u("</td><td><b>Denge Tankı Kapasitesi</b></td><td>") +
                 n2(state.box(u("ceDengeTanki"))) + u(" m<sup>3</sup></td></tr>");
-    card << u("<tr><td><b>Merdiven Sayısı</b></td><td>") + slotCount(state, 16, 20) +
-                u("</td><td><b>Lamba Sayısı</b></td><td>") + slotCount(state, 42, 46) +
-                u("</td></tr>");
+    card << u("<tr><td><b>Merdiven Sayısı</b></td><td>") +
+                slotCount(state, pool::role::Ladder1, pool::role::Ladder1 + 4) +
+                u("</td><td><b>Lamba Sayısı</b></td><td>") +
+                slotCount(state, pool::role::Lamp1, pool::role::Lamp1 + 4) + u("</td></tr>");
     card << u("<tr><td><b>Tabii Tahliye Rögarı</b></td><td>") +
                 (p.hasDrainageManhole ? u("Var") : u("Yok")) +
-                u("</td><td><b>Trafo Sayısı</b></td><td>") + slotCount(state, 47, 51) +
+                u("</td><td><b>Trafo Sayısı</b></td><td>") +
+                slotCount(state, pool::role::Transformer1, pool::role::Transformer1 + 4) +
                 u("</td></tr>");
     const auto extraPool = [&](const pool::PoolGeometry &g, const char *label) {
         card << u("<tr><td colspan=2><b>") + u(label) + u("</b></td><td colspan=2>") +

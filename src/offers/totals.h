@@ -1,6 +1,6 @@
 #pragma once
 
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 
 #include <QList>
 

@@ -1,4 +1,5 @@
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/equipmentroles.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/pipes.h"
 #include "poolcalc/pumps.h"
@@ -7,7 +8,7 @@
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
 #include "foundation/text.h"
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 #include "platform/dialogs.h"
 
 #include <QDateTime>
@@ -24,14 +25,40 @@ namespace pool
 namespace
 {
 
-const char *const kBoxCirculation[3] = {"ceSS", "ceSsCocuk", "ceSSMasaj"};
-const char *const kBoxRealized[3] = {"cessnew", "cessnewc", "cessnewm"};
+// The circulation time and the realised time of the main, child and massage pool.
+const QString &circulationBox(int pool)
+{
+    static const QString boxes[3] = {BoxName::ceSS, BoxName::ceSsCocuk, BoxName::ceSSMasaj};
+    return boxes[pool];
+}
+
+const QString &realizedBox(int pool)
+{
+    static const QString boxes[3] = {BoxName::cessnew, BoxName::cessnewc, BoxName::cessnewm};
+    return boxes[pool];
+}
+
+// The sections that wait for the pump (and the filter it sizes).
+constexpr int kSectionsAfterPump[] = {wizard::Filter,  wizard::Quartz, wizard::Anthracite,
+                                      wizard::Zeolite, wizard::Pipes,  wizard::Flocculation};
+
+// The dosing pump (0..2) a quantity box counts, or -1.
+int dosingPumpOfBox(const QString &name)
+{
+    if (name == BoxName::ceDP1)
+        return 0;
+    if (name == BoxName::ceDP2)
+        return 1;
+    if (name == BoxName::ceDP3)
+        return 2;
+    return -1;
+}
 
 // Boxes that are results in the TSE method.
 bool tseReadOnly(const QString &name)
 {
-    static const QStringList fixed{u("ceFH"), u("ceSS"), u("ceSsCocuk"), u("ceSSMasaj"),
-                                   u("ceNozulm2")};
+    static const QStringList fixed{BoxName::ceFH, BoxName::ceSS, BoxName::ceSsCocuk,
+                                   BoxName::ceSSMasaj, BoxName::ceNozulm2};
     if (fixed.contains(name))
         return true;
     for (const PipeRowBoxes &r : pipeRows()) {
@@ -44,8 +71,8 @@ bool tseReadOnly(const QString &name)
 // Boxes whose slot quantity keeps its decimals.
 bool keepsDecimals(const QString &box)
 {
-    return box.startsWith(u("ceKuvars")) || box == u("ceAntrasit") || box == u("ceZeolit") ||
-           box == u("ceizgara");
+    return box == BoxName::ceKuvars1 || box == BoxName::ceKuvars2 || box == BoxName::ceKuvars3 ||
+           box == BoxName::ceAntrasit || box == BoxName::ceZeolit || box == BoxName::ceizgara;
 }
 
 } // namespace
@@ -58,7 +85,7 @@ CalculationState::CalculationState()
     equipment = EquipmentSlot::freshFixedSlots();
     resetBoxesAndLists();
     for (int s = 1; s <= kSectionCount; ++s)
-        m_sectionVisible[s] = true;
+        m_sectionVisible[size_t(s)] = true;
 }
 
 void CalculationState::resetBoxesAndLists()
@@ -82,23 +109,23 @@ void CalculationState::setPipeDefaults()
 void CalculationState::create(const QString &dataFolder, const QDate &today)
 {
     UpdateGuard guard(*this);
-    controlVisible.insert(u("cbIhracat"), false);
+    controlVisible.insert(ListName::cbIhracat, false);
     neverSaved = true;
-    m_lists[u("cbPARA")] = 0;
+    m_lists[ListName::cbPARA] = 0;
     slotCaptions.fill(QString());
     slotButtonEnabled.fill(true);
-    for (int s : {7, 8, 9, 10})
-        slotButtonEnabled[s] = false;
-    for (int s = 73; s <= 86; ++s)
-        slotButtonEnabled[s] = false;
-    for (int s = 88; s <= 95; ++s)
-        slotButtonEnabled[s] = false;
-    for (int s : {76, 82, 91, 95})
-        slotButtonEnabled[s] = true;
-    captions.insert(u("drain7"), u("HAVUZ DİP SÜZGECİ SEÇ"));
-    captions.insert(u("drain8"), u("ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"));
-    captions.insert(u("drain9"), u("MASAJ HAVUZU DİP SÜZGECİ SEÇ"));
-    captions.insert(u("drain10"), u("DENGE TANKI DİP SÜZGECİ SEÇ"));
+    for (int s = role::MainDrain; s <= role::BalanceTankDrain; ++s)
+        slotButtonEnabled[size_t(s)] = false;
+    for (int s = 0; s < EquipmentSlot::kFixedSlotCount; ++s) {
+        if (role::isValve(s))
+            slotButtonEnabled[size_t(s)] = false;
+    }
+    for (int s : role::kValvesWithoutRule)
+        slotButtonEnabled[size_t(s)] = true;
+    captions.insert(ControlName::drain7, u("HAVUZ DİP SÜZGECİ SEÇ"));
+    captions.insert(ControlName::drain8, u("ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"));
+    captions.insert(ControlName::drain9, u("MASAJ HAVUZU DİP SÜZGECİ SEÇ"));
+    captions.insert(ControlName::drain10, u("DENGE TANKI DİP SÜZGECİ SEÇ"));
 
     // Offer texts beside the data folder.
     offerTexts.clear();
@@ -120,7 +147,7 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
         offerTexts.insert(u(f.caption), text);
     }
     statusText.clear();
-    controlEnabled.insert(u("btnProforma"), false);
+    controlEnabled.insert(ControlName::btnProforma, false);
     equipment = EquipmentSlot::freshFixedSlots();
     if (dataFolder.isEmpty())
         selection.setLines({});
@@ -128,7 +155,7 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
         selection.load(QDir(dataFolder).absoluteFilePath(u("secim.ini")));
 
     // Local currency and the disinfection kinds.
-    captions.insert(u("ceTLKUR"), u(",0.## ") + selection.currencyCode());
+    captions.insert(BoxName::ceTLKUR, u(",0.## ") + selection.currencyCode());
     const QStringList kinds = selection.disinfectionKinds();
 
     // Tabbed pages show their first tab only.
@@ -141,14 +168,14 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
     setPipeDefaults();
     params.offerDate = toDayNumber(QDateTime(today, QTime(0, 0)));
     params.trackingCode.clear();
-    texts.insert(u("edTakip"), QString());
+    texts.insert(TextName::edTakip, QString());
     circulationFlows = {0, 0, 0};
     disinfectionChoice = {-1, -1, -1, -1, -1};
     linePricing.fill(LinePricing{});
     headings.clear();
-    controlVisible.insert(u("tabBoruCaplari"), false);
-    controlVisible.insert(u("ceYedekPompa"), false);
-    controlVisible.insert(u("ceIsiticiSure"), false);
+    controlVisible.insert(ControlName::tabBoruCaplari, false);
+    controlVisible.insert(BoxName::ceYedekPompa, false);
+    controlVisible.insert(BoxName::ceIsiticiSure, false);
     m_dsKinds = kinds;
     changed = false;
 }
@@ -157,7 +184,7 @@ void CalculationState::startNew(const PoolParametersInput &input)
 {
     UpdateGuard guard(*this);
     const double offerDate = params.offerDate;
-    const QString tracking = texts.value(u("edTakip"));
+    const QString tracking = texts.value(TextName::edTakip);
     params = buildPoolParameters(input, &poolTypeText);
     params.offerDate = offerDate;
     params.trackingCode = tracking.left(PoolParameters::kTrackingCodeLength);
@@ -169,8 +196,8 @@ void CalculationState::startNewForRow(const PoolParametersInput &input, int rowN
                                       const QString &trackingCode, const QString &customerName)
 {
     registerNumber = rowNumber;
-    texts.insert(u("edTakip"), trackingCode.left(PoolParameters::kTrackingCodeLength));
-    texts.insert(u("Edit1"), customerName);
+    texts.insert(TextName::edTakip, trackingCode.left(PoolParameters::kTrackingCodeLength));
+    customer.name = customerName;
     startNew(input);
 }
 
@@ -185,19 +212,21 @@ void CalculationState::initialiseForPool(bool isLoading)
 
     // 1. Sections and pool rows.
     for (int s = 1; s <= kSectionCount; ++s)
-        m_sectionVisible[s] = true;
-    for (int s : {3, 4, 5, 6, 10, 18})
+        m_sectionVisible[size_t(s)] = true;
+    for (int s : kSectionsAfterPump)
         hideSection(s);
     if (!child)
-        m_sectionVisible[25] = false;
+        m_sectionVisible[wizard::ChildValves] = false;
     if (!massage)
-        m_sectionVisible[26] = false;
-    for (const char *c : {"ceSsCocuk", "cessnewc", "cecdipsuz", "pipeRowsChild", "valvesChild"})
-        controlVisible.insert(u(c), child);
-    for (const char *c : {"ceSSMasaj", "cessnewm", "cemdipsuz", "pipeRowsMassage", "valvesMassage"})
-        controlVisible.insert(u(c), massage);
+        m_sectionVisible[wizard::MassageValves] = false;
+    for (const QString &c : {BoxName::ceSsCocuk, BoxName::cessnewc, BoxName::cecdipsuz,
+                             ControlName::pipeRowsChild, ControlName::valvesChild})
+        controlVisible.insert(c, child);
+    for (const QString &c : {BoxName::ceSSMasaj, BoxName::cessnewm, BoxName::cemdipsuz,
+                             ControlName::pipeRowsMassage, ControlName::valvesMassage})
+        controlVisible.insert(c, massage);
     if (params.hasDrainageManhole)
-        m_sectionVisible[21] = false;
+        m_sectionVisible[wizard::SubmersiblePump] = false;
 
     // 2. Layout, speed and pipe defaults.
     applyOverflowLayout();
@@ -222,7 +251,7 @@ void CalculationState::initialiseForPool(bool isLoading)
     pumpChosen();
     filterChosen();
     heaterChosen();
-    m_lists[u("cbindtur")] = params.discountApplication;
+    m_lists[ListName::cbindtur] = params.discountApplication;
     goToSection(1, false);
     loading = wasLoading;
     // Bringing a loaded calculation up to date is not a change of it.
@@ -260,6 +289,7 @@ LinePricing LinePricing::fromBytes(const char *d)
 
 double CalculationState::box(const QString &name) const
 {
+    Q_ASSERT(m_boxes.contains(name));
     return m_boxes.value(name, 0.0);
 }
 
@@ -295,9 +325,49 @@ bool CalculationState::boxReadOnly(const QString &name) const
     return true;
 }
 
+QString CalculationState::text(const QString &name) const
+{
+    const int field = Customer::fieldOf(name);
+    return field >= 0 ? customer[Customer::Field(field)] : texts.value(name);
+}
+
+void CalculationState::editText(const QString &name, const QString &text)
+{
+    UpdateGuard guard(*this);
+    if (const int field = Customer::fieldOf(name); field >= 0)
+        customer[Customer::Field(field)] = text;
+    else
+        texts.insert(name, text);
+    if (name == TextName::edTakip)
+        params.trackingCode = text.left(PoolParameters::kTrackingCodeLength);
+    markChanged(true);
+    rebuildReport();
+}
+
+void CalculationState::chooseTab(const QString &strip, int index)
+{
+    Q_ASSERT(TabName::all().contains(strip));
+    tabs[strip].current = index;
+    if (strip != TabName::dezenfeksiyon)
+        return;
+    const QString boxes[role::kDosingPumps] = {BoxName::ceDP1, BoxName::ceDP2, BoxName::ceDP3};
+    for (int pump = 0; pump < role::kDosingPumps; ++pump)
+        setBox(boxes[pump], equipment.value(dosingSlot(pump)).quantity);
+}
+
+int CalculationState::overflowSlot() const
+{
+    return params.hasSkimmers() ? role::Skimmer : role::OverflowGrid;
+}
+
+int CalculationState::dosingSlot(int pump) const
+{
+    return role::dosingPump(pump, tabs.value(TabName::dezenfeksiyon).current);
+}
+
 int CalculationState::listItemCount(const QString &name) const
 {
-    if (name == u("cbDS"))
+    if (name == ListName::cbDS)
         return int(m_dsKinds.size());
     for (const ListDef &l : listDefinitions()) {
         if (l.name == name)
@@ -308,9 +378,9 @@ int CalculationState::listItemCount(const QString &name) const
 
 QString CalculationState::listText(const QString &name) const
 {
-    if (name == u("cbDS"))
+    if (name == ListName::cbDS)
         return m_dsKinds.value(list(name));
-    if (name == u("cbPARA") && list(name) == 2)
+    if (name == ListName::cbPARA && list(name) == 2)
         return selection.currencyCode() + u(" olarak");
     for (const ListDef &l : listDefinitions()) {
         if (l.name == name)
@@ -332,47 +402,47 @@ bool CalculationState::editBox(const QString &name, double value)
 
     // Circulation times: flows follow in the general method.
     for (int i = 0; i < 3; ++i) {
-        if (name == u(kBoxCirculation[i])) {
+        if (name == circulationBox(i)) {
             markChanged(true);
             if (!params.isTse())
                 computeCirculationFlows();
             return true;
         }
     }
-    if (name == u("ceilkdebi")) {
+    if (name == BoxName::ceilkdebi) {
         markChanged(true);
         applyTotalFlow(now, true);
         return true;
     }
-    if (name == u("cePB")) {
-        clearSlots({0});
+    if (name == BoxName::cePB) {
+        clearSlots({role::Pump});
         rebuildReport();
         return true;
     }
-    if (name == u("ceFH")) {
+    if (name == BoxName::ceFH) {
         markChanged(true);
         computeRequiredFilterArea();
         return true;
     }
-    if (name == u("ceNozulm2")) {
+    if (name == BoxName::ceNozulm2) {
         markChanged(true);
         countFeedNozzles();
         return true;
     }
-    if (name == u("ceYedekPompa")) {
+    if (name == BoxName::ceYedekPompa) {
         markChanged(true);
         if (!loading)
             sparePumpCount();
         return true;
     }
-    if (name == u("ceSicaklikFarki") || name == u("ceRejimeGirmeSuresi") ||
-        name == u("ceIsiticiSure")) {
+    if (name == BoxName::ceSicaklikFarki || name == BoxName::ceRejimeGirmeSuresi ||
+        name == BoxName::ceIsiticiSure) {
         markChanged(true);
         computeHeaterCapacity();
         return true;
     }
-    if (name == u("ceVakumNozulu")) {
-        setSlotQuantity(3, std::round(now));
+    if (name == BoxName::ceVakumNozulu) {
+        setSlotQuantity(role::VacuumNozzle, std::round(now));
         setBox(name, std::round(now));
         countInserts();
         rebuildReport();
@@ -384,39 +454,38 @@ bool CalculationState::editBox(const QString &name, double value)
         return true;
 
     // Quantity boxes.
-    int slot = -1;
-    if (name == u("ceizgara")) {
+    int target = -1;
+    if (name == BoxName::ceizgara) {
         if (params.hasSkimmers()) {
-            slot = 6;
+            target = role::Skimmer;
         } else {
-            setSlotQuantity(5, now);
-            setBox(u("ceprofil"), 2 * now);
-            setSlotQuantity(98, 2 * now);
+            setSlotQuantity(role::OverflowGrid, now);
+            setBox(BoxName::ceprofil, 2 * now);
+            setSlotQuantity(role::CornerProfile, 2 * now);
             rebuildReport();
             return true;
         }
-    } else if (name == u("ceDP1") || name == u("ceDP2") || name == u("ceDP3")) {
-        const int option = tabs.value(u("dezenfeksiyon")).current;
-        slot = (name == u("ceDP1") ? 27 : name == u("ceDP2") ? 32 : 37) + option;
+    } else if (const int pump = dosingPumpOfBox(name); pump >= 0) {
+        target = dosingSlot(pump);
     } else {
         for (int s = 0; s < EquipmentSlot::kFixedSlotCount; ++s) {
             if (quantityBoxOfSlot(s) == name) {
-                slot = s;
+                target = s;
                 break;
             }
         }
     }
-    if (slot >= 0) {
+    if (target >= 0) {
         double q = now;
         if (!keepsDecimals(name)) {
             q = std::round(now);
             setBox(name, q);
         }
-        const bool slotChanged = setSlotQuantity(slot, q);
+        const bool slotChanged = setSlotQuantity(target, q);
         if (slotChanged) {
-            if (slot >= 42 && slot <= 46)
-                countTransformers(slot - 42);
-            if (slot == 2)
+            if (target >= role::Lamp1 && target < role::Lamp1 + role::kGroupSize)
+                countTransformers(target - role::Lamp1);
+            if (target == role::FeedNozzle)
                 countInserts();
             rebuildReport();
         }
@@ -441,27 +510,28 @@ bool CalculationState::chooseListItem(const QString &name, int index)
     const int previous = m_lists.value(name);
     m_lists[name] = index;
 
-    if (name == u("cbYedekPompa")) {
+    if (name == ListName::cbYedekPompa) {
         markChanged(true);
-        controlVisible.insert(u("ceYedekPompa"), index == 0);
+        controlVisible.insert(BoxName::ceYedekPompa, index == 0);
         if (!loading)
             sparePumpCount();
         rebuildReport();
-    } else if (name == u("cbFiltre")) {
-        clearSlots({1});
+    } else if (name == ListName::cbFiltre) {
+        clearSlots({role::Filter});
         rebuildReport();
-    } else if (name == u("cbBesleme")) {
+    } else if (name == ListName::cbBesleme) {
         markChanged(true);
         countInserts();
-    } else if (name == u("cbTAGider")) {
+    } else if (name == ListName::cbTAGider) {
         markChanged(true);
         computeVerticalDrains(*this);
-    } else if (name == u("cbIsiticiMode") || name == u("cbHavuzAcik") || name == u("cbIsitici")) {
-        if (name == u("cbIsiticiMode"))
-            controlVisible.insert(u("ceIsiticiSure"), index == 1);
+    } else if (name == ListName::cbIsiticiMode || name == ListName::cbHavuzAcik ||
+               name == ListName::cbIsitici) {
+        if (name == ListName::cbIsiticiMode)
+            controlVisible.insert(BoxName::ceIsiticiSure, index == 1);
         markChanged(true);
         computeHeaterCapacity();
-    } else if (name == u("cbvf1")) {
+    } else if (name == ListName::cbvf1) {
         backwashChanged(*this);
     } else if (!offers::priceListChanged(*this, name, previous)) {
         markChanged(true);
@@ -476,11 +546,11 @@ bool CalculationState::chooseListItem(const QString &name, int index)
 void CalculationState::defaultCirculationTimes()
 {
     if (!params.isTse())
-        setBox(u("ceSS"), defaultCirculationTime(params.poolTypeIndex));
+        setBox(BoxName::ceSS, defaultCirculationTime(params.poolTypeIndex));
     if (params.hasChild())
-        setBox(u("ceSsCocuk"), 2);
+        setBox(BoxName::ceSsCocuk, 2);
     if (params.hasMassage())
-        setBox(u("ceSSMasaj"), 1);
+        setBox(BoxName::ceSSMasaj, 1);
 }
 
 void CalculationState::computeCirculationFlows()
@@ -491,7 +561,7 @@ void CalculationState::computeCirculationFlows()
         if (!g.present()) {
             q = 0;
         } else if (!params.isTse()) {
-            q = safeDiv(g.volume, box(u(kBoxCirculation[i])));
+            q = safeDiv(g.volume, box(circulationBox(i)));
         } else {
             const double k = params.tseDisinfection == 1 ? 0.6 : 0.5;
             const int type = i == 0 ? params.poolTypeIndex : i == 1 ? 3 : 4;
@@ -549,9 +619,9 @@ void CalculationState::applyTotalFlow(double total, bool fromUser)
 {
     UpdateGuard guard(*this);
     if (!fromUser) {
-        if (nearlyEqual(box(u("ceilkdebi")), total))
+        if (nearlyEqual(box(BoxName::ceilkdebi), total))
             return;
-        setBox(u("ceilkdebi"), total);
+        setBox(BoxName::ceilkdebi, total);
     } else {
         const PoolShares s = computePoolShares();
         circulationFlows = {total * s.main, total * s.child, total * s.massage};
@@ -559,28 +629,28 @@ void CalculationState::applyTotalFlow(double total, bool fromUser)
     markChanged(true);
     if (params.isTse()) {
         if (isZero(total)) {
-            for (const char *b : kBoxCirculation)
-                setBox(u(b), 0);
+            for (int i = 0; i < 3; ++i)
+                setBox(circulationBox(i), 0);
         } else {
             const PoolShares s = computePoolShares();
             const double shares[3] = {s.main, s.child, s.massage};
             for (int i = 0; i < 3; ++i)
-                setBox(u(kBoxCirculation[i]),
+                setBox(circulationBox(i),
                        safeDiv(params.pool(i).present() ? params.pool(i).volume : 0,
                                total * shares[i]));
         }
     }
-    clearSlots({0});
+    clearSlots({role::Pump});
     applyPumpedFlow(0);
 }
 
 void CalculationState::applyPumpedFlow(double pumped)
 {
     UpdateGuard guard(*this);
-    if (box(u("ceDEBI")) != pumped) {
-        setBox(u("ceDEBI"), pumped);
+    if (box(BoxName::ceDEBI) != pumped) {
+        setBox(BoxName::ceDEBI, pumped);
         markChanged(true);
-        clearSlots({1});
+        clearSlots({role::Filter});
         computeRequiredFilterArea();
         sizePipes(*this, PipesAll, 0);
         computeBalanceTank();
@@ -589,13 +659,13 @@ void CalculationState::applyPumpedFlow(double pumped)
     const double shares[3] = {s.main, s.child, s.massage};
     for (int i = 0; i < 3; ++i) {
         double t = 0;
-        if (slotChosen(0) && params.pool(i).present())
+        if (slotChosen(role::Pump) && params.pool(i).present())
             t = safeDiv(params.pool(i).volume, pumped * shares[i]);
-        setBox(u(kBoxRealized[i]), t);
+        setBox(realizedBox(i), t);
     }
-    captions.insert(u("lblFlokKapasite"), u("En Az Kapasite ") +
-                                              num::formatFloat(u("0.0"), 0.002 * pumped) +
-                                              u(" lt/saat"));
+    captions.insert(ControlName::lblFlokKapasite, u("En Az Kapasite ") +
+                                                      num::formatFloat(u("0.0"), 0.002 * pumped) +
+                                                      u(" lt/saat"));
 }
 
 void CalculationState::defaultFiltrationSpeed()
@@ -609,17 +679,17 @@ void CalculationState::defaultFiltrationSpeed()
     } else {
         speed = params.poolTypeIndex > 2 ? 50 : 35;
     }
-    if (setBox(u("ceFH"), speed))
+    if (setBox(BoxName::ceFH, speed))
         markChanged(true);
     computeRequiredFilterArea();
 }
 
 void CalculationState::computeRequiredFilterArea()
 {
-    const double area = safeDiv(box(u("ceDEBI")), box(u("ceFH")));
-    if (setBox(u("ceFA"), area)) {
+    const double area = safeDiv(box(BoxName::ceDEBI), box(BoxName::ceFH));
+    if (setBox(BoxName::ceFA, area)) {
         markChanged(true);
-        clearSlots({1});
+        clearSlots({role::Filter});
     }
 }
 
@@ -674,50 +744,51 @@ void CalculationState::applyOverflowLayout()
 {
     const bool skimmers = params.hasSkimmers();
     const bool sideWeir = !skimmers && params.overflowKind == 0;
-    m_sectionVisible[12] = !sideWeir;
-    m_sectionVisible[13] = skimmers;
-    m_sectionVisible[15] = !skimmers;
-    captions.insert(u("section12"), sectionHeading(12, skimmers));
-    captions.insert(u("btnIzgara"), skimmers ? u("SKİMMER SEÇ") : u("TAŞMA IZGARASI SEÇ"));
-    captions.insert(u("ceizgara"), skimmers ? u("0 adet") : u("0 m"));
-    controlVisible.insert(u("cornerProfileRow"), !skimmers);
-    controlVisible.insert(u("pipeRow4"), !skimmers);
-    controlVisible.insert(u("verticalDrains"), !skimmers);
-    controlVisible.insert(u("ceDengeTanki"), !skimmers);
-    captions.insert(u("pipeRow1"), skimmers ? u("Skimmer Emiş") : u("Denge Tankı Dip Emiş"));
-    captions.insert(u("section29"), sectionHeading(29, skimmers));
-    captions.insert(u("btnVD1"),
+    m_sectionVisible[wizard::Overflow] = !sideWeir;
+    m_sectionVisible[wizard::LevelRegulator] = skimmers;
+    m_sectionVisible[wizard::BalanceTankDrain] = !skimmers;
+    captions.insert(ControlName::section12, sectionHeading(wizard::Overflow, skimmers));
+    captions.insert(ControlName::btnIzgara, skimmers ? u("SKİMMER SEÇ") : u("TAŞMA IZGARASI SEÇ"));
+    captions.insert(BoxName::ceizgara, skimmers ? u("0 adet") : u("0 m"));
+    controlVisible.insert(ControlName::cornerProfileRow, !skimmers);
+    controlVisible.insert(ControlName::pipeRow4, !skimmers);
+    controlVisible.insert(ControlName::verticalDrains, !skimmers);
+    controlVisible.insert(BoxName::ceDengeTanki, !skimmers);
+    captions.insert(ControlName::pipeRow1,
+                    skimmers ? u("Skimmer Emiş") : u("Denge Tankı Dip Emiş"));
+    captions.insert(ControlName::section29, sectionHeading(wizard::BalanceTankValves, skimmers));
+    captions.insert(ControlName::btnVD1,
                     skimmers ? u("Skimmer Emiş Vanası") : u("Denge Tankı Emiş Vanası"));
-    controlVisible.insert(u("cevd2"), !skimmers);
-    controlVisible.insert(u("cevd3"), !skimmers);
+    controlVisible.insert(BoxName::cevd2, !skimmers);
+    controlVisible.insert(BoxName::cevd3, !skimmers);
     if (skimmers) {
-        setBox(u("cevd2"), 0);
-        setBox(u("cevd3"), 0);
+        setBox(BoxName::cevd2, 0);
+        setBox(BoxName::cevd3, 0);
     }
-    controlEnabled.insert(u("btnTasmaDegistir"), !params.isTse());
-    captions.insert(u("btnLinerBeton"),
+    controlEnabled.insert(ControlName::btnTasmaDegistir, !params.isTse());
+    captions.insert(ControlName::btnLinerBeton,
                     params.poolConstruction == 1 ? u("BETON HAVUZ YAP") : u("LİNER HAVUZ YAP"));
 }
 
 void CalculationState::writeGridValue(double grid)
 {
     if (params.hasSkimmers()) {
-        setBox(u("ceizgara"), grid);
-        setSlotQuantity(6, grid);
-        setBox(u("ceprofil"), 0);
-        setSlotQuantity(98, 0);
+        setBox(BoxName::ceizgara, grid);
+        setSlotQuantity(role::Skimmer, grid);
+        setBox(BoxName::ceprofil, 0);
+        setSlotQuantity(role::CornerProfile, 0);
     } else {
-        setBox(u("ceizgara"), grid);
-        setSlotQuantity(5, grid);
-        setBox(u("ceprofil"), 2 * grid);
-        setSlotQuantity(98, 2 * grid);
+        setBox(BoxName::ceizgara, grid);
+        setSlotQuantity(role::OverflowGrid, grid);
+        setBox(BoxName::ceprofil, 2 * grid);
+        setSlotQuantity(role::CornerProfile, 2 * grid);
     }
 }
 
 void CalculationState::computeOverflowLength()
 {
     if (params.hasSkimmers()) {
-        writeGridValue(tolerantCeil(std::max(box(u("ceDEBI")) / 6, params.totalSurface / 35)));
+        writeGridValue(tolerantCeil(std::max(box(BoxName::ceDEBI) / 6, params.totalSurface / 35)));
     } else if (params.overflowKind == 0) {
         writeGridValue(0);
     } else {
@@ -731,15 +802,15 @@ void CalculationState::computeBalanceTank()
     double v = 0;
     if (!params.isTse()) {
         v = 0.07 * a;
-    } else if (slotChosen(1)) {
-        const double q = box(u("ceDEBI"));
+    } else if (slotChosen(role::Filter)) {
+        const double q = box(BoxName::ceDEBI);
         const double perimeter = params.totalPerimeter;
-        const double d = equipment.at(1).parameter;
-        const double n = equipment.at(1).quantity;
+        const double d = equipment.at(role::Filter).parameter;
+        const double n = equipment.at(role::Filter).quantity;
         v = a * 0.075 / 4.5 + 0.052 * a * std::pow(10.0, -0.144 * safeDiv(q, perimeter)) +
             n * std::numbers::pi * (d / 2) * (d / 2) * 6e-6;
     }
-    if (setBox(u("ceDengeTanki"), v))
+    if (setBox(BoxName::ceDengeTanki, v))
         markChanged(true);
 }
 
@@ -748,13 +819,13 @@ void CalculationState::defaultNozzleSurface()
     double a = 10;
     if (params.isTse())
         a = params.mainDepth <= 1.35 ? 8 : 6;
-    setBox(u("ceNozulm2"), a);
+    setBox(BoxName::ceNozulm2, a);
     countFeedNozzles();
 }
 
 void CalculationState::countFeedNozzles()
 {
-    const double a = box(u("ceNozulm2"));
+    const double a = box(BoxName::ceNozulm2);
     double count = 0;
     if (a > 0) {
         for (int i = 0; i < 3; ++i) {
@@ -762,33 +833,33 @@ void CalculationState::countFeedNozzles()
                 count += tolerantCeil(params.pool(i).surface / a);
         }
     }
-    const bool boxChanged = setBox(u("ceNozul"), count);
-    const bool slotChanged = setSlotQuantity(2, count);
+    const bool boxChanged = setBox(BoxName::ceNozul, count);
+    const bool slotChanged = setSlotQuantity(role::FeedNozzle, count);
     if (boxChanged || slotChanged)
         countInserts();
 }
 
 void CalculationState::countInserts()
 {
-    const double vacuum = equipment.at(3).quantity;
-    const double feed = equipment.at(2).quantity;
-    const double inserts = list(u("cbBesleme")) == 0 ? vacuum : feed + vacuum;
-    setBox(u("ceBetonAraParcasi"), inserts);
-    if (setSlotQuantity(4, inserts))
+    const double vacuum = equipment.at(role::VacuumNozzle).quantity;
+    const double feed = equipment.at(role::FeedNozzle).quantity;
+    const double inserts = list(ListName::cbBesleme) == 0 ? vacuum : feed + vacuum;
+    setBox(BoxName::ceBetonAraParcasi, inserts);
+    if (setSlotQuantity(role::ConcreteInsert, inserts))
         rebuildReport();
 }
 
 void CalculationState::countTransformers(int tab)
 {
-    if (tab < 0 || tab > 4)
+    if (tab < 0 || tab >= role::kGroupSize)
         return;
-    const EquipmentSlot &lamp = equipment.at(42 + tab);
-    const EquipmentSlot &trafo = equipment.at(47 + tab);
+    const EquipmentSlot &lamp = equipment.at(role::Lamp1 + tab);
+    const EquipmentSlot &trafo = equipment.at(role::Transformer1 + tab);
     double count = 0;
     if (trafo.isChosen())
         count = tolerantCeil(safeDiv(lamp.parameter * lamp.quantity, trafo.parameter));
-    setBox(u("ceTrafo") + QString::number(tab + 1), count);
-    if (setSlotQuantity(47 + tab, count))
+    setBox(quantityBoxOfSlot(role::Transformer1 + tab), count);
+    if (setSlotQuantity(role::Transformer1 + tab, count))
         rebuildReport();
 }
 
@@ -798,32 +869,32 @@ void CalculationState::countTransformers(int tab)
 void CalculationState::computeHeaterCapacity()
 {
     if (!loading) {
-        const double dt = box(u("ceSicaklikFarki"));
-        const double t = box(u("ceRejimeGirmeSuresi"));
+        const double dt = box(BoxName::ceSicaklikFarki);
+        const double t = box(BoxName::ceRejimeGirmeSuresi);
         double c = 0;
         if (!isZero(t)) {
             static const double loss[3] = {750, 450, 120};
-            const double w = loss[std::clamp(list(u("cbHavuzAcik")), 0, 2)];
+            const double w = loss[std::clamp(list(ListName::cbHavuzAcik), 0, 2)];
             const double p = dt * params.totalVolume * 1000 * 1.163 / t + params.totalSurface * w;
             c = p * 0.86;
         }
-        if (list(u("cbIsiticiMode")) == 1) {
-            const double h = box(u("ceIsiticiSure"));
+        if (list(ListName::cbIsiticiMode) == 1) {
+            const double h = box(BoxName::ceIsiticiSure);
             c = isZero(h) ? 0 : c * 24 / h;
         }
-        if (setBox(u("ceIsiticiKapasite"), c)) {
+        if (setBox(BoxName::ceIsiticiKapasite, c)) {
             markChanged(true);
-            clearSlots({21});
+            clearSlots({role::Heater});
         }
     }
-    controlEnabled.insert(u("btnISITICISEC"), !isZero(box(u("ceIsiticiKapasite"))));
+    controlEnabled.insert(ControlName::btnISITICISEC, !isZero(box(BoxName::ceIsiticiKapasite)));
 }
 
 int CalculationState::totalPumps() const
 {
-    int n = int(std::lround(equipment.at(0).quantity));
-    if (list(u("cbYedekPompa")) == 0)
-        n += int(std::lround(box(u("ceYedekPompa"))));
+    int n = int(std::lround(equipment.at(role::Pump).quantity));
+    if (list(ListName::cbYedekPompa) == 0)
+        n += int(std::lround(box(BoxName::ceYedekPompa)));
     return n;
 }
 
@@ -844,12 +915,12 @@ void CalculationState::filterChosen()
 
 void CalculationState::heaterChosen()
 {
-    if (!slotChosen(21)) {
-        clearSlots({21});
+    if (!slotChosen(role::Heater)) {
+        clearSlots({role::Heater});
         return;
     }
-    applyValveRule(85, box(u("ceBoru3")) > 0 && box(u("ceHat3")) > 0, true);
-    applyValveRule(86, true, true);
+    applyValveRule(role::HeaterValve1, box(BoxName::ceBoru3) > 0 && box(BoxName::ceHat3) > 0, true);
+    applyValveRule(role::HeaterValveLast, true, true);
 }
 
 void CalculationState::applyValveRule(int slot, bool enabled, bool clearWhenDisabled)
@@ -864,65 +935,65 @@ void CalculationState::applyValveRule(int slot, bool enabled, bool clearWhenDisa
         return;
     }
     const QString style = u("Arial,9,clRed,clWhite,,b") + QChar(2);
-    const bool pump = slotChosen(0);
+    const bool pump = slotChosen(role::Pump);
     const QString prefix = pump ? QString() : u("Sirkülasyon pompasını seçin; ");
     QString hint;
     switch (slot) {
-    case 73:
+    case role::MainPoolValve1:
         hint = prefix + u("Ana Basma Boru çapı ve hat sayısını belirleyin.");
         break;
-    case 74:
-    case 75:
+    case role::MainPoolValve1 + 1:
+    case role::MainPoolValve1 + 2:
         hint = prefix + u("Havuz Dip Emiş Boru çapı ve hat sayısını belirleyin.");
         break;
-    case 77:
-    case 78:
+    case role::PumpValve1:
+    case role::PumpValve1 + 1:
         hint = u("Sirkülasyon pompasını seçin.");
         break;
-    case 79:
+    case role::PumpValve1 + 2:
         hint = u("Pompa sayısı birden fazla iken seçebilirsiniz.");
         break;
-    case 80:
+    case role::PumpValveLast:
         hint = prefix + u("Pompa sayısı birden fazla iken Ana Basma Boru çapı ile Hat sayısını "
                           "belirlediğinizde seçebilirsiniz.");
         break;
-    case 81:
+    case role::BalanceTankValve1:
         hint = prefix + (params.hasSkimmers()
                              ? u("Skimmer Emiş Boru çapı ve hat sayısını belirleyin.")
                              : u("Denge Tankı Dip Emiş Boru çapı ve hat sayısını belirleyin."));
         break;
-    case 83:
+    case role::BalanceTankValveLast:
         hint = prefix + u("Denge Tankı Dip Emiş Boru çapı ve hat sayısını belirleyin.");
         break;
-    case 84: {
-        const EquipmentSlot &f = equipment.at(1);
+    case role::FilterValves: {
+        const EquipmentSlot &f = equipment.at(role::Filter);
         if (!f.isChosen() || !(f.quantity > 0))
             hint = u("Öncelikle Filtreyi seçmelisiniz.");
-        else if (std::lround(f.quantity) != 1 && list(u("cbvf1")) == 0)
+        else if (std::lround(f.quantity) != 1 && list(ListName::cbvf1) == 0)
             hint = u("Ana Basma Boru çapını ve hat sayısını belirlemelisiniz.");
         else if (std::lround(f.quantity) == 1)
             hint = u("Ana basma boru çapını belirlemelisiniz.");
         break;
     }
-    case 85:
+    case role::HeaterValve1:
         hint = prefix + u("Ana Basma Boru çapı ve hat sayısını belirleyin ve kullanacağınız "
                           "ısıtıcıyı seçin.");
         break;
-    case 86:
+    case role::HeaterValveLast:
         hint = u("Isıtıcıyı seçin.");
         break;
-    case 88:
+    case role::ChildValve1:
         hint = prefix + u("Çocuk Havuzu Ana Basma Boru çapı ve hat sayısını belirleyin.");
         break;
-    case 89:
-    case 90:
+    case role::ChildValve1 + 1:
+    case role::ChildValve1 + 2:
         hint = prefix + u("Çocuk Havuzu Dip Emiş Boru çapı ve hat sayısını belirleyin.");
         break;
-    case 92:
+    case role::MassageValve1:
         hint = prefix + u("Masaj Havuzu Ana Basma Boru çapı ve hat sayısını belirleyin.");
         break;
-    case 93:
-    case 94:
+    case role::MassageValve1 + 1:
+    case role::MassageValve1 + 2:
         hint = prefix + u("Masaj Havuzu Dip Emiş Boru çapı ve hat sayısını belirleyin.");
         break;
     default:
@@ -982,61 +1053,62 @@ bool CalculationState::valveRuleHolds(int slot) const
         return box(r.diameter) > 0 && box(r.lines) > 0;
     };
     switch (slot) {
-    case 73:
+    case role::MainPoolValve1:
         return pipe(PipesMain, 3);
-    case 74:
-    case 75:
+    case role::MainPoolValve1 + 1:
+    case role::MainPoolValve1 + 2:
         return pipe(PipesMain, 2);
-    case 77:
-    case 78:
-        return slotChosen(0);
-    case 79:
-        return slotChosen(0) && totalPumps() > 1;
-    case 80:
-        return slotChosen(0) && totalPumps() >= 2 && pipe(PipesMain, 3);
-    case 81:
-    case 83:
+    case role::PumpValve1:
+    case role::PumpValve1 + 1:
+        return slotChosen(role::Pump);
+    case role::PumpValve1 + 2:
+        return slotChosen(role::Pump) && totalPumps() > 1;
+    case role::PumpValveLast:
+        return slotChosen(role::Pump) && totalPumps() >= 2 && pipe(PipesMain, 3);
+    case role::BalanceTankValve1:
+    case role::BalanceTankValveLast:
         return pipe(PipesMain, 1);
-    case 84: {
-        const EquipmentSlot &f = equipment.at(1);
+    case role::FilterValves: {
+        const EquipmentSlot &f = equipment.at(role::Filter);
         if (!f.isChosen() || !(f.quantity > 0))
             return false;
-        if (list(u("cbFiltre")) != 2)
+        if (list(ListName::cbFiltre) != 2)
             return true;
         if (std::lround(f.quantity) == 1)
-            return box(u("ceBoru3")) > 0;
-        return list(u("cbvf1")) == 1 || pipe(PipesMain, 3);
+            return box(BoxName::ceBoru3) > 0;
+        return list(ListName::cbvf1) == 1 || pipe(PipesMain, 3);
     }
-    case 85:
-        return slotChosen(21) && pipe(PipesMain, 3);
-    case 86:
-        return slotChosen(21);
-    case 88:
+    case role::HeaterValve1:
+        return slotChosen(role::Heater) && pipe(PipesMain, 3);
+    case role::HeaterValveLast:
+        return slotChosen(role::Heater);
+    case role::ChildValve1:
         return pipe(PipesChild, 3);
-    case 89:
-    case 90:
+    case role::ChildValve1 + 1:
+    case role::ChildValve1 + 2:
         return pipe(PipesChild, 2);
-    case 92:
+    case role::MassageValve1:
         return pipe(PipesMassage, 3);
-    case 93:
-    case 94:
+    case role::MassageValve1 + 1:
+    case role::MassageValve1 + 2:
         return pipe(PipesMassage, 2);
     default:
         return true; // 76, 82, 91, 95 and every non-valve slot
     }
 }
 
-void CalculationState::setQuantityBox(int slot, double value)
+void CalculationState::setQuantityBox(int s, double value)
 {
-    const QString name = quantityBoxOfSlot(slot);
+    const QString name = quantityBoxOfSlot(s);
     if (name.isEmpty())
         return;
-    // The disinfection pump boxes show the current option only.
-    if (slot >= 27 && slot <= 41 && (slot - 27) % 5 != tabs.value(u("dezenfeksiyon")).current)
+    // The dosing pump boxes show the current option only.
+    const int option = role::dosingOptionOf(s);
+    if (option >= 0 && option != tabs.value(TabName::dezenfeksiyon).current)
         return;
-    if (slot == 5 && params.hasSkimmers())
+    if (s == role::OverflowGrid && params.hasSkimmers())
         return;
-    if (slot == 6 && !params.hasSkimmers())
+    if (s == role::Skimmer && !params.hasSkimmers())
         return;
     setBox(name, value);
 }
@@ -1050,7 +1122,7 @@ void CalculationState::clearSlots(const QList<int> &slotNumbers)
         const int s = pending.takeFirst();
         if (s >= 0 && s < EquipmentSlot::kFixedSlotCount)
             clearOneSlot(s, pending);
-        pumpCleared = pumpCleared || s == 0;
+        pumpCleared = pumpCleared || s == role::Pump;
     }
     markChanged(true);
     // Without a pump the filter flow is 0, which clears the filter and all
@@ -1064,49 +1136,50 @@ void CalculationState::clearOneSlot(int s, QList<int> &pending)
     equipment[s].clearProduct();
     const size_t i = size_t(s);
     switch (s) {
-    case 0:
+    case role::Pump:
         slotCaptions[i].clear();
-        for (const char *b : kBoxRealized)
-            setBox(u(b), 0);
-        for (int h : {3, 4, 6, 5, 10, 18})
+        for (int p = 0; p < 3; ++p)
+            setBox(realizedBox(p), 0);
+        for (int h : kSectionsAfterPump)
             hideSection(h);
-        pending << 1 << 100;
-        for (int v = 77; v <= 80; ++v) {
+        pending << role::Filter << role::FlocculationPump;
+        for (int v = role::PumpValve1; v <= role::PumpValveLast; ++v) {
             slotButtonEnabled[size_t(v)] = false;
             slotCaptions[size_t(v)].clear();
             setQuantityBox(v, 0);
             pending << v;
         }
-        m_lists[u("cbYedekPompa")] = 1;
-        setBox(u("ceYedekPompa"), 0);
-        controlVisible.insert(u("ceYedekPompa"), false);
+        m_lists[ListName::cbYedekPompa] = 1;
+        setBox(BoxName::ceYedekPompa, 0);
+        controlVisible.insert(BoxName::ceYedekPompa, false);
         break;
-    case 1:
+    case role::Filter:
         slotCaptions[i].clear();
-        setBox(u("cefhnew"), 0);
+        setBox(BoxName::cefhnew, 0);
         // The hidden filter valve row keeps no hint.
-        controlVisible.insert(u("filterValveRow"), false);
-        slotButtonEnabled[84] = false;
-        slotCaptions[84].clear();
-        setBox(u("cevf1"), 0);
-        pending << 84 << 11 << 12 << 13 << 15 << 14;
-        tabs[u("kuvars")] = TabStrip{};
-        for (int h : {4, 6, 5})
+        controlVisible.insert(ControlName::filterValveRow, false);
+        slotButtonEnabled[role::FilterValves] = false;
+        slotCaptions[role::FilterValves].clear();
+        setBox(BoxName::cevf1, 0);
+        pending << role::FilterValves << role::Quartz1 << role::Quartz1 + 1 << role::Quartz1 + 2
+                << role::Zeolite << role::Anthracite;
+        tabs[TabName::kuvars] = TabStrip{};
+        for (int h : {wizard::Quartz, wizard::Zeolite, wizard::Anthracite})
             hideSection(h);
         break;
-    case 5:
-        setBox(u("ceizgara"), params.hasSkimmers() ? box(u("ceizgara")) : 0);
+    case role::OverflowGrid:
+        setBox(BoxName::ceizgara, params.hasSkimmers() ? box(BoxName::ceizgara) : 0);
         slotCaptions[i].clear();
-        pending << 98;
+        pending << role::CornerProfile;
         break;
-    case 6:
+    case role::Skimmer:
         if (params.hasSkimmers())
-            setBox(u("ceizgara"), 0);
+            setBox(BoxName::ceizgara, 0);
         slotCaptions[i].clear();
         break;
-    case 21:
+    case role::Heater:
         slotCaptions[i].clear();
-        for (int v : {85, 86}) {
+        for (int v : {role::HeaterValve1, role::HeaterValveLast}) {
             slotCaptions[size_t(v)].clear();
             setQuantityBox(v, 0);
             slotButtonEnabled[size_t(v)] = false;
@@ -1116,17 +1189,20 @@ void CalculationState::clearOneSlot(int s, QList<int> &pending)
     default:
         // A valve keeps its hint while its button is disabled; an enabled
         // one loses its caption and its rule is looked at again.
-        if (!((s >= 73 && s <= 86) || (s >= 88 && s <= 95))) {
+        if (!role::isValve(s)) {
             slotCaptions[i].clear();
         } else if (slotButtonEnabled[i]) {
             slotCaptions[i].clear();
             if (!valveRuleHolds(s))
                 applyValveRule(s, false, false);
         }
-        if (s >= 22 && s <= 26)
-            pending << (s + 5) << (s + 10) << (s + 15);
-        else if (s >= 42 && s <= 46)
-            pending << (s + 5);
+        // An option takes its dosing pumps along, a lamp its transformer.
+        if (s >= role::Disinfection1 && s < role::Disinfection1 + role::kGroupSize) {
+            for (int pump = 0; pump < role::kDosingPumps; ++pump)
+                pending << role::dosingPump(pump, s - role::Disinfection1);
+        } else if (s >= role::Lamp1 && s < role::Lamp1 + role::kGroupSize) {
+            pending << (role::Transformer1 + s - role::Lamp1);
+        }
         setQuantityBox(s, 0);
         break;
     }
@@ -1145,12 +1221,12 @@ void CalculationState::showSection(int section)
     if (section < 1 || section > kSectionCount)
         return;
     m_sectionVisible[size_t(section)] = true;
-    if (section == 10) {
-        controlVisible.insert(u("pageBorular"), true);
-        slotButtonEnabled[7] = box(u("ceBoru2")) > 0;
-        slotButtonEnabled[10] = box(u("ceBoru1")) > 0;
-        slotButtonEnabled[8] = box(u("cecBoru2")) > 0;
-        slotButtonEnabled[9] = box(u("cemBoru2")) > 0;
+    if (section == wizard::Pipes) {
+        controlVisible.insert(ControlName::pageBorular, true);
+        slotButtonEnabled[role::MainDrain] = box(BoxName::ceBoru2) > 0;
+        slotButtonEnabled[role::BalanceTankDrain] = box(BoxName::ceBoru1) > 0;
+        slotButtonEnabled[role::ChildDrain] = box(BoxName::cecBoru2) > 0;
+        slotButtonEnabled[role::MassageDrain] = box(BoxName::cemBoru2) > 0;
     }
 }
 
@@ -1159,117 +1235,16 @@ void CalculationState::hideSection(int section)
     if (section < 1 || section > kSectionCount)
         return;
     m_sectionVisible[size_t(section)] = false;
-    if (section == 10) {
-        controlVisible.insert(u("pageBorular"), false);
-        for (int s : {7, 8, 9, 10})
+    if (section == wizard::Pipes) {
+        controlVisible.insert(ControlName::pageBorular, false);
+        for (int s = role::MainDrain; s <= role::BalanceTankDrain; ++s)
             slotButtonEnabled[size_t(s)] = false;
     }
 }
 
 bool CalculationState::sectionDone(int n) const
 {
-    const auto all = [&](int from, int to) {
-        for (int s = from; s <= to; ++s) {
-            if (!slotChosen(s))
-                return false;
-        }
-        return true;
-    };
-    const auto any = [&](int from, int to) {
-        for (int s = from; s <= to; ++s) {
-            if (slotChosen(s))
-                return true;
-        }
-        return false;
-    };
-    switch (n) {
-    case 1:
-        return true;
-    case 2:
-        return slotChosen(0);
-    case 3:
-        return slotChosen(1);
-    case 4:
-        return slotChosen(11);
-    case 5:
-        return slotChosen(14);
-    case 6:
-        return slotChosen(15);
-    case 7:
-        return slotChosen(2);
-    case 8:
-        return slotChosen(3);
-    case 9:
-        return slotChosen(4);
-    case 10: {
-        QList<PipeRowBoxes> rows;
-        for (int r = 1; r <= 4; ++r) {
-            if (r == 4 && !hasOverflowChannel())
-                continue;
-            rows << pipeRow(PipesMain, r);
-        }
-        if (params.hasChild())
-            rows << pipeRow(PipesChild, 2) << pipeRow(PipesChild, 3);
-        if (params.hasMassage())
-            rows << pipeRow(PipesMassage, 2) << pipeRow(PipesMassage, 3);
-        for (const PipeRowBoxes &r : rows) {
-            if (!(box(r.length) > 0 && box(r.lines) > 0 && box(r.price) > 0))
-                return false;
-        }
-        return true;
-    }
-    case 11:
-        return slotChosen(21);
-    case 12:
-        return slotChosen(5) || slotChosen(6);
-    case 13:
-        return slotChosen(99);
-    case 14:
-        return slotChosen(7) && (!params.hasChild() || slotChosen(8)) &&
-               (!params.hasMassage() || slotChosen(9));
-    case 15:
-        return slotChosen(10);
-    case 16:
-        return slotChosen(42);
-    case 17:
-        return slotChosen(22);
-    case 18:
-        return slotChosen(100);
-    case 19:
-        return slotChosen(16);
-    case 20:
-        return slotChosen(101);
-    case 21:
-        return slotChosen(102);
-    case 22:
-        return any(52, 59);
-    case 23:
-        return any(60, 62);
-    case 24:
-        return all(73, 76);
-    case 25:
-        return all(88, 91);
-    case 26:
-        return all(92, 95);
-    case 27:
-        return all(77, 80);
-    case 28:
-        return all(85, 86);
-    case 29:
-        return all(81, 83);
-    case 30:
-        return slotChosen(63);
-    case 31:
-    case 32:
-    case 35:
-        return equipment.size() > 104;
-    case 33:
-        return hooks.mechanicalRowCount && hooks.mechanicalRowCount() > 0;
-    case 34:
-        return hooks.electricalRowCount && hooks.electricalRowCount() > 0;
-    default:
-        return false;
-    }
+    return n >= 1 && n <= kSectionCount && wizardSection(n).done(*this);
 }
 
 QStringList CalculationState::stepListTexts() const
@@ -1278,9 +1253,9 @@ QStringList CalculationState::stepListTexts() const
     const bool skimmers = params.hasSkimmers();
     for (int n = 1; n <= kSectionCount; ++n) {
         QString text;
-        if (n == 12)
+        if (n == wizard::Overflow)
             text = skimmers ? u("Skimmer") : u("Taşma Izgarası");
-        else if (n == 29)
+        else if (n == wizard::BalanceTankValves)
             text = skimmers ? u("Skimmer Vanası") : u("Denge Tankı Vanaları");
         else
             text = toTurkishTitle(sectionHeading(n, skimmers).trimmed());
@@ -1327,10 +1302,10 @@ void CalculationState::markChanged(bool flag)
 {
     changed = flag;
     if (flag) {
-        captions.insert(u("lblDegisti"), u("Değişti  "));
-        controlEnabled.insert(u("btnProforma"), true);
+        captions.insert(ControlName::lblDegisti, u("Değişti  "));
+        controlEnabled.insert(ControlName::btnProforma, true);
     } else {
-        captions.insert(u("lblDegisti"), QString());
+        captions.insert(ControlName::lblDegisti, QString());
     }
 }
 

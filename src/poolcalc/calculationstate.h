@@ -1,8 +1,12 @@
 #pragma once
 
+#include "poolcalc/calculationnames.h"
+#include "poolcalc/customer.h"
+#include "poolcalc/equipmentroles.h"
 #include "poolcalc/equipmentslot.h"
 #include "poolcalc/poolparameters.h"
 #include "poolcalc/selectionparams.h"
+#include "poolcalc/wizardsections.h"
 
 #include <QHash>
 #include <QList>
@@ -48,10 +52,6 @@ const PipeRowBoxes &pipeRow(PipeScope pool, int row); // pool main/child/massage
 // The quantity box that shows a fixed slot, empty when it has none. For the
 // tabbed pages (lamps, ladders, other valves, disinfection) the box of that tab.
 QString quantityBoxOfSlot(int slot);
-
-// The 35 wizard sections.
-constexpr int kSectionCount = 35;
-QString sectionHeading(int section, bool skimmers); // as the panel shows it
 
 // The shares of the circulation flow per pool.
 struct PoolShares {
@@ -153,8 +153,8 @@ public:
     SelectionParameters selection;
     std::array<int, 5> disinfectionChoice{-1, -1, -1, -1, -1};
     QHash<QString, QString> offerTexts; // "Ön Açıklama", ... by caption
-    // edTakip, Edit1..Edit4 (customer name, phone, fax, e-mail), Memo1..Memo8,
-    // edDS1..edDS5, ...
+    Customer customer;
+    // edTakip, Memo1..Memo8, edDS1..edDS5, ...
     QHash<QString, QString> texts;
     // Pricing of pipe runs 1 to 8 (entries 0..7) and of the vertical overflow
     // drain (entry 8).
@@ -191,15 +191,35 @@ public:
     // The user typed `value` and left the box: the box's own reaction runs when
     // the value changed. Returns false for an unknown or read-only box.
     bool editBox(const QString &name, double value);
-    int list(const QString &name) const { return m_lists.value(name, 0); }
+    int list(const QString &name) const
+    {
+        Q_ASSERT(ListName::all().contains(name));
+        return m_lists.value(name, 0);
+    }
     QString listText(const QString &name) const;
     // The user chose another item; the list's reaction runs on a real change.
     bool chooseListItem(const QString &name, int index);
     void setList(const QString &name, int index) { m_lists[name] = index; }
     int listItemCount(const QString &name) const;
+    // A free text by name: a customer field (`Customer::fieldName`) or one
+    // of `texts`.
+    QString text(const QString &name) const;
+    // The user typed a free text (customer, tracking code, descriptions);
+    // the tracking code is cut to its stored length.
+    void editText(const QString &name, const QString &text);
+    // The user chose tab `index` of a tab strip; the dosing pump boxes follow
+    // the disinfection option shown.
+    void chooseTab(const QString &strip, int index);
+    // The slot the overflow page's product button serves: the skimmer or the
+    // overflow grid.
+    int overflowSlot() const;
+    // The slot of dosing pump `pump` (0..2) of the disinfection option the
+    // dosing tab shows.
+    int dosingSlot(int pump) const;
     // The disinfection kinds of "secim.ini" (the items of `cbDS`).
     const QStringList &disinfectionKinds() const { return m_dsKinds; }
     bool isVisible(const QString &control) const { return controlVisible.value(control, true); }
+    bool hasList(const QString &name) const { return m_lists.contains(name); }
 
     // --- Hydraulics --------------------------------------------------------
     void computeCirculationFlows();

@@ -1,5 +1,5 @@
 // Fixed tables of the calculation: boxes, lists, pipe rows, quantity boxes of
-// the equipment slots and the section headings.
+// the equipment slots.
 #include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 
@@ -237,54 +237,6 @@ QString quantityBoxOfSlot(int slot)
         return m;
     }();
     return map.value(slot);
-}
-
-QString sectionHeading(int section, bool skimmers)
-{
-    static const char *headings[kSectionCount] = {
-        "HAVUZ PARAMETRELERİ",
-        "SİRKÜLASYON POMPASI",
-        "FİLTRE",
-        "KUVARS KUMU",
-        "ANTRASİT",
-        "ZEOLİT",
-        "BESLEME NOZULU",
-        "VAKUM NOZULU",
-        "BETON ARA PARÇASI",
-        "BORU ÇAPLARI",
-        "ISITICI",
-        "TAŞMA IZGARASI",
-        "SEVİYE REGÜLATÖRÜ",
-        "HAVUZ DİP SÜZGECİ",
-        "DENGE TANKI DİP SÜZGECİ",
-        "LAMBA ve TRAFOLAR",
-        "DEZENFEKSİYON SİSTEMLERİ",
-        "FLOKULASYON POMPASI",
-        "MERDİVENLER",
-        "ELEKTRİK KONTROL PANOSU",
-        "DALGIÇ POMPA",
-        "TEMİZLİK EKİPMANLARI",
-        "KİMYASAL MADDE BİDONLARI && TEST ALETLERİ",
-        "HAVUZ VANALARI",
-        "ÇOCUK HAVUZU VANALARI",
-        "MASAJ HAVUZU VANALARI",
-        "POMPA VANALARI",
-        "ISITICI VANALARI",
-        "DENGE TANKI VANALARI",
-        "DİĞER VANALAR",
-        "ÜRÜN LİSTESİ",
-        "GRUBUNA GÖRE ÜRÜNLER",
-        "MEKANİK DONANIM",
-        "ELEKTRİK TESİSATI",
-        "KULLANICI TARAFINDAN TANIMLANAN ELEMANLAR",
-    };
-    if (section < 1 || section > kSectionCount)
-        return {};
-    if (section == 12)
-        return skimmers ? u("   SKİMMER") : u("   TAŞMA IZGARASI");
-    if (section == 29 && skimmers)
-        return u("  SKİMMER VANASI");
-    return u(headings[section - 1]);
 }
 
 } // namespace pool

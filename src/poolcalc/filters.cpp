@@ -16,12 +16,9 @@ namespace pool
 namespace
 {
 
-constexpr int kFilterSlot = 1;
-constexpr int kFilterValveSlot = 84;
-
 int valveType(const CalculationState &state)
 {
-    return state.list(u("cbFiltre"));
+    return state.list(ListName::cbFiltre);
 }
 
 // Whether the catalogue says the product is gone. A catalogue that cannot be
@@ -53,11 +50,11 @@ bool chooseFilter(CalculationState &state)
     const GroupCondition condition =
         buildGroupCondition(state.selection, filterSelectionKey(state.params));
     FilterRequirement need;
-    need.area = state.box(u("ceFA"));
-    need.flow = state.box(u("ceDEBI"));
+    need.area = state.box(BoxName::ceFA);
+    need.flow = state.box(BoxName::ceDEBI);
     need.valveType = valveType(state);
     const std::optional<ChosenProduct> chosen = selectFilter(
-        condition, need, usesExportPrices(state), state.equipment.at(kFilterSlot).productCode);
+        condition, need, usesExportPrices(state), state.equipment.at(role::Filter).productCode);
     if (!chosen)
         return false;
     return applyChosenFilter(state, *chosen);
@@ -66,7 +63,7 @@ bool chooseFilter(CalculationState &state)
 bool applyChosenFilter(CalculationState &state, const ChosenProduct &chosen)
 {
     CalculationState::UpdateGuard guard(state);
-    EquipmentSlot &filter = state.equipment[kFilterSlot];
+    EquipmentSlot &filter = state.equipment[role::Filter];
     const QString previous = filter.productCode;
     filter.productCode = chosen.code.left(20);
     filter.groupCode = chosen.groupCode.left(10);
@@ -77,23 +74,23 @@ bool applyChosenFilter(CalculationState &state, const ChosenProduct &chosen)
 
     // The filter valves are sized from the filters: their caption and box
     // start over, the slot keeps its product until a rule or a new choice.
-    state.slotCaptions[kFilterValveSlot].clear();
-    state.setBox(u("cevf1"), 0);
+    state.slotCaptions[role::FilterValves].clear();
+    state.setBox(BoxName::cevf1, 0);
     state.markChanged(true);
 
     CaptionStyle style;
     style.unitText = u("Adet");
     style.countPrefix = true;
     style.takeParam1 = false; // the technical value is the chosen diameter
-    fillSlotFromProduct(state, kFilterSlot, style);
+    fillSlotFromProduct(state, role::Filter, style);
 
     if (state.params.isTse())
         state.computeBalanceTank(); // the filter vessels count in the tank
     updateFilterDependents(state);
-    if (state.slotChosen(kFilterSlot)) {
-        const EquipmentSlot &now = state.equipment.at(kFilterSlot);
-        state.setBox(u("cefhnew"),
-                     realizedFiltrationSpeed(state.box(u("ceDEBI")), now.parameter, now.quantity));
+    if (state.slotChosen(role::Filter)) {
+        const EquipmentSlot &now = state.equipment.at(role::Filter);
+        state.setBox(BoxName::cefhnew, realizedFiltrationSpeed(state.box(BoxName::ceDEBI),
+                                                               now.parameter, now.quantity));
     }
     state.rebuildReport();
     return true;
@@ -101,9 +98,9 @@ bool applyChosenFilter(CalculationState &state, const ChosenProduct &chosen)
 
 void updateFilterDependents(CalculationState &state)
 {
-    const EquipmentSlot &filter = state.equipment.at(kFilterSlot);
+    const EquipmentSlot &filter = state.equipment.at(role::Filter);
     if (!filter.isChosen() || missingFromCatalogue(filter.productCode)) {
-        state.clearSlots({kFilterSlot});
+        state.clearSlots({role::Filter});
         return;
     }
     CalculationState::UpdateGuard guard(state);
@@ -111,29 +108,29 @@ void updateFilterDependents(CalculationState &state)
     switch (valveType(state)) {
     case MultiportValveFitted:
         // The multiport valve comes with the filter.
-        state.controlVisible.insert(u("filterValveRow"), false);
-        state.slotCaptions[kFilterValveSlot].clear();
-        state.setBox(u("cevf1"), 0);
-        state.clearSlots({kFilterValveSlot});
+        state.controlVisible.insert(ControlName::filterValveRow, false);
+        state.slotCaptions[role::FilterValves].clear();
+        state.setBox(BoxName::cevf1, 0);
+        state.clearSlots({role::FilterValves});
         break;
     case MultiportValveSeparate:
-        state.controlVisible.insert(u("filterValveRow"), true);
-        state.captions.insert(u("btnVF1"), valveButtonCaption(MultiportValveSeparate));
-        state.controlVisible.insert(u("cbvf1"), false);
-        state.setBox(u("cevf1"), 0);
+        state.controlVisible.insert(ControlName::filterValveRow, true);
+        state.captions.insert(ControlName::btnVF1, valveButtonCaption(MultiportValveSeparate));
+        state.controlVisible.insert(ListName::cbvf1, false);
+        state.setBox(BoxName::cevf1, 0);
         // The separate multiport valve needs no pipe: its button is always
         // usable, also after ball valves had disabled it.
-        state.applyValveRule(kFilterValveSlot, true, true);
+        state.applyValveRule(role::FilterValves, true, true);
         break;
     default:
-        state.controlVisible.insert(u("cbvf1"), filters > 1);
-        state.captions.insert(u("btnVF1"), valveButtonCaption(BallOrButterflyValves));
-        state.controlVisible.insert(u("filterValveRow"), true);
-        state.setBox(u("cevf1"), 0);
-        state.applyValveRule(kFilterValveSlot, state.valveRuleHolds(kFilterValveSlot), true);
+        state.controlVisible.insert(ListName::cbvf1, filters > 1);
+        state.captions.insert(ControlName::btnVF1, valveButtonCaption(BallOrButterflyValves));
+        state.controlVisible.insert(ControlName::filterValveRow, true);
+        state.setBox(BoxName::cevf1, 0);
+        state.applyValveRule(role::FilterValves, state.valveRuleHolds(role::FilterValves), true);
         break;
     }
-    for (int section : {4, 6, 5})
+    for (int section : {wizard::Quartz, wizard::Zeolite, wizard::Anthracite})
         state.showSection(section);
 }
 
@@ -148,9 +145,9 @@ void backwashChanged(CalculationState &state)
     if (state.loading)
         return;
     CalculationState::UpdateGuard guard(state);
-    state.clearSlots({kFilterValveSlot});
+    state.clearSlots({role::FilterValves});
     if (valveType(state) == BallOrButterflyValves)
-        state.applyValveRule(kFilterValveSlot, state.valveRuleHolds(kFilterValveSlot), true);
+        state.applyValveRule(role::FilterValves, state.valveRuleHolds(role::FilterValves), true);
     state.rebuildReport();
 }
 
@@ -171,7 +168,7 @@ double backwashValveDiameter(double flow, double filters)
 FilterValveSizing sizeFilterValves(const CalculationState &state)
 {
     FilterValveSizing s;
-    const EquipmentSlot &filter = state.equipment.at(kFilterSlot);
+    const EquipmentSlot &filter = state.equipment.at(role::Filter);
     const std::optional<CatalogueProduct> product =
         filter.isChosen() ? findProduct(filter.productCode) : std::nullopt;
     if (!product) {
@@ -191,15 +188,15 @@ FilterValveSizing sizeFilterValves(const CalculationState &state)
         s.quantity = std::round(inlet.count * n);
     } else if (type == BallOrButterflyValves) {
         s.key = u("VF1");
-        if (std::lround(n) != 1 && state.list(u("cbvf1")) == 1) {
+        if (std::lround(n) != 1 && state.list(ListName::cbvf1) == 1) {
             // Every filter backwashed on its own: five valves per filter.
-            s.diameter = backwashValveDiameter(state.box(u("ceDEBI")), n);
+            s.diameter = backwashValveDiameter(state.box(BoxName::ceDEBI), n);
             s.quantity = std::round(n * 5);
         } else if (std::lround(n) != 1) {
-            s.diameter = state.box(u("ceBoru3"));
-            s.quantity = state.box(u("ceHat3")) * 5;
+            s.diameter = state.box(BoxName::ceBoru3);
+            s.quantity = state.box(BoxName::ceHat3) * 5;
         } else {
-            s.diameter = state.box(u("ceBoru3"));
+            s.diameter = state.box(BoxName::ceBoru3);
             s.quantity = 5;
         }
     }
@@ -218,15 +215,15 @@ bool chooseFilterValves(CalculationState &state)
         return false;
     CalculationState::UpdateGuard guard(state);
     GeneralSelection selection;
-    selection.slot = kFilterValveSlot;
+    selection.slot = role::FilterValves;
     selection.title = valveButtonCaption(valveType(state));
     selection.roleFilter = ValveFilter;
     selection.valveDiameter = size.diameter;
     selection.condition = buildGroupCondition(state.selection, size.key);
     if (!selectGeneral(state, selection))
         return false;
-    state.setBox(u("cevf1"), size.quantity);
-    state.setSlotQuantity(kFilterValveSlot, size.quantity);
+    state.setBox(BoxName::cevf1, size.quantity);
+    state.setSlotQuantity(role::FilterValves, size.quantity);
     state.rebuildReport();
     return true;
 }
@@ -237,18 +234,18 @@ bool chooseFilterMedium(CalculationState &state, FilterMedium medium)
     int quartzTab = 0;
     switch (medium) {
     case QuartzSand:
-        quartzTab = std::clamp(state.tabs.value(u("kuvars")).current, 0, 2);
-        selection.slot = 11 + quartzTab;
+        quartzTab = std::clamp(state.tabs.value(TabName::kuvars).current, 0, 2);
+        selection.slot = role::Quartz1 + quartzTab;
         selection.title = u("Kuvars Kumu seçiniz");
         selection.condition = buildGroupCondition(state.selection, u("KUVARS"));
         break;
     case Anthracite:
-        selection.slot = 14;
+        selection.slot = role::Anthracite;
         selection.title = u("Antrasit seçiniz");
         selection.condition = buildGroupCondition(state.selection, u("ANTRASIT"));
         break;
     case Zeolite:
-        selection.slot = 15;
+        selection.slot = role::Zeolite;
         selection.title = u("Zeolit seçiniz");
         selection.condition = buildGroupCondition(state.selection, u("ZEOLIT"));
         break;
@@ -258,7 +255,7 @@ bool chooseFilterMedium(CalculationState &state, FilterMedium medium)
     CalculationState::UpdateGuard guard(state);
     const bool changed = selectGeneral(state, selection);
     if (medium == QuartzSand && quartzTab < 2 && state.slotChosen(selection.slot)) {
-        CalculationState::TabStrip &tabs = state.tabs[u("kuvars")];
+        CalculationState::TabStrip &tabs = state.tabs[TabName::kuvars];
         tabs.visibleCount = std::max(tabs.visibleCount, quartzTab + 2);
     }
     return changed;

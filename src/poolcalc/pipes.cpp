@@ -104,7 +104,7 @@ void sizePipes(CalculationState &calc, PipeScope scope, int row)
     const double linesBefore4 = calc.box(rows.at(3).lines);
 
     // 2. Every row's flow.
-    const double q = calc.box(u("ceDEBI"));
+    const double q = calc.box(BoxName::ceDEBI);
     const PoolShares shares = calc.computePoolShares();
     for (int i = 0; i < kRowCount; ++i) {
         const double share = calc.box(rows.at(i).share);
@@ -173,10 +173,10 @@ void sizePipes(CalculationState &calc, PipeScope scope, int row)
         calc.setBox(box, lines);
         calc.equipment[slot].quantity = lines;
     };
-    drain(7, u("ceDipSuz"), 1);
-    drain(8, u("cecdipsuz"), 4);
-    drain(9, u("cemdipsuz"), 6);
-    drain(10, u("ceDTDipSuz"), 0);
+    drain(role::MainDrain, BoxName::ceDipSuz, 1);
+    drain(role::ChildDrain, BoxName::cecdipsuz, 4);
+    drain(role::MassageDrain, BoxName::cemdipsuz, 6);
+    drain(role::BalanceTankDrain, BoxName::ceDTDipSuz, 0);
 
     // 6. The vertical overflow drains follow row 4.
     if (changedRows[3] || calc.box(rows.at(3).lines) != linesBefore4)
@@ -193,11 +193,11 @@ void sizePipes(CalculationState &calc, PipeScope scope, int row)
 
 void computeVerticalDrains(CalculationState &calc)
 {
-    const double r = calc.list(u("cbTAGider")) == 1 ? 50 : 35;
-    const double d = calc.box(u("ceBoru4"));
+    const double r = calc.list(ListName::cbTAGider) == 1 ? 50 : 35;
+    const double d = calc.box(BoxName::ceBoru4);
     const double count =
-        plainCount(std::ceil(calc.box(u("ceHat4")) * ((d / 2) * (d / 2) / (r * r)) * 1.5));
-    if (calc.setBox(u("ceTAMiktar"), count)) {
+        plainCount(std::ceil(calc.box(BoxName::ceHat4) * ((d / 2) * (d / 2) / (r * r)) * 1.5));
+    if (calc.setBox(BoxName::ceTAMiktar, count)) {
         calc.markChanged(true);
         calc.rebuildReport();
     }
@@ -212,10 +212,10 @@ bool pipeBoxLeft(CalculationState &calc, const QString &name)
             if (name == r.lines)
                 calc.setBox(name, std::round(calc.box(name)));
             // Rows 1 and 4 carry the same share.
-            if (name == u("ceOran1"))
-                calc.setBox(u("ceOran4"), calc.box(name));
-            else if (name == u("ceOran4"))
-                calc.setBox(u("ceOran1"), calc.box(name));
+            if (name == BoxName::ceOran1)
+                calc.setBox(BoxName::ceOran4, calc.box(name));
+            else if (name == BoxName::ceOran4)
+                calc.setBox(BoxName::ceOran1, calc.box(name));
             calc.markChanged(true);
             const QChar third = name.at(2).toLower();
             const PipeScope pool = third == QLatin1Char('c')   ? PipesChild
@@ -254,37 +254,40 @@ void pipesChanged(CalculationState &calc, const std::array<bool, 8> &changedRows
         calc.slotButtonEnabled[size_t(slot)] = d > 0;
     };
 
-    const int filterType = calc.list(u("cbFiltre"));
-    const double filters = calc.equipment.at(1).quantity;
-    const bool backwash = calc.list(u("cbvf1")) == 1;
+    const int filterType = calc.list(ListName::cbFiltre);
+    const double filters = calc.equipment.at(role::Filter).quantity;
+    const bool backwash = calc.list(ListName::cbvf1) == 1;
 
     if (changedRows[0]) {
-        calc.clearSlots({81, 83});
+        calc.clearSlots({role::BalanceTankValve1, role::BalanceTankValveLast});
         if (!calc.params.hasSkimmers())
-            drainButton(10, "DEN.TANKI DİP SÜZGECİ (", "DEN.TANKI DİP SÜZGECİ", diameter(0));
-        calc.slotButtonEnabled[10] = diameter(0) > 0;
+            drainButton(role::BalanceTankDrain, "DEN.TANKI DİP SÜZGECİ (", "DEN.TANKI DİP SÜZGECİ",
+                        diameter(0));
+        calc.slotButtonEnabled[role::BalanceTankDrain] = diameter(0) > 0;
     }
     if (changedRows[1]) {
-        calc.clearSlots({74, 75});
-        drainButton(7, "HAVUZ DİP SÜZGECİ (", "HAVUZ DİP SÜZGECİ", diameter(1));
+        calc.clearSlots({role::MainPoolValve1 + 1, role::MainPoolValve1 + 2});
+        drainButton(role::MainDrain, "HAVUZ DİP SÜZGECİ (", "HAVUZ DİP SÜZGECİ", diameter(1));
     }
     if (changedRows[2]) {
-        calc.clearSlots({73, 85, 80});
+        calc.clearSlots({role::MainPoolValve1, role::HeaterValve1, role::PumpValveLast});
         if (filterType == 2 && !(filters > 1 && backwash))
-            calc.clearSlots({84});
+            calc.clearSlots({role::FilterValves});
     }
     if (changedRows[4]) {
-        calc.clearSlots({89, 90});
-        drainButton(8, "ÇOCUK H.DİP SÜZGECİ (", "ÇOCUK HAVUZU DİP SÜZGECİ", diameter(4));
+        calc.clearSlots({role::ChildValve1 + 1, role::ChildValve1 + 2});
+        drainButton(role::ChildDrain, "ÇOCUK H.DİP SÜZGECİ (", "ÇOCUK HAVUZU DİP SÜZGECİ",
+                    diameter(4));
     }
     if (changedRows[5])
-        calc.clearSlots({88});
+        calc.clearSlots({role::ChildValve1});
     if (changedRows[6]) {
-        calc.clearSlots({93, 94});
-        drainButton(9, "MASAJ H.DİP SÜZGECİ (", "MASAJ HAVUZU DİP SÜZGECİ", diameter(6));
+        calc.clearSlots({role::MassageValve1 + 1, role::MassageValve1 + 2});
+        drainButton(role::MassageDrain, "MASAJ H.DİP SÜZGECİ (", "MASAJ HAVUZU DİP SÜZGECİ",
+                    diameter(6));
     }
     if (changedRows[7])
-        calc.clearSlots({92});
+        calc.clearSlots({role::MassageValve1});
 
     // Chosen valves on the pipes count their lines.
     const auto count = [&](int slot, double value) {
@@ -293,29 +296,33 @@ void pipesChanged(CalculationState &calc, const std::array<bool, 8> &changedRows
         calc.setBox(quantityBoxOfSlot(slot), value);
         calc.setSlotQuantity(slot, value);
     };
-    for (int s : {81, 83})
+    for (int s : {role::BalanceTankValve1, role::BalanceTankValveLast})
         count(s, lines(0));
-    for (int s : {74, 75})
+    for (int s : {role::MainPoolValve1 + 1, role::MainPoolValve1 + 2})
         count(s, lines(1));
-    for (int s : {73, 80})
+    for (int s : {role::MainPoolValve1, role::PumpValveLast})
         count(s, lines(2));
-    count(88, lines(5));
-    for (int s : {89, 90})
+    count(role::ChildValve1, lines(5));
+    for (int s : {role::ChildValve1 + 1, role::ChildValve1 + 2})
         count(s, lines(4));
-    count(92, lines(7));
-    for (int s : {93, 94})
+    count(role::MassageValve1, lines(7));
+    for (int s : {role::MassageValve1 + 1, role::MassageValve1 + 2})
         count(s, lines(6));
     // Ball or butterfly valves of several filters on a shared backwash:
     // five per discharge line, as when they are chosen.
     if (filterType == 2 && filters > 1 && !backwash)
-        count(84, lines(2) * 5);
+        count(role::FilterValves, lines(2) * 5);
 
     // The valve rules on the pipes; a valve that may not stay goes.
     // (An empty slot has nothing to clear.)
-    for (int s : {73, 74, 75, 81, 83, 88, 89, 90, 92, 93, 94, 80})
+    for (int s : {role::MainPoolValve1, role::MainPoolValve1 + 1, role::MainPoolValve1 + 2,
+                  role::BalanceTankValve1, role::BalanceTankValveLast, role::ChildValve1,
+                  role::ChildValve1 + 1, role::ChildValve1 + 2, role::MassageValve1,
+                  role::MassageValve1 + 1, role::MassageValve1 + 2, role::PumpValveLast})
         calc.applyValveRule(s, calc.valveRuleHolds(s), calc.slotChosen(s));
-    if (filterType == 2 && calc.slotChosen(1))
-        calc.applyValveRule(84, calc.valveRuleHolds(84), calc.slotChosen(84));
+    if (filterType == 2 && calc.slotChosen(role::Filter))
+        calc.applyValveRule(role::FilterValves, calc.valveRuleHolds(role::FilterValves),
+                            calc.slotChosen(role::FilterValves));
 }
 
 } // namespace pool

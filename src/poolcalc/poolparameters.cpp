@@ -259,6 +259,73 @@ QStringList parameterOptions(const QString &name)
     return {};
 }
 
+MeasureUse measureUse(PoolShape shape, Measure measure)
+{
+    switch (measure) {
+    case Measure::Width:
+        return shape == Other ? MeasureUse::Unused : MeasureUse::Typed;
+    case Measure::Length:
+        return shape == Rectangle ? MeasureUse::Typed : MeasureUse::Unused;
+    case Measure::Depth:
+        return MeasureUse::Typed;
+    case Measure::Surface:
+    case Measure::Volume:
+    case Measure::Perimeter:
+        break;
+    }
+    return shape == Other ? MeasureUse::Typed : MeasureUse::Computed;
+}
+
+double measureOf(const PoolGeometry &pool, Measure measure)
+{
+    switch (measure) {
+    case Measure::Width:
+        return pool.width;
+    case Measure::Length:
+        return pool.length;
+    case Measure::Depth:
+        return pool.depth;
+    case Measure::Surface:
+        return pool.surface;
+    case Measure::Volume:
+        return pool.volume;
+    case Measure::Perimeter:
+        break;
+    }
+    return pool.perimeter;
+}
+
+double setMeasure(PoolGeometry &pool, Measure measure, double value)
+{
+    switch (measure) {
+    case Measure::Width:
+        pool.width = value = qBound(0.0, value, kMaxMeasure);
+        break;
+    case Measure::Length:
+        pool.length = value = qBound(0.0, value, kMaxMeasure);
+        break;
+    case Measure::Depth:
+        pool.depth = value = qBound(0.0, value, kMaxMeasure);
+        break;
+    case Measure::Surface:
+        pool.surface = value;
+        break;
+    case Measure::Volume:
+        pool.volume = value;
+        break;
+    case Measure::Perimeter:
+        pool.perimeter = value;
+        break;
+    }
+    pool.computeDerived();
+    return value;
+}
+
+bool overflowSystemChoosable(int calcMethod)
+{
+    return calcMethod != MethodTse;
+}
+
 QString registerDimensionsText(const PoolGeometry &g)
 {
     const QString pattern = QStringLiteral("0.##");

@@ -112,6 +112,26 @@ struct PoolParametersInput {
     bool hasDrainageManhole = false;
 };
 
+// --- Rules of the parameters dialog ------------------------------------------
+
+// The measures of one pool record, in the dialog's order.
+enum class Measure { Width, Length, Depth, Surface, Volume, Perimeter };
+constexpr int kMeasureCount = 6;
+// How the dialog shows a measure for a shape: typed, computed from the
+// others, or not used.
+enum class MeasureUse { Typed, Computed, Unused };
+MeasureUse measureUse(PoolShape shape, Measure measure);
+// Width, length and depth are limited to 0..kMaxMeasure metres.
+constexpr double kMaxMeasure = 5000;
+// Writes a typed measure (limited to its range) into the record and computes
+// the derived ones; returns the value written.
+double setMeasure(PoolGeometry &pool, Measure measure, double value);
+double measureOf(const PoolGeometry &pool, Measure measure);
+// The TSE method has an overflow arrangement of its own: the overflow
+// system is fixed to "Taşmalı" and cannot be chosen.
+bool overflowSystemChoosable(int calcMethod);
+constexpr int kTseOverflowSystem = 0;
+
 // Whether "Tamam" may be pressed: main pool surface, volume and perimeter above
 // zero, a main depth above zero in the general method, and every pool record
 // that is not absent complete (an unticked but edited record counts too).

@@ -9,16 +9,6 @@
 namespace pool
 {
 
-namespace
-{
-
-// The pump valves: discharge valve, suction valve, discharge check valve,
-// discharge collector outlet valve.
-constexpr int kFirstPumpValve = 77;
-constexpr int kLastPumpValve = 80;
-
-} // namespace
-
 QString pumpSelectionKey(double totalFlow)
 {
     return totalFlow >= kLargePumpFlow ? u("POMPABUYUK") : u("POMPA");
@@ -26,11 +16,11 @@ QString pumpSelectionKey(double totalFlow)
 
 bool choosePump(CalculationState &state)
 {
-    if (!(state.box(u("ceSS")) > 0)) {
+    if (!(state.box(BoxName::ceSS) > 0)) {
         dialogs().showInfo(u("Sirkülasyon süresi sıfırdan büyük olmalı."));
         return false;
     }
-    const double flow = state.box(u("ceilkdebi"));
+    const double flow = state.box(BoxName::ceilkdebi);
     if (!(flow > 0)) {
         dialogs().showInfo(u("Debi sıfırdan büyük olmalı."));
         return false;
@@ -38,10 +28,10 @@ bool choosePump(CalculationState &state)
     CalculationState::UpdateGuard guard(state);
     const GroupCondition condition = buildGroupCondition(state.selection, pumpSelectionKey(flow));
     PumpRequirement need;
-    need.head = state.box(u("cePB"));
+    need.head = state.box(BoxName::cePB);
     need.flow = flow;
-    const std::optional<ChosenProduct> chosen =
-        selectPump(condition, need, usesExportPrices(state), state.equipment.at(0).productCode);
+    const std::optional<ChosenProduct> chosen = selectPump(
+        condition, need, usesExportPrices(state), state.equipment.at(role::Pump).productCode);
     if (!chosen)
         return false;
     return applyChosenPump(state, *chosen);
@@ -50,7 +40,7 @@ bool choosePump(CalculationState &state)
 bool applyChosenPump(CalculationState &state, const ChosenProduct &chosen)
 {
     CalculationState::UpdateGuard guard(state);
-    EquipmentSlot &pump = state.equipment[0];
+    EquipmentSlot &pump = state.equipment[role::Pump];
     const QString previous = pump.productCode;
     pump.productCode = chosen.code.left(20);
     pump.groupCode = chosen.groupCode.left(10);
@@ -62,7 +52,7 @@ bool applyChosenPump(CalculationState &state, const ChosenProduct &chosen)
     // The pump valves are sized from the pump: their captions and boxes start
     // over; the valve slots keep their products until a rule or a new valve
     // choice changes them.
-    for (int v = kFirstPumpValve; v <= kLastPumpValve; ++v) {
+    for (int v = role::PumpValve1; v <= role::PumpValveLast; ++v) {
         state.slotCaptions[size_t(v)].clear();
         state.setBox(quantityBoxOfSlot(v), 0);
     }
@@ -75,10 +65,10 @@ bool applyChosenPump(CalculationState &state, const ChosenProduct &chosen)
     style.suffixText = num::formatFloat(u("#.##"), chosen.technicalValue);
     style.suffixUnit = u("m³/h");
     style.takeParam1 = false; // the technical value is the flow per pump
-    fillSlotFromProduct(state, 0, style);
+    fillSlotFromProduct(state, role::Pump, style);
 
     updatePumpDependents(state);
-    const EquipmentSlot &now = state.equipment.at(0);
+    const EquipmentSlot &now = state.equipment.at(role::Pump);
     state.applyPumpedFlow(now.isChosen() ? now.quantity * now.parameter : 0);
     state.rebuildReport();
     return true;
@@ -86,44 +76,44 @@ bool applyChosenPump(CalculationState &state, const ChosenProduct &chosen)
 
 void updatePumpDependents(CalculationState &state)
 {
-    if (!state.slotChosen(0)) {
-        state.clearSlots({0});
+    if (!state.slotChosen(role::Pump)) {
+        state.clearSlots({role::Pump});
         return;
     }
     CalculationState::UpdateGuard guard(state);
-    for (int section : {3, 10, 18})
+    for (int section : {wizard::Filter, wizard::Pipes, wizard::Flocculation})
         state.showSection(section);
-    state.applyValveRule(77, true, true);
-    state.applyValveRule(78, true, true);
-    state.applyValveRule(79, state.valveRuleHolds(79), true);
-    state.applyValveRule(80, state.valveRuleHolds(80), true);
+    state.applyValveRule(role::PumpValve1, true, true);
+    state.applyValveRule(role::PumpValve1 + 1, true, true);
+    state.applyValveRule(role::PumpValve1 + 2, state.valveRuleHolds(role::PumpValve1 + 2), true);
+    state.applyValveRule(role::PumpValveLast, state.valveRuleHolds(role::PumpValveLast), true);
 }
 
 void updateSparePumps(CalculationState &state)
 {
-    const bool spares = state.list(u("cbYedekPompa")) == 0; // "Var"
-    state.controlVisible.insert(u("ceYedekPompa"), spares);
+    const bool spares = state.list(ListName::cbYedekPompa) == 0; // "Var"
+    state.controlVisible.insert(BoxName::ceYedekPompa, spares);
     if (state.loading)
         return;
     CalculationState::UpdateGuard guard(state);
     if (spares) {
-        if (state.box(u("ceYedekPompa")) <= 0)
-            state.setBox(u("ceYedekPompa"), 1);
+        if (state.box(BoxName::ceYedekPompa) <= 0)
+            state.setBox(BoxName::ceYedekPompa, 1);
     } else {
-        state.setBox(u("ceYedekPompa"), 0);
+        state.setBox(BoxName::ceYedekPompa, 0);
     }
-    if (!state.slotChosen(0))
+    if (!state.slotChosen(role::Pump))
         return;
     // One discharge valve, suction valve and check valve per pump, spares
     // included; a chosen valve is priced for as many as its box shows.
     const int total = state.totalPumps();
-    for (int v = kFirstPumpValve; v <= 79; ++v) {
+    for (int v = role::PumpValve1; v < role::PumpValveLast; ++v) {
         state.setBox(quantityBoxOfSlot(v), total);
         if (state.slotChosen(v) && state.setSlotQuantity(v, total))
             state.rebuildReport();
     }
-    state.applyValveRule(79, state.valveRuleHolds(79), true);
-    state.applyValveRule(80, state.valveRuleHolds(80), true);
+    state.applyValveRule(role::PumpValve1 + 2, state.valveRuleHolds(role::PumpValve1 + 2), true);
+    state.applyValveRule(role::PumpValveLast, state.valveRuleHolds(role::PumpValveLast), true);
 }
 
 } // namespace pool

@@ -400,7 +400,7 @@ bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueP
         return product.tur == 2 && (product.param1 >= need || need > maxDosing);
     }
     case FlocculationFilter: {
-        const double need = 0.002 * state.box(u("ceDEBI"));
+        const double need = 0.002 * state.box(BoxName::ceDEBI);
         return product.param1 >= need || need > maxDosing;
     }
     case ValveFilter:
@@ -748,7 +748,7 @@ EquipmentSlot &freeItemBuffer()
 
 bool usesExportPrices(const CalculationState &state)
 {
-    return state.list(u("cbIhracat")) == 1;
+    return state.list(ListName::cbIhracat) == 1;
 }
 
 } // namespace pool

@@ -2,6 +2,8 @@
 
 #include "poolcalc/calculationstate.h"
 
+#include <QDate>
+
 class StoreTable;
 
 namespace pool
@@ -18,5 +20,11 @@ public:
 private:
     StoreTable *m_table;
 };
+
+// Presets the row of a new calculation that was just appended to the
+// register: the dates and the main pool's dimensions ("8x4x1,4").
+void fillNewRegisterRow(StoreTable &table, const PoolParametersInput &input, const QDate &today);
+// The number of the register's current row.
+int registerRowNumber(const StoreTable &table);
 
 } // namespace pool

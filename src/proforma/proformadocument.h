@@ -4,7 +4,7 @@
 // other lines (the rows of TBPRO) and the item list of equipment records.
 // The editor window shows and changes it; the file stores it whole.
 
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 #include "poolcalc/equipmentslot.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "offers/exchangefile.h"
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 #include "offers/registers.h"
 #include "platform/dialogs.h"
 

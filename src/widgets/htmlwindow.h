@@ -35,4 +35,3 @@ private:
 };
 
 // The form name, still spelt so by the selector windows.
-using TFHTMLFORM = HtmlWindow;

@@ -6,7 +6,7 @@
 #include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
 #include "offers/lineitems.h"
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 #include "poolcalc/calculationstate.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"

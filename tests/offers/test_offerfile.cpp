@@ -74,7 +74,7 @@ void fillCalculation(pool::CalculationState &c, MemoryTables &tables)
     in.hasChildPool = true;
     c.startNew(in);
     c.texts.insert("edTakip", u("ab-ıi"));
-    c.texts.insert("Edit1", u("Çağla Şimşek"));
+    c.customer.name = u("Çağla Şimşek");
     c.texts.insert("Memo3", u("Ön açıklama\r\nikinci satır"));
     c.texts.insert("edDS2", u("Tuz"));
     c.setList("cbindtur", 1);
@@ -410,7 +410,8 @@ private Q_SLOTS:
         QCOMPARE(l.headings, c.headings);
         QCOMPARE(l.linePricing, c.linePricing);
         QCOMPARE(l.disinfectionChoice, c.disinfectionChoice);
-        for (const char *t : {"edTakip", "Edit1", "Memo3", "edDS2"})
+        QCOMPARE(l.customer, c.customer);
+        for (const char *t : {"edTakip", "Memo3", "edDS2"})
             QCOMPARE(l.texts.value(t), c.texts.value(t));
         for (const pool::BoxDef &b : pool::boxDefinitions()) {
             if (offers::fileBoxNames().contains(b.name, Qt::CaseInsensitive))
@@ -427,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(l.sectionVisible(25)); // the child pool's valves
 
         // Saving again overwrites the same file.
-        l.texts.insert("Edit1", u("Yeni Müşteri"));
+        l.customer.name = u("Yeni Müşteri");
         ctx.tables = {&loadedTables.TBMEKANIK, &loadedTables.TBELK};
         QVERIFY(offers::saveOfferFile(l, ctx));
         QCOMPARE(QDir(folders.hesaplar() + "2026-12").entryList(QDir::Files), QStringList{"1.hvz"});
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QVERIFY(c.equipment.at(102).productCode.isEmpty());
         QCOMPARE(c.equipment.size(), 103);
         QCOMPARE(tables.TBMEKANIK.recordCount(), 2);
-        QCOMPARE(c.texts.value("Edit1"), u("ÇEdit1 şğ"));
+        QCOMPARE(c.customer.name, u("ÇEdit1 şğ"));
 
         // A missing file and a refused header load nothing.
         pool::CalculationState other;

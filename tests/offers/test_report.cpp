@@ -642,9 +642,9 @@ private Q_SLOTS:
 private:
     static void texts(CalculationState &c)
     {
-        c.texts.insert("Edit1", "ALİ & CO");
-        c.texts.insert("Edit2", "0212");
-        c.texts.insert("Edit3", "  ");
+        c.customer.name = "ALİ & CO";
+        c.customer.phone = "0212";
+        c.customer.fax = "  ";
         setOfferText(c, 1, "Cadde 1\r\nKat 2");
         setOfferText(c, 3, "Önsöz");
         setOfferText(c, 4, "Son söz");

@@ -32,9 +32,9 @@ CalculationState newState()
     c.params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
     c.poolTypeText = "Otel Havuzu";
     c.texts.insert("edTakip", "T-1");
-    c.texts.insert("Edit1", "ALİ");
-    c.texts.insert("Edit2", "0212");
-    c.texts.insert("Edit3", "0213");
+    c.customer.name = "ALİ";
+    c.customer.phone = "0212";
+    c.customer.fax = "0213";
     for (int memo = 1; memo <= 8; ++memo)
         setOfferText(c, memo, QString());
     setOfferText(c, 1, "Cadde 1\r\nKat 2");

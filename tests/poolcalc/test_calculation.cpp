@@ -334,7 +334,7 @@ private Q_SLOTS:
                          QStringLiteral("Ayşe Yılmaz"));
         QCOMPARE(c.registerNumber, 17);
         QCOMPARE(c.params.trackingCode, QStringLiteral("T-12345678901234567890-XY"));
-        QCOMPARE(c.texts.value("Edit1"), QString::fromUtf8("Ayşe Yılmaz"));
+        QCOMPARE(c.customer.name, QString::fromUtf8("Ayşe Yılmaz"));
         QVERIFY(c.changed);
         QVERIFY(c.neverSaved);
         PoolGeometry g = plainPool().mainPool;

@@ -302,6 +302,60 @@ private Q_SLOTS:
             QCOMPARE(fresh.at(i).unit, QString::fromLatin1(unit));
         }
     }
+    // Which measures a shape lets the user type; the others are computed or
+    // unused.
+    void measureUses_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QList<int>>("uses"); // width .. perimeter
+        constexpr int T = int(MeasureUse::Typed), C = int(MeasureUse::Computed),
+                      U = int(MeasureUse::Unused);
+        QTest::newRow("rectangle") << int(Rectangle) << QList<int>{T, T, T, C, C, C};
+        QTest::newRow("circle") << int(Circle) << QList<int>{T, U, T, C, C, C};
+        QTest::newRow("other") << int(Other) << QList<int>{U, U, T, T, T, T};
+    }
+    void measureUses()
+    {
+        QFETCH(int, shape);
+        QFETCH(QList<int>, uses);
+        for (int m = 0; m < kMeasureCount; ++m)
+            QCOMPARE(int(measureUse(PoolShape(shape), Measure(m))), uses.at(m));
+    }
+
+    // Typed lengths are limited to 0..5000 m; the derived measures follow.
+    void typedMeasuresAreLimited_data()
+    {
+        QTest::addColumn<int>("measure");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("width above") << int(Measure::Width) << 5001.0 << 5000.0;
+        QTest::newRow("length below") << int(Measure::Length) << -3.0 << 0.0;
+        QTest::newRow("depth inside") << int(Measure::Depth) << 2.5 << 2.5;
+        QTest::newRow("volume unlimited") << int(Measure::Volume) << 9000.0 << 9000.0;
+    }
+    void typedMeasuresAreLimited()
+    {
+        QFETCH(int, measure);
+        QFETCH(double, typed);
+        QFETCH(double, kept);
+        PoolGeometry g;
+        g.shape = Other;
+        g.width = g.length = g.depth = 2;
+        QCOMPARE(setMeasure(g, Measure(measure), typed), kept);
+        QCOMPARE(measureOf(g, Measure(measure)), kept);
+        PoolGeometry r;
+        r.width = 4;
+        setMeasure(r, Measure::Length, 6000);
+        setMeasure(r, Measure::Depth, 1);
+        QCOMPARE(r.surface, 4 * kMaxMeasure);
+    }
+
+    // The TSE method fixes the overflow system.
+    void overflowSystemChoice()
+    {
+        QVERIFY(!overflowSystemChoosable(MethodTse));
+        QVERIFY(overflowSystemChoosable(MethodGeneral));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPoolParameters)

@@ -1,4 +1,6 @@
-// A never-saved calculation removes its own register row, and only that one.
+// A new calculation's register row is preset from its pool; a never-saved
+// calculation removes its own register row, and only that one.
+#include "foundation/numfmt.h"
 #include "foundation/store/store.h"
 #include "poolcalc/storeregister.h"
 #include "support/fakedialogs.h"
@@ -36,6 +38,30 @@ private Q_SLOTS:
         reg.removeRow(99); // a missing row changes nothing
         QVERIFY(store.TBHESAP->refresh());
         QCOMPARE(store.TBHESAP->recordCount(), 1);
+    }
+
+    void newRowIsPreset()
+    {
+        num::setSeparators(QLatin1Char(','), QLatin1Char('.'));
+        FakeDialogs dialogs;
+        TestDataFolder data;
+        QVERIFY(data.isValid());
+        CatalogueStore store;
+        QVERIFY(store.connect(data.path()));
+        StoreTable &t = *store.TBHESAP;
+        QVERIFY(t.isOpen() || t.open());
+        pool::PoolParametersInput in;
+        in.mainPool.width = 8;
+        in.mainPool.length = 4.25;
+        in.mainPool.depth = 1.4;
+        QVERIFY(t.append());
+        pool::fillNewRegisterRow(t, in, QDate(2026, 12, 13));
+        QVERIFY(t.post());
+        QCOMPARE(t.value(QStringLiteral("TARIH")).toDate(), QDate(2026, 12, 13));
+        QCOMPARE(t.value(QStringLiteral("DTARIH")).toDate(), QDate(2026, 12, 13));
+        QCOMPARE(t.text(QStringLiteral("BOYUTLAR")), QStringLiteral("8x4,25x1,4"));
+        QCOMPARE(pool::registerRowNumber(t), 1);
+        QVERIFY(dialogs.log.isEmpty());
     }
 };
 

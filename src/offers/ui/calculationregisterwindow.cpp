@@ -1,7 +1,7 @@
 #include "offers/ui/calculationregisterwindow.h"
 
 #include "foundation/text.h"
-#include "poolcalc/ui/hesapedit.h"
+#include "offers/ui/calculationheaderdialog.h"
 
 CalculationRegisterWindow::CalculationRegisterWindow(StoreTable *table, HeaderEditor headerEditor,
                                                      QWidget *parent)
@@ -15,6 +15,6 @@ CalculationRegisterWindow::CalculationRegisterWindow(StoreTable *table, HeaderEd
 
 int CalculationRegisterWindow::runOwnHeaderEditor(const QString &caption)
 {
-    TFHESAPEDIT header(table(), caption, this);
+    CalculationHeaderDialog header(table(), caption, this);
     return header.exec();
 }

@@ -339,10 +339,10 @@ void SelectorWindow::defaultGroupPage(int groupId)
     // The window belongs to this one, so it takes input while the selector is
     // shown modally; a product link on the group page opens that product's
     // page in it.
-    auto *form = findChild<TFHTMLFORM *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *form = findChild<HtmlWindow *>(QString(), Qt::FindDirectChildrenOnly);
     if (!form) {
-        form = new TFHTMLFORM(this);
-        connect(form, &TFHTMLFORM::linkClicked, this, [this, form](const QString &href) {
+        form = new HtmlWindow(this);
+        connect(form, &HtmlWindow::linkClicked, this, [this, form](const QString &href) {
             const catalogue::LinkAction action =
                 catalogue::classifyLink(QUrl::fromPercentEncoding(href.toUtf8()));
             catalogue::CatalogueSource *s = source();

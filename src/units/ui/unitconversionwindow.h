@@ -93,4 +93,3 @@ void showUnitConversion(QWidget *mainWindow = nullptr);
 void installUnitConversionShortcut(QWidget *window);
 
 // The form name, still spelt so by the calculation window.
-using TFBIRIMDONUSUM = UnitConversionWindow;

@@ -8,7 +8,7 @@
 #include "offers/ui/reportprinter.h"
 #include "offers/ui/reporttoolbar.h"
 #include "poolcalc/calculationstate.h"
-#include "poolcalc/ui/havuzhesap.h"
+#include "poolcalc/ui/poolcalculationwindow.h"
 #include "support/fakedialogs.h"
 #include "widgets/findwindow.h"
 #include "widgets/htmlviewer.h"
@@ -584,7 +584,7 @@ private Q_SLOTS:
     // The calculation window carries the toolbar and the offer texts.
     void calculationWindowWiring()
     {
-        TFHAVUZ w{QString()};
+        PoolCalculationWindow w{QString()};
         QVERIFY(w.reportBar && w.offerTexts);
         w.offerTexts->memo(5)->setPlainText("Montaj\nNakliye");
         w.offerTexts->commit(5);

@@ -7,7 +7,7 @@
 #include "foundation/appstate.h"
 #include "foundation/numfmt.h"
 #include "poolcalc/selection.h"
-#include "poolcalc/ui/grupsec.h"
+#include "poolcalc/ui/groupchooserdialog.h"
 #include "poolcalc/ui/selectorwindows.h"
 
 #include <QComboBox>
@@ -431,7 +431,7 @@ void TestSelectorWindows::productAndGroupPages()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(w.btnGrup, Qt::LeftButton);
-    auto *form = w.findChild<TFHTMLFORM *>();
+    auto *form = w.findChild<HtmlWindow *>();
     QVERIFY(form);
     QVERIFY(form->isVisible());
     QCOMPARE(form->windowTitle(), catalogue::kGroupPageCaption);
@@ -460,7 +460,7 @@ void TestSelectorWindows::groupChooser()
     QFETCH(int, chosen);
 
     whenShown([how](QWidget *shown) {
-        auto *w = qobject_cast<TFGrupSec *>(shown);
+        auto *w = qobject_cast<GroupChooserDialog *>(shown);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Grup Seç"));
         QCOMPARE(w->btnTamam->text(), QStringLiteral("&TAMAM"));
@@ -478,7 +478,7 @@ void TestSelectorWindows::groupChooser()
             w->reject();
     });
     const std::optional<int> result =
-        TFGrupSec::choose({"Pompalar", "Filtreler", "Kullanıcı grubu"}, current);
+        GroupChooserDialog::choose({"Pompalar", "Filtreler", "Kullanıcı grubu"}, current);
     QCOMPARE(result.value_or(-1), chosen);
 }
 

@@ -1,4 +1,4 @@
-#include "poolcalc/ui/havuzhesap.h"
+#include "poolcalc/ui/poolcalculationwindow.h"
 #include "foundation/text.h"
 
 #include "catalogue/cataloguesource.h"
@@ -12,6 +12,7 @@
 #include "offers/ui/reporttoolbar.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/pumps.h"
+#include "poolcalc/slotselection.h"
 #include "poolcalc/ui/havuzwidgets.h"
 #include "units/ui/unitconversionwindow.h"
 
@@ -45,36 +46,6 @@ using namespace pool;
 namespace
 {
 
-SlotChooser &slotChooser()
-{
-    static SlotChooser chooser;
-    return chooser;
-}
-
-ReportBuilder &reportBuilder()
-{
-    static ReportBuilder builder;
-    return builder;
-}
-
-const char *const kPages[6] = {"Tanımlamalar", "Temel Elemanlar", "Borular",
-                               "Diğerleri",    "Vanalar",         "Kullanıcı"};
-
-int pageOfSection(int n)
-{
-    if (n == 1)
-        return 0;
-    if (n == 2 || n == 3 || n == 11 || (n >= 16 && n <= 18))
-        return 1;
-    if (n == 10)
-        return 2;
-    if (n >= 24 && n <= 30)
-        return 4;
-    if (n >= 31)
-        return 5;
-    return 3;
-}
-
 // Display format of a box; the state's caption of the box wins when it has one.
 QString boxFormat(const CalculationState &s, const QString &name)
 {
@@ -83,21 +54,21 @@ QString boxFormat(const CalculationState &s, const QString &name)
         return own;
     static const QHash<QString, QString> fixed = [] {
         QHash<QString, QString> f;
-        for (const char *b : {"cessnew", "cessnewc", "cessnewm"})
-            f.insert(u(b), u("0.##"));
-        f.insert(u("cefhnew"), u("#.##"));
-        f.insert(u("ceSicaklikFarki"), u("0.0"));
-        f.insert(u("ceRejimeGirmeSuresi"), u("0.00"));
-        f.insert(u("ceIsiticiSure"), u("0.0"));
-        f.insert(u("ceIsiticiKapasite"), u(",0.#"));
-        f.insert(u("ceYedekPompa"), u("0 adet"));
-        f.insert(u("ceTAMiktar"), u("0 adet"));
-        f.insert(u("ceHortum1"), u("0 m"));
-        f.insert(u("ceprofil"), u("0 m"));
-        for (const char *b : {"ceKuvars1", "ceKuvars2", "ceKuvars3", "ceAntrasit", "ceZeolit"})
-            f.insert(u(b), u("0 kg"));
-        for (int k = 1; k <= 5; ++k)
-            f.insert(u("ceDS") + QString::number(k), u("0 Adet"));
+        for (const QString &b : {BoxName::cessnew, BoxName::cessnewc, BoxName::cessnewm})
+            f.insert(b, u("0.##"));
+        f.insert(BoxName::cefhnew, u("#.##"));
+        f.insert(BoxName::ceSicaklikFarki, u("0.0"));
+        f.insert(BoxName::ceRejimeGirmeSuresi, u("0.00"));
+        f.insert(BoxName::ceIsiticiSure, u("0.0"));
+        f.insert(BoxName::ceIsiticiKapasite, u(",0.#"));
+        f.insert(BoxName::ceYedekPompa, u("0 adet"));
+        f.insert(BoxName::ceTAMiktar, u("0 adet"));
+        f.insert(BoxName::ceHortum1, u("0 m"));
+        f.insert(BoxName::ceprofil, u("0 m"));
+        for (int s = role::Quartz1; s <= role::Zeolite; ++s)
+            f.insert(quantityBoxOfSlot(s), u("0 kg"));
+        for (int k = 0; k < role::kGroupSize; ++k)
+            f.insert(quantityBoxOfSlot(role::Disinfection1 + k), u("0 Adet"));
         for (const PipeRowBoxes &r : pipeRows()) {
             f.insert(r.diameter, u("Ø ##0"));
             f.insert(r.lines, u("0"));
@@ -110,8 +81,9 @@ QString boxFormat(const CalculationState &s, const QString &name)
         return f;
     for (int slot = 0; slot < EquipmentSlot::kFixedSlotCount; ++slot) {
         if (quantityBoxOfSlot(slot) == name)
-            return (slot >= 73 && slot <= 95) || (slot >= 22 && slot <= 41) ? u("0 Adet")
-                                                                            : u("0 adet");
+            return role::isValve(slot) || (slot >= role::Disinfection1 && slot < role::Lamp1)
+                       ? u("0 Adet")
+                       : u("0 adet");
     }
     return u(",0.##");
 }
@@ -134,21 +106,17 @@ QLabel *sectionHeadingLabel(QWidget *parent)
 
 } // namespace
 
-void setSlotChooser(SlotChooser chooser)
-{
-    slotChooser() = std::move(chooser);
-}
-
-void setReportBuilder(ReportBuilder builder)
-{
-    reportBuilder() = std::move(builder);
-}
-
 // --------------------------------------------------------------------------
 // Creation
 
-TFHAVUZ::TFHAVUZ(const QString &dataFolder, QWidget *parent)
-    : QDialog(parent), m_dataFolder(dataFolder)
+PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder, QWidget *parent)
+    : PoolCalculationWindow(dataFolder, CalculationWindowServices{}, parent)
+{
+}
+
+PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
+                                             CalculationWindowServices services, QWidget *parent)
+    : QDialog(parent), m_dataFolder(dataFolder), m_services(std::move(services))
 {
     setObjectName(u("TFHAVUZ"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -181,8 +149,8 @@ TFHAVUZ::TFHAVUZ(const QString &dataFolder, QWidget *parent)
         }
     };
     m_state.hooks.rebuildReport = [this] {
-        if (reportBuilder()) {
-            showReport(reportBuilder()(m_state));
+        if (m_services.buildReport) {
+            showReport(m_services.buildReport(m_state));
         } else if (!m_dataFolder.isEmpty()) {
             offers::ReportEnvironment env = offers::programReportEnvironment();
             env.catalogue = m_catalogue.get();
@@ -207,18 +175,18 @@ TFHAVUZ::TFHAVUZ(const QString &dataFolder, QWidget *parent)
     setMinimumSize(780, 560);
 }
 
-TFHAVUZ::~TFHAVUZ()
+PoolCalculationWindow::~PoolCalculationWindow()
 {
     // The conversion window goes back to the main window it belongs to.
     for (QObject *child : children()) {
-        if (auto *w = qobject_cast<TFBIRIMDONUSUM *>(child)) {
+        if (auto *w = qobject_cast<UnitConversionWindow *>(child)) {
             w->hide();
             w->setParent(parentWidget() ? parentWidget()->window() : nullptr, w->windowFlags());
         }
     }
 }
 
-void TFHAVUZ::buildWindow()
+void PoolCalculationWindow::buildWindow()
 {
     // Step list with Back and Next.
     auto *stepPanel = new QWidget(this);
@@ -267,10 +235,10 @@ void TFHAVUZ::buildWindow()
     }
     for (QPushButton *b : {btnGeri, btnIleri})
         b->setAutoDefault(false);
-    connect(btnGeri, &QPushButton::clicked, this, &TFHAVUZ::btnGeriClick);
-    connect(btnIleri, &QPushButton::clicked, this, &TFHAVUZ::btnIleriClick);
+    connect(btnGeri, &QPushButton::clicked, this, &PoolCalculationWindow::btnGeriClick);
+    connect(btnIleri, &QPushButton::clicked, this, &PoolCalculationWindow::btnIleriClick);
     const auto showConversion = [this] {
-        TFBIRIMDONUSUM *w = unitConversionWindow(parentWidget() ? parentWidget()->window() : this);
+        UnitConversionWindow *w = unitConversionWindow(parentWidget() ? parentWidget()->window() : this);
         // While this modal window is open the conversion window belongs to it.
         if (w->parentWidget() != this)
             w->setParent(this, w->windowFlags());
@@ -288,7 +256,7 @@ void TFHAVUZ::buildWindow()
     // The six pages.
     pcSayfalar = new QTabWidget(this);
     pcSayfalar->setObjectName(u("pcSayfalar"));
-    for (const char *page : kPages) {
+    for (int page = 0; page < kWizardPageCount; ++page) {
         auto *scroll = new QScrollArea(pcSayfalar);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -298,7 +266,7 @@ void TFHAVUZ::buildWindow()
         col->setSpacing(8);
         col->addStretch(1);
         scroll->setWidget(body);
-        pcSayfalar->addTab(scroll, u(page));
+        pcSayfalar->addTab(scroll, wizardPageCaption(WizardPage(page)));
         m_pageScrolls.append(scroll);
     }
 
@@ -342,7 +310,7 @@ void TFHAVUZ::buildWindow()
 
     // Bottom bar.
     lblDegisti = new QLabel(this);
-    lblDegisti->setObjectName(u("lblDegisti"));
+    lblDegisti->setObjectName(ControlName::lblDegisti);
     QPalette dp = lblDegisti->palette();
     dp.setColor(QPalette::WindowText, Qt::red);
     lblDegisti->setPalette(dp);
@@ -354,14 +322,14 @@ void TFHAVUZ::buildWindow()
     btnYukle = new QPushButton(u("Yükle"), this);
     btnYukle->setObjectName(u("btnYukle"));
     btnProforma = new QPushButton(u("Proforma"), this);
-    btnProforma->setObjectName(u("btnProforma"));
+    btnProforma->setObjectName(ControlName::btnProforma);
     btnKapat = new QPushButton(u("Kapat"), this);
     btnKapat->setObjectName(u("btnKapat"));
     for (QPushButton *b : {btnKaydet, btnYukle, btnProforma, btnKapat})
         b->setAutoDefault(false);
     // "Yükle": after the closing question the window closes with the
     // load-another result; whoever opened it lets the user choose the file.
-    connect(btnYukle, &QPushButton::clicked, this, &TFHAVUZ::loadAnother);
+    connect(btnYukle, &QPushButton::clicked, this, &PoolCalculationWindow::loadAnother);
     connect(btnKaydet, &QPushButton::clicked, this, [this] {
         if (m_state.hooks.save && m_state.hooks.save())
             refresh();
@@ -381,14 +349,14 @@ void TFHAVUZ::buildWindow()
     col->addLayout(bottom);
 }
 
-QVBoxLayout *TFHAVUZ::panelLayout(QWidget *panel) const
+QVBoxLayout *PoolCalculationWindow::panelLayout(QWidget *panel) const
 {
     return static_cast<QVBoxLayout *>(panel->layout());
 }
 
-QWidget *TFHAVUZ::addPanel(int section)
+QWidget *PoolCalculationWindow::addPanel(int section)
 {
-    const int page = pageOfSection(section);
+    const int page = int(wizardSection(section).page);
     QWidget *body = m_pageScrolls.at(page)->widget();
     auto *panel = new QFrame(body);
     panel->setObjectName(u("pnlSection") + QString::number(section));
@@ -410,8 +378,8 @@ QWidget *TFHAVUZ::addPanel(int section)
     return panel;
 }
 
-QWidget *TFHAVUZ::boxRow(QWidget *panel, const QString &caption, const QString &name,
-                         const QString &visibleKey)
+QWidget *PoolCalculationWindow::boxRow(QWidget *panel, const QString &caption, const QString &name,
+                                       const QString &visibleKey)
 {
     auto *row = new QWidget(panel);
     auto *h = new QHBoxLayout(row);
@@ -424,7 +392,7 @@ QWidget *TFHAVUZ::boxRow(QWidget *panel, const QString &caption, const QString &
     h->addWidget(label);
     h->addWidget(box);
     h->addStretch(1);
-    connect(box, &CalcBox::edited, this, &TFHAVUZ::boxEdited);
+    connect(box, &CalcBox::edited, this, &PoolCalculationWindow::boxEdited);
     m_boxes.insert(name, box);
     m_boxLabels.insert(name, label);
     bindVisible(visibleKey.isEmpty() ? name : visibleKey, row);
@@ -432,8 +400,8 @@ QWidget *TFHAVUZ::boxRow(QWidget *panel, const QString &caption, const QString &
     return row;
 }
 
-QComboBox *TFHAVUZ::listRow(QWidget *panel, const QString &caption, const QString &name,
-                            const QStringList &items)
+QComboBox *PoolCalculationWindow::listRow(QWidget *panel, const QString &caption,
+                                          const QString &name, const QStringList &items)
 {
     auto *row = new QWidget(panel);
     auto *h = new QHBoxLayout(row);
@@ -461,7 +429,8 @@ QComboBox *TFHAVUZ::listRow(QWidget *panel, const QString &caption, const QStrin
     return cb;
 }
 
-QCheckBox *TFHAVUZ::checkRow(QWidget *panel, const QString &caption, const QString &name)
+QCheckBox *PoolCalculationWindow::checkRow(QWidget *panel, const QString &caption,
+                                           const QString &name)
 {
     auto *check = new QCheckBox(caption, panel);
     check->setObjectName(name);
@@ -476,17 +445,17 @@ QCheckBox *TFHAVUZ::checkRow(QWidget *panel, const QString &caption, const QStri
     return check;
 }
 
-QWidget *TFHAVUZ::slotRow(QWidget *panel, int slot, const QString &buttonCaption,
-                          const QString &boxName, const QString &captionKey,
-                          const QString &enableKey)
+QWidget *PoolCalculationWindow::slotRow(QWidget *panel, int slot, const QString &buttonCaption,
+                                        const QString &boxName, const QString &captionKey,
+                                        const QString &enableKey)
 {
     return slotRow(
         panel, [slot] { return slot; }, buttonCaption, boxName, captionKey, enableKey);
 }
 
-QWidget *TFHAVUZ::slotRow(QWidget *panel, std::function<int()> slot, const QString &buttonCaption,
-                          const QString &boxName, const QString &captionKey,
-                          const QString &enableKey)
+QWidget *PoolCalculationWindow::slotRow(QWidget *panel, std::function<int()> slot,
+                                        const QString &buttonCaption, const QString &boxName,
+                                        const QString &captionKey, const QString &enableKey)
 {
     auto *row = new QWidget(panel);
     auto *grid = new QGridLayout(row);
@@ -505,7 +474,7 @@ QWidget *TFHAVUZ::slotRow(QWidget *panel, std::function<int()> slot, const QStri
     if (!boxName.isEmpty()) {
         auto *box = new CalcBox(boxName, row);
         box->setFixedWidth(100);
-        connect(box, &CalcBox::edited, this, &TFHAVUZ::boxEdited);
+        connect(box, &CalcBox::edited, this, &PoolCalculationWindow::boxEdited);
         m_boxes.insert(boxName, box);
         grid->addWidget(box, 0, 1);
         bindVisible(boxName, row);
@@ -518,8 +487,8 @@ QWidget *TFHAVUZ::slotRow(QWidget *panel, std::function<int()> slot, const QStri
     return row;
 }
 
-QLineEdit *TFHAVUZ::textRow(QWidget *panel, const QString &caption, const QString &name,
-                            int maxLength)
+QLineEdit *PoolCalculationWindow::textRow(QWidget *panel, const QString &caption,
+                                          const QString &name, int maxLength)
 {
     auto *row = new QWidget(panel);
     auto *h = new QHBoxLayout(row);
@@ -543,8 +512,9 @@ QLineEdit *TFHAVUZ::textRow(QWidget *panel, const QString &caption, const QStrin
     return edit;
 }
 
-QTabWidget *TFHAVUZ::tabStrip(QWidget *panel, const QString &name, const QStringList &captions,
-                              const std::function<void(QWidget *, int)> &fillTab)
+QTabWidget *PoolCalculationWindow::tabStrip(QWidget *panel, const QString &name,
+                                            const QStringList &captions,
+                                            const std::function<void(QWidget *, int)> &fillTab)
 {
     auto *tabs = new QTabWidget(panel);
     tabs->setObjectName(u("tab_") + name);
@@ -569,7 +539,7 @@ QTabWidget *TFHAVUZ::tabStrip(QWidget *panel, const QString &name, const QString
     return tabs;
 }
 
-void TFHAVUZ::buildPipeTable(QWidget *panel)
+void PoolCalculationWindow::buildPipeTable(QWidget *panel)
 {
     auto *table = new QWidget(panel);
     auto *grid = new QGridLayout(table);
@@ -614,7 +584,7 @@ void TFHAVUZ::buildPipeTable(QWidget *panel)
             auto *box = new CalcBox(names[c], table);
             box->setMinimumWidth(46);
             box->setMaximumWidth(76);
-            connect(box, &CalcBox::edited, this, &TFHAVUZ::boxEdited);
+            connect(box, &CalcBox::edited, this, &PoolCalculationWindow::boxEdited);
             m_boxes.insert(names[c], box);
             grid->addWidget(box, gridRow, c + 1);
             if (!visibleKey.isEmpty())
@@ -622,16 +592,17 @@ void TFHAVUZ::buildPipeTable(QWidget *panel)
         }
         ++gridRow;
     };
-    pipeLine(pipeRow(PipesMain, 1), u("Denge Tankı Dip Emiş"), u("pipeRow1"), QString());
+    pipeLine(pipeRow(PipesMain, 1), u("Denge Tankı Dip Emiş"), ControlName::pipeRow1, QString());
     pipeLine(pipeRow(PipesMain, 2), u("Havuz Dip Emiş"), QString(), QString());
     pipeLine(pipeRow(PipesMain, 3), u("Ana Basma"), QString(), QString());
-    pipeLine(pipeRow(PipesMain, 4), u("Taşma Ana Arter"), QString(), u("pipeRow4"));
-    subHeading(u("Çocuk Havuzu"), u("pipeRowsChild"));
-    pipeLine(pipeRow(PipesChild, 2), u("Havuz Dip Emiş"), QString(), u("pipeRowsChild"));
-    pipeLine(pipeRow(PipesChild, 3), u("Ana Basma"), QString(), u("pipeRowsChild"));
-    subHeading(u("Masaj Havuzu"), u("pipeRowsMassage"));
-    pipeLine(pipeRow(PipesMassage, 2), u("Havuz Dip Emiş"), QString(), u("pipeRowsMassage"));
-    pipeLine(pipeRow(PipesMassage, 3), u("Ana Basma"), QString(), u("pipeRowsMassage"));
+    pipeLine(pipeRow(PipesMain, 4), u("Taşma Ana Arter"), QString(), ControlName::pipeRow4);
+    subHeading(u("Çocuk Havuzu"), ControlName::pipeRowsChild);
+    pipeLine(pipeRow(PipesChild, 2), u("Havuz Dip Emiş"), QString(), ControlName::pipeRowsChild);
+    pipeLine(pipeRow(PipesChild, 3), u("Ana Basma"), QString(), ControlName::pipeRowsChild);
+    subHeading(u("Masaj Havuzu"), ControlName::pipeRowsMassage);
+    pipeLine(pipeRow(PipesMassage, 2), u("Havuz Dip Emiş"), QString(),
+             ControlName::pipeRowsMassage);
+    pipeLine(pipeRow(PipesMassage, 3), u("Ana Basma"), QString(), ControlName::pipeRowsMassage);
     panelLayout(panel)->addWidget(table);
 
     auto *drains = new QWidget(panel);
@@ -644,145 +615,152 @@ void TFHAVUZ::buildPipeTable(QWidget *panel)
     title->setFont(f);
     col->addWidget(title);
     panelLayout(panel)->addWidget(drains);
-    bindVisible(u("verticalDrains"), drains);
+    bindVisible(ControlName::verticalDrains, drains);
     // The rows are added to the drain block, so hiding it hides them.
     auto *inner = new QWidget(drains);
     inner->setLayout(new QVBoxLayout);
     inner->layout()->setContentsMargins(0, 0, 0, 0);
     col->addWidget(inner);
-    listRow(inner, u("Çap"), u("cbTAGider"));
-    boxRow(inner, u("Miktar"), u("ceTAMiktar"));
-    boxRow(inner, u("Fiyat (€)"), u("ceTAFiyat"));
+    listRow(inner, u("Çap"), ListName::cbTAGider);
+    boxRow(inner, u("Miktar"), BoxName::ceTAMiktar);
+    boxRow(inner, u("Fiyat (€)"), BoxName::ceTAFiyat);
 }
 
-void TFHAVUZ::buildSections()
+void PoolCalculationWindow::buildSections()
 {
     for (int n = 1; n <= kSectionCount; ++n)
         addPanel(n);
     QWidget *p = nullptr;
 
     // 1 Pool parameters and the offer's customer.
-    p = m_panels.value(1);
+    p = m_panels.value(wizard::PoolParameters);
     m_summary = new QLabel(p);
     m_summary->setObjectName(u("lblOzet"));
     m_summary->setTextFormat(Qt::RichText);
     m_summary->setContentsMargins(8, 4, 8, 4);
     panelLayout(p)->addWidget(m_summary);
-    textRow(p, u("Ad ve Soyad"), u("Edit1"), 100);
-    textRow(p, u("Telefon"), u("Edit2"), 50);
-    textRow(p, u("Faks"), u("Edit3"), 50);
-    textRow(p, u("E-posta"), u("Edit4"), 100);
-    textRow(p, u("Takip Kodu"), u("edTakip"), PoolParameters::kTrackingCodeLength);
+    textRow(p, u("Ad ve Soyad"), Customer::fieldName(Customer::Name), 100);
+    textRow(p, u("Telefon"), Customer::fieldName(Customer::Phone), 50);
+    textRow(p, u("Faks"), Customer::fieldName(Customer::Fax), 50);
+    textRow(p, u("E-posta"), Customer::fieldName(Customer::Email), 100);
+    textRow(p, u("Takip Kodu"), TextName::edTakip, PoolParameters::kTrackingCodeLength);
     offerTexts = new offers::TOfferTexts(m_state, m_dataFolder, p);
     offerTexts->setMinimumHeight(170);
     panelLayout(p)->addWidget(offerTexts);
 
     // 2 Circulation pump.
-    p = m_panels.value(2);
-    boxRow(p, u("Sirkülasyon Süresi (saat)"), u("ceSS"));
-    boxRow(p, u("Sir.Süresi  (Çocuk)"), u("ceSsCocuk"));
-    boxRow(p, u("Sir.Süresi  (Masaj)"), u("ceSSMasaj"));
-    boxRow(p, u("Debi (m³/saat)"), u("ceilkdebi"));
-    boxRow(p, u("Pompa Basıncı (mSS)"), u("cePB"));
-    slotRow(p, 0, u("POMPA SEÇ"), QString());
-    listRow(p, u("Yedek Sirkülasyon Pompası"), u("cbYedekPompa"));
-    boxRow(p, u("Yedek Pompa Sayısı"), u("ceYedekPompa"));
-    boxRow(p, u("Gerçekleşen Sirkülasyon Süresi (saat)"), u("cessnew"));
-    boxRow(p, u("Çocuk"), u("cessnewc"));
-    boxRow(p, u("Masaj"), u("cessnewm"));
+    p = m_panels.value(wizard::Pump);
+    boxRow(p, u("Sirkülasyon Süresi (saat)"), BoxName::ceSS);
+    boxRow(p, u("Sir.Süresi  (Çocuk)"), BoxName::ceSsCocuk);
+    boxRow(p, u("Sir.Süresi  (Masaj)"), BoxName::ceSSMasaj);
+    boxRow(p, u("Debi (m³/saat)"), BoxName::ceilkdebi);
+    boxRow(p, u("Pompa Basıncı (mSS)"), BoxName::cePB);
+    slotRow(p, role::Pump, u("POMPA SEÇ"), QString());
+    listRow(p, u("Yedek Sirkülasyon Pompası"), ListName::cbYedekPompa);
+    boxRow(p, u("Yedek Pompa Sayısı"), BoxName::ceYedekPompa);
+    boxRow(p, u("Gerçekleşen Sirkülasyon Süresi (saat)"), BoxName::cessnew);
+    boxRow(p, u("Çocuk"), BoxName::cessnewc);
+    boxRow(p, u("Masaj"), BoxName::cessnewm);
 
     // 3 Filter.
-    p = m_panels.value(3);
-    boxRow(p, u("Debi (m³/saat)"), u("ceDEBI"));
-    boxRow(p, u("İstenen Filt.Hızı (m/saat)"), u("ceFH"));
-    boxRow(p, u("Filtrasyon Alanı (m²)"), u("ceFA"));
-    listRow(p, u("Filtre Vanası"), u("cbFiltre"));
-    slotRow(p, 1, u("FİLTRE SEÇ"), QString());
-    boxRow(p, u("Gerçekleşen Filtrasyon Hızı (m/saat)"), u("cefhnew"));
+    p = m_panels.value(wizard::Filter);
+    boxRow(p, u("Debi (m³/saat)"), BoxName::ceDEBI);
+    boxRow(p, u("İstenen Filt.Hızı (m/saat)"), BoxName::ceFH);
+    boxRow(p, u("Filtrasyon Alanı (m²)"), BoxName::ceFA);
+    listRow(p, u("Filtre Vanası"), ListName::cbFiltre);
+    slotRow(p, role::Filter, u("FİLTRE SEÇ"), QString());
+    boxRow(p, u("Gerçekleşen Filtrasyon Hızı (m/saat)"), BoxName::cefhnew);
     {
         auto *valveRow = new QWidget(p);
         valveRow->setLayout(new QVBoxLayout);
         valveRow->layout()->setContentsMargins(0, 0, 0, 0);
         panelLayout(p)->addWidget(valveRow);
-        bindVisible(u("filterValveRow"), valveRow);
-        slotRow(valveRow, 84, u("Filtre Vanaları"), u("cevf1"), u("btnVF1"));
-        checkRow(valveRow, u("Bağımsız ters yıkamalı olsun"), u("cbvf1"));
+        bindVisible(ControlName::filterValveRow, valveRow);
+        slotRow(valveRow, role::FilterValves, u("Filtre Vanaları"), BoxName::cevf1,
+                ControlName::btnVF1);
+        checkRow(valveRow, u("Bağımsız ters yıkamalı olsun"), ListName::cbvf1);
     }
-    boxRow(p, u("Denge Tankı (m³)"), u("ceDengeTanki"));
+    boxRow(p, u("Denge Tankı (m³)"), BoxName::ceDengeTanki);
 
     // 4-6 Filter media.
-    tabStrip(m_panels.value(4), u("kuvars"),
+    tabStrip(m_panels.value(wizard::Quartz), TabName::kuvars,
              {u("Kuvars Kumu - 1"), u("Kuvars Kumu - 2"), u("Kuvars Kumu - 3")},
              [this](QWidget *page, int k) {
-                 slotRow(page, 11 + k, u("KUVARS KUMU SEÇ"),
-                         u("ceKuvars") + QString::number(k + 1));
+                 slotRow(page, role::Quartz1 + k, u("KUVARS KUMU SEÇ"),
+                         quantityBoxOfSlot(role::Quartz1 + k));
              });
-    slotRow(m_panels.value(5), 14, u("ANTRASİT SEÇ"), u("ceAntrasit"));
-    slotRow(m_panels.value(6), 15, u("ZEOLİT SEÇ"), u("ceZeolit"));
+    slotRow(m_panels.value(wizard::Anthracite), role::Anthracite, u("ANTRASİT SEÇ"),
+            BoxName::ceAntrasit);
+    slotRow(m_panels.value(wizard::Zeolite), role::Zeolite, u("ZEOLİT SEÇ"), BoxName::ceZeolit);
 
     // 7-9 Nozzles and inserts.
-    p = m_panels.value(7);
-    boxRow(p, u("Bir Nozulun Yüzeyi (m²)"), u("ceNozulm2"));
-    listRow(p, u("Besleme Biçimi"), u("cbBesleme"));
-    slotRow(p, 2, u("BESLEME NOZULU SEÇ"), u("ceNozul"));
-    slotRow(m_panels.value(8), 3, u("VAKUM NOZULU SEÇ"), u("ceVakumNozulu"));
-    slotRow(m_panels.value(9), 4, u("BETON ARA PARÇASI SEÇ"), u("ceBetonAraParcasi"));
+    p = m_panels.value(wizard::FeedNozzle);
+    boxRow(p, u("Bir Nozulun Yüzeyi (m²)"), BoxName::ceNozulm2);
+    listRow(p, u("Besleme Biçimi"), ListName::cbBesleme);
+    slotRow(p, role::FeedNozzle, u("BESLEME NOZULU SEÇ"), BoxName::ceNozul);
+    slotRow(m_panels.value(wizard::VacuumNozzle), role::VacuumNozzle, u("VAKUM NOZULU SEÇ"),
+            BoxName::ceVakumNozulu);
+    slotRow(m_panels.value(wizard::ConcreteInsert), role::ConcreteInsert,
+            u("BETON ARA PARÇASI SEÇ"), BoxName::ceBetonAraParcasi);
 
     // 10 Pipes.
-    buildPipeTable(m_panels.value(10));
+    buildPipeTable(m_panels.value(wizard::Pipes));
 
     // 11 Heater.
-    p = m_panels.value(11);
-    boxRow(p, u("Sıcaklık Farkı (°C)"), u("ceSicaklikFarki"));
-    boxRow(p, u("Rej.Girme Sür.(saat)"), u("ceRejimeGirmeSuresi"));
-    listRow(p, u("Çalışma Biçimi"), u("cbIsiticiMode"));
-    boxRow(p, u("Süresi (saat)"), u("ceIsiticiSure"));
-    listRow(p, u("Havuz Türü"), u("cbHavuzAcik"));
-    listRow(p, u("Isıtıcı Türü"), u("cbIsitici"));
-    boxRow(p, u("Gerekli Isıtıcı Kapasitesi  (kcal/saat)"), u("ceIsiticiKapasite"));
-    slotRow(p, 21, u("ISITICI SEÇ"), QString(), QString(), u("btnISITICISEC"));
+    p = m_panels.value(wizard::Heater);
+    boxRow(p, u("Sıcaklık Farkı (°C)"), BoxName::ceSicaklikFarki);
+    boxRow(p, u("Rej.Girme Sür.(saat)"), BoxName::ceRejimeGirmeSuresi);
+    listRow(p, u("Çalışma Biçimi"), ListName::cbIsiticiMode);
+    boxRow(p, u("Süresi (saat)"), BoxName::ceIsiticiSure);
+    listRow(p, u("Havuz Türü"), ListName::cbHavuzAcik);
+    listRow(p, u("Isıtıcı Türü"), ListName::cbIsitici);
+    boxRow(p, u("Gerekli Isıtıcı Kapasitesi  (kcal/saat)"), BoxName::ceIsiticiKapasite);
+    slotRow(p, role::Heater, u("ISITICI SEÇ"), QString(), QString(), ControlName::btnISITICISEC);
 
     // 12 Overflow grid or skimmers.
-    p = m_panels.value(12);
+    p = m_panels.value(wizard::Overflow);
     slotRow(
-        p, [this] { return m_state.params.hasSkimmers() ? 6 : 5; }, u("TAŞMA IZGARASI SEÇ"),
-        u("ceizgara"), u("btnIzgara"));
+        p, [this] { return m_state.overflowSlot(); }, u("TAŞMA IZGARASI SEÇ"), BoxName::ceizgara,
+        ControlName::btnIzgara);
     {
         auto *corner = new QWidget(p);
         corner->setLayout(new QVBoxLayout);
         corner->layout()->setContentsMargins(0, 0, 0, 0);
         panelLayout(p)->addWidget(corner);
-        bindVisible(u("cornerProfileRow"), corner);
-        slotRow(corner, 96, u("45° Köşe Parçası"), u("cekose45"));
-        slotRow(corner, 97, u("90° Köşe Parçası"), u("cekose90"));
-        slotRow(corner, 98, u("Kanal Profili"), u("ceprofil"));
+        bindVisible(ControlName::cornerProfileRow, corner);
+        slotRow(corner, role::Corner45, u("45° Köşe Parçası"), BoxName::cekose45);
+        slotRow(corner, role::Corner90, u("90° Köşe Parçası"), BoxName::cekose90);
+        slotRow(corner, role::CornerProfile, u("Kanal Profili"), BoxName::ceprofil);
     }
     {
         // Changing the arrangement after creation is not part of the program yet.
         auto *row = new QHBoxLayout;
         row->setContentsMargins(8, 4, 8, 0);
         auto *tasma = new QPushButton(u("TAŞMA SİSTEMİNİ DEĞİŞTİR"), p);
-        tasma->setObjectName(u("btnTasmaDegistir"));
+        tasma->setObjectName(ControlName::btnTasmaDegistir);
         auto *liner = new QPushButton(p);
-        liner->setObjectName(u("btnLinerBeton"));
+        liner->setObjectName(ControlName::btnLinerBeton);
         for (QPushButton *b : {tasma, liner}) {
             b->setEnabled(false);
             b->setAutoDefault(false);
             row->addWidget(b);
         }
-        bindCaption(u("btnLinerBeton"), liner);
+        bindCaption(ControlName::btnLinerBeton, liner);
         row->addStretch(1);
         panelLayout(p)->addLayout(row);
     }
 
     // 13-15 Level regulator and drains.
-    slotRow(m_panels.value(13), 99, u("SEVİYE REGÜLATÖRÜNÜ SEÇ"), u("ceSevReg"));
-    p = m_panels.value(14);
-    slotRow(p, 7, u("HAVUZ DİP SÜZGECİ SEÇ"), u("ceDipSuz"), u("drain7"));
-    slotRow(p, 8, u("ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"), u("cecdipsuz"), u("drain8"));
-    slotRow(p, 9, u("MASAJ HAVUZU DİP SÜZGECİ SEÇ"), u("cemdipsuz"), u("drain9"));
-    slotRow(m_panels.value(15), 10, u("DENGE TANKI DİP SÜZGECİ SEÇ"), u("ceDTDipSuz"),
-            u("drain10"));
+    slotRow(m_panels.value(wizard::LevelRegulator), role::LevelRegulator,
+            u("SEVİYE REGÜLATÖRÜNÜ SEÇ"), BoxName::ceSevReg);
+    p = m_panels.value(wizard::MainDrains);
+    slotRow(p, role::MainDrain, u("HAVUZ DİP SÜZGECİ SEÇ"), BoxName::ceDipSuz, ControlName::drain7);
+    slotRow(p, role::ChildDrain, u("ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"), BoxName::cecdipsuz,
+            ControlName::drain8);
+    slotRow(p, role::MassageDrain, u("MASAJ HAVUZU DİP SÜZGECİ SEÇ"), BoxName::cemdipsuz,
+            ControlName::drain9);
+    slotRow(m_panels.value(wizard::BalanceTankDrain), role::BalanceTankDrain,
+            u("DENGE TANKI DİP SÜZGECİ SEÇ"), BoxName::ceDTDipSuz, ControlName::drain10);
 
     // 16 Lamps and transformers.
     QStringList lampTabs, ladderTabs, valveTabs, optionTabs;
@@ -793,64 +771,71 @@ void TFHAVUZ::buildSections()
     }
     for (int k = 1; k <= 10; ++k)
         valveTabs << u("Vana - %1").arg(k);
-    tabStrip(m_panels.value(16), u("lamba"), lampTabs, [this](QWidget *page, int k) {
-        slotRow(page, 42 + k, u("LAMBA SEÇ"), u("ceLamba") + QString::number(k + 1));
-        slotRow(page, 47 + k, u("TRAFO SEÇ"), u("ceTrafo") + QString::number(k + 1));
+    tabStrip(m_panels.value(wizard::Lamps), TabName::lamba, lampTabs, [this](QWidget *page, int k) {
+        slotRow(page, role::Lamp1 + k, u("LAMBA SEÇ"), quantityBoxOfSlot(role::Lamp1 + k));
+        slotRow(page, role::Transformer1 + k, u("TRAFO SEÇ"),
+                quantityBoxOfSlot(role::Transformer1 + k));
     });
 
     // 17 Disinfection options and their dosing pumps.
-    p = m_panels.value(17);
-    listRow(p, u("Tür"), u("cbDS"), m_state.disinfectionKinds());
-    tabStrip(p, u("dezenfeksiyon"), optionTabs, [this](QWidget *page, int k) {
-        const QString d = QString::number(k + 1);
-        textRow(page, u("Tanımı"), u("edDS") + d, 150);
-        slotRow(page, 22 + k, u("DEZENFEKSİYON SİSTEMİNİ SEÇ"), u("ceDS") + d);
+    p = m_panels.value(wizard::Disinfection);
+    listRow(p, u("Tür"), ListName::cbDS, m_state.disinfectionKinds());
+    tabStrip(p, TabName::dezenfeksiyon, optionTabs, [this](QWidget *page, int k) {
+        textRow(page, u("Tanımı"), disinfectionTextName(k), 150);
+        slotRow(page, role::Disinfection1 + k, u("DEZENFEKSİYON SİSTEMİNİ SEÇ"),
+                quantityBoxOfSlot(role::Disinfection1 + k));
         if (k > 0)
-            listRow(page, u("Birleştir"), u("cbDSB") + d);
+            listRow(page, u("Birleştir"), disinfectionMergeListName(k));
     });
-    const auto option = [this] { return m_state.tabs.value(u("dezenfeksiyon")).current; };
     slotRow(
-        p, [option] { return 27 + option(); }, u("pH Dozaj Pompası Seç"), u("ceDP1"));
+        p, [this] { return m_state.dosingSlot(0); }, u("pH Dozaj Pompası Seç"), BoxName::ceDP1);
     slotRow(
-        p, [option] { return 32 + option(); }, u("Klor (Redox) Dozaj Pompası Seç"), u("ceDP2"));
+        p, [this] { return m_state.dosingSlot(1); }, u("Klor (Redox) Dozaj Pompası Seç"),
+        BoxName::ceDP2);
     slotRow(
-        p, [option] { return 37 + option(); }, u("Serbest Klor Dozaj Pompası Seç"), u("ceDP3"));
+        p, [this] { return m_state.dosingSlot(2); }, u("Serbest Klor Dozaj Pompası Seç"),
+        BoxName::ceDP3);
 
     // 18 Flocculation pump.
-    p = m_panels.value(18);
+    p = m_panels.value(wizard::Flocculation);
     {
         auto *cap = new QLabel(p);
-        cap->setObjectName(u("lblFlokKapasite"));
+        cap->setObjectName(ControlName::lblFlokKapasite);
         cap->setContentsMargins(8, 0, 8, 0);
-        bindCaption(u("lblFlokKapasite"), cap);
+        bindCaption(ControlName::lblFlokKapasite, cap);
         panelLayout(p)->addWidget(cap);
     }
-    slotRow(p, 100, u("FLOKULASYON POMPASI SEÇ"), u("ceFlok"));
+    slotRow(p, role::FlocculationPump, u("FLOKULASYON POMPASI SEÇ"), BoxName::ceFlok);
 
     // 19-23 Ladders, control panel, submersible pump, cleaning and chemicals.
-    tabStrip(m_panels.value(19), u("merdiven"), ladderTabs, [this](QWidget *page, int k) {
-        slotRow(page, 16 + k, u("MERDİVEN SEÇ"), u("ceMerdiven") + QString::number(k + 1));
-    });
-    slotRow(m_panels.value(20), 101, u("ELEKTRİK KONTROL PANOSU"), u("ceKPano"));
-    slotRow(m_panels.value(21), 102, u("DALGIÇ POMPA SEÇ"), u("ceDPompa"));
-    p = m_panels.value(22);
+    tabStrip(m_panels.value(wizard::Ladders), TabName::merdiven, ladderTabs,
+             [this](QWidget *page, int k) {
+                 slotRow(page, role::Ladder1 + k, u("MERDİVEN SEÇ"),
+                         quantityBoxOfSlot(role::Ladder1 + k));
+             });
+    slotRow(m_panels.value(wizard::ControlPanel), role::ControlPanel, u("ELEKTRİK KONTROL PANOSU"),
+            BoxName::ceKPano);
+    slotRow(m_panels.value(wizard::SubmersiblePump), role::SubmersiblePump, u("DALGIÇ POMPA SEÇ"),
+            BoxName::ceDPompa);
+    p = m_panels.value(wizard::Cleaning);
     const struct {
         int slot;
         const char *caption;
-    } cleaning[] = {{52, "HAVUZ SÜPÜRGESİ"},
-                    {53, "SÜPÜRGE HORTUMU (Adaptörsüz)"},
-                    {54, "SÜPÜRGE HORTUMU (Adaptörlü)"},
-                    {55, "FIRÇA"},
-                    {56, "KEPÇE"},
-                    {57, "TELESKOPİK SAP (1)"},
-                    {58, "TELESKOPİK SAP (2)"},
-                    {59, "HORTUM ADAPTÖRLERİ"}};
+    } cleaning[] = {{role::Accessory1, "HAVUZ SÜPÜRGESİ"},
+                    {role::Accessory1 + 1, "SÜPÜRGE HORTUMU (Adaptörsüz)"},
+                    {role::Accessory1 + 2, "SÜPÜRGE HORTUMU (Adaptörlü)"},
+                    {role::Accessory1 + 3, "FIRÇA"},
+                    {role::Accessory1 + 4, "KEPÇE"},
+                    {role::Accessory1 + 5, "TELESKOPİK SAP (1)"},
+                    {role::Accessory1 + 6, "TELESKOPİK SAP (2)"},
+                    {role::CleaningLast, "HORTUM ADAPTÖRLERİ"}};
     for (const auto &c : cleaning)
         slotRow(p, c.slot, u(c.caption), quantityBoxOfSlot(c.slot));
-    p = m_panels.value(23);
-    slotRow(p, 60, u("KİMYASAL MADDE BİDONU"), quantityBoxOfSlot(60));
-    slotRow(p, 61, u("KİMYASAL M. BİDON KARIŞTIRICI"), quantityBoxOfSlot(61));
-    slotRow(p, 62, u("TEST ALETLERİ"), quantityBoxOfSlot(62));
+    p = m_panels.value(wizard::Chemicals);
+    slotRow(p, role::Chemicals1, u("KİMYASAL MADDE BİDONU"), quantityBoxOfSlot(role::Chemicals1));
+    slotRow(p, role::Chemicals1 + 1, u("KİMYASAL M. BİDON KARIŞTIRICI"),
+            quantityBoxOfSlot(role::Chemicals1 + 1));
+    slotRow(p, role::ChemicalsLast, u("TEST ALETLERİ"), quantityBoxOfSlot(role::ChemicalsLast));
 
     // 24-30 Valves.
     const auto valves = [this](int section,
@@ -858,51 +843,44 @@ void TFHAVUZ::buildSections()
         QWidget *panel = m_panels.value(section);
         for (const auto &[slot, caption] : rows)
             slotRow(panel, slot, u(caption), quantityBoxOfSlot(slot),
-                    slot == 81 ? u("btnVD1") : QString());
+                    slot == role::BalanceTankValve1 ? ControlName::btnVD1 : QString());
     };
-    valves(24, {{73, "Havuz Ana Hat Gidiş Vanası"},
-                {74, "Havuz Dip Emiş Vanası"},
-                {75, "Havuz Dip Boşaltma Vanası"},
-                {76, "Havuz Vakum Vanası"}});
-    valves(25, {{88, "Çocuk Hav.Ana Hat Gidiş Vanası"},
-                {89, "Çocuk Havuzu Dip Emiş Vanası"},
-                {90, "Çocuk Hav.Dip Boşaltma Vanası"},
-                {91, "Çocuk Havuzu Vakum Vanası"}});
-    valves(26, {{92, "Masaj Hav.Ana Hat Gidiş Vanası"},
-                {93, "Masaj Havuzu Dip Emiş Vanası"},
-                {94, "Masaj Hav.Dip Boşaltma Vanası"},
-                {95, "Masaj Havuzu Vakum Vanası"}});
-    valves(27, {{77, "Pompa Basma Vanası"},
-                {78, "Pompa Emiş Vanası"},
-                {79, "Pompa Basma Çekvalfi"},
-                {80, "Basma Kolektörü Çıkış Vanası"}});
-    valves(28, {{85, "Isıtıcı By-Pass Vanası"}, {86, "Isıtıcı Giriş-Çıkış Vanaları"}});
-    valves(29, {{81, "Denge Tankı Emiş Vanası"},
-                {82, "Denge Tankı Dip Boşaltma Vanası"},
-                {83, "Denge Tankı Emiş Çekvalfi"}});
-    tabStrip(m_panels.value(30), u("vana"), valveTabs, [this](QWidget *page, int k) {
-        slotRow(page, 63 + k, u("VANA SEÇ"), u("ceVana") + QString::number(k + 1));
-    });
+    valves(wizard::PoolValves, {{role::MainPoolValve1, "Havuz Ana Hat Gidiş Vanası"},
+                                {role::MainPoolValve1 + 1, "Havuz Dip Emiş Vanası"},
+                                {role::MainPoolValve1 + 2, "Havuz Dip Boşaltma Vanası"},
+                                {role::MainPoolValveLast, "Havuz Vakum Vanası"}});
+    valves(wizard::ChildValves, {{role::ChildValve1, "Çocuk Hav.Ana Hat Gidiş Vanası"},
+                                 {role::ChildValve1 + 1, "Çocuk Havuzu Dip Emiş Vanası"},
+                                 {role::ChildValve1 + 2, "Çocuk Hav.Dip Boşaltma Vanası"},
+                                 {role::ChildValveLast, "Çocuk Havuzu Vakum Vanası"}});
+    valves(wizard::MassageValves, {{role::MassageValve1, "Masaj Hav.Ana Hat Gidiş Vanası"},
+                                   {role::MassageValve1 + 1, "Masaj Havuzu Dip Emiş Vanası"},
+                                   {role::MassageValve1 + 2, "Masaj Hav.Dip Boşaltma Vanası"},
+                                   {role::MassageValveLast, "Masaj Havuzu Vakum Vanası"}});
+    valves(wizard::PumpValves, {{role::PumpValve1, "Pompa Basma Vanası"},
+                                {role::PumpValve1 + 1, "Pompa Emiş Vanası"},
+                                {role::PumpValve1 + 2, "Pompa Basma Çekvalfi"},
+                                {role::PumpValveLast, "Basma Kolektörü Çıkış Vanası"}});
+    valves(wizard::HeaterValves, {{role::HeaterValve1, "Isıtıcı By-Pass Vanası"},
+                                  {role::HeaterValveLast, "Isıtıcı Giriş-Çıkış Vanaları"}});
+    valves(wizard::BalanceTankValves,
+           {{role::BalanceTankValve1, "Denge Tankı Emiş Vanası"},
+            {role::BalanceTankValve1 + 1, "Denge Tankı Dip Boşaltma Vanası"},
+            {role::BalanceTankValveLast, "Denge Tankı Emiş Çekvalfi"}});
+    tabStrip(m_panels.value(wizard::OtherValves), TabName::vana, valveTabs,
+             [this](QWidget *page, int k) {
+                 slotRow(page, role::OtherValve1 + k, u("VANA SEÇ"),
+                         quantityBoxOfSlot(role::OtherValve1 + k));
+             });
 
     // Sections 31 to 35 (customer products and line tables) hold their
     // headings until their contents are part of the program.
-
-    // The control each section focuses when it is chosen in the step list.
-    const struct {
-        int section;
-        const char *control;
-    } focus[] = {{2, "ceSS"},         {3, "ceFH"},    {7, "ceNozulm2"},  {10, "ceOran1"},
-                 {11, "cbHavuzAcik"}, {17, "cbDS"},   {22, "ceSupurge"}, {23, "cevkonik"},
-                 {24, "cevh1"},       {25, "cevhc1"}, {26, "cevhm1"},    {27, "cevp1"},
-                 {28, "cevi1"},       {29, "cevd1"}};
-    for (const auto &f : focus)
-        m_focusControl.insert(f.section, u(f.control));
 }
 
 // --------------------------------------------------------------------------
 // Showing the state
 
-QPushButton *TFHAVUZ::slotButton(int slot) const
+QPushButton *PoolCalculationWindow::slotButton(int slot) const
 {
     for (const SlotRow &r : m_slotRows) {
         if (r.slot() == slot)
@@ -911,7 +889,7 @@ QPushButton *TFHAVUZ::slotButton(int slot) const
     return nullptr;
 }
 
-CaptionLabel *TFHAVUZ::slotCaption(int slot) const
+CaptionLabel *PoolCalculationWindow::slotCaption(int slot) const
 {
     for (const SlotRow &r : m_slotRows) {
         if (r.slot() == slot)
@@ -920,7 +898,7 @@ CaptionLabel *TFHAVUZ::slotCaption(int slot) const
     return nullptr;
 }
 
-void TFHAVUZ::refresh()
+void PoolCalculationWindow::refresh()
 {
     if (m_refreshing)
         return;
@@ -944,7 +922,7 @@ void TFHAVUZ::refresh()
     for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) {
         QComboBox *cb = it.value();
         const QSignalBlocker block(cb);
-        if (it.key() == u("cbDS")) {
+        if (it.key() == ListName::cbDS) {
             QStringList now;
             for (int i = 0; i < cb->count(); ++i)
                 now << cb->itemText(i);
@@ -961,7 +939,7 @@ void TFHAVUZ::refresh()
     }
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
         if (!it.value()->hasFocus())
-            it.value()->setText(s.texts.value(it.key()));
+            it.value()->setText(s.text(it.key()));
     }
     for (const SlotRow &r : m_slotRows) {
         const int slot = r.slot();
@@ -1008,12 +986,12 @@ void TFHAVUZ::refresh()
         if (!s.isVisible(b.control))
             b.widget->setVisible(false);
     }
-    pcSayfalar->setTabVisible(2, s.isVisible(u("pageBorular")));
-    pcRapor->setTabVisible(4, s.isVisible(u("tabBoruCaplari")));
+    pcSayfalar->setTabVisible(int(WizardPage::Pipes), s.isVisible(ControlName::pageBorular));
+    pcRapor->setTabVisible(4, s.isVisible(ControlName::tabBoruCaplari));
 
     refreshSummary();
     refreshStepList();
-    lblDegisti->setText(s.captions.value(u("lblDegisti")));
+    lblDegisti->setText(s.captions.value(ControlName::lblDegisti));
     // Proformas from a calculation are not part of the program yet.
     btnProforma->setEnabled(false);
     btnKaydet->setEnabled(bool(s.hooks.save));
@@ -1021,7 +999,7 @@ void TFHAVUZ::refresh()
     m_refreshing = false;
 }
 
-void TFHAVUZ::refreshSummary()
+void PoolCalculationWindow::refreshSummary()
 {
     const PoolSummary sum = m_state.summary();
     QString html = u("<table cellspacing=\"0\" cellpadding=\"2\">");
@@ -1052,7 +1030,7 @@ void TFHAVUZ::refreshSummary()
     m_summary->setText(html);
 }
 
-void TFHAVUZ::refreshStepList()
+void PoolCalculationWindow::refreshStepList()
 {
     const bool was = m_refreshing;
     m_refreshing = true;
@@ -1073,7 +1051,7 @@ void TFHAVUZ::refreshStepList()
 // --------------------------------------------------------------------------
 // Navigation
 
-void TFHAVUZ::goToSection(int index, bool onlyIfVisible)
+void PoolCalculationWindow::goToSection(int index, bool onlyIfVisible)
 {
     if (onlyIfVisible && !m_state.sectionVisible(index + 1)) {
         refreshStepList(); // a hidden section snaps back to the current one
@@ -1084,7 +1062,7 @@ void TFHAVUZ::goToSection(int index, bool onlyIfVisible)
     showCurrentSection(true, isVisible());
 }
 
-void TFHAVUZ::showCurrentSection(bool scroll, bool focus)
+void PoolCalculationWindow::showCurrentSection(bool scroll, bool focus)
 {
     const int n = m_state.currentSection;
     QWidget *panel = m_panels.value(n);
@@ -1104,12 +1082,12 @@ void TFHAVUZ::showCurrentSection(bool scroll, bool focus)
         panel->setFocus(Qt::OtherFocusReason);
 }
 
-void TFHAVUZ::focusSectionControl(int section)
+void PoolCalculationWindow::focusSectionControl(int section)
 {
     if (!isVisible())
         return;
     QWidget *target = nullptr;
-    const QString name = m_focusControl.value(section);
+    const QString name = wizardSection(section).focusControl;
     if (!name.isEmpty()) {
         target = m_boxes.value(name);
         if (!target)
@@ -1128,7 +1106,7 @@ void TFHAVUZ::focusSectionControl(int section)
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void TFHAVUZ::cbISLEMClick(int row)
+void PoolCalculationWindow::cbISLEMClick(int row)
 {
     if (row < 0)
         return;
@@ -1138,7 +1116,7 @@ void TFHAVUZ::cbISLEMClick(int row)
         focusSectionControl(row + 1);
 }
 
-void TFHAVUZ::btnGeriClick()
+void PoolCalculationWindow::btnGeriClick()
 {
     if (!m_state.backEnabled())
         return;
@@ -1147,7 +1125,7 @@ void TFHAVUZ::btnGeriClick()
     showCurrentSection(true, isVisible());
 }
 
-void TFHAVUZ::btnIleriClick()
+void PoolCalculationWindow::btnIleriClick()
 {
     if (!m_state.nextEnabled())
         return;
@@ -1156,7 +1134,7 @@ void TFHAVUZ::btnIleriClick()
     showCurrentSection(true, isVisible());
 }
 
-int TFHAVUZ::sectionOf(QObject *o) const
+int PoolCalculationWindow::sectionOf(QObject *o) const
 {
     for (QObject *p = o; p && p != this; p = p->parent()) {
         const QVariant v = p->property("section");
@@ -1166,7 +1144,7 @@ int TFHAVUZ::sectionOf(QObject *o) const
     return 0;
 }
 
-void TFHAVUZ::selectSectionOf(QObject *o)
+void PoolCalculationWindow::selectSectionOf(QObject *o)
 {
     const int n = sectionOf(o);
     if (n <= 0 || n == m_state.currentSection || !m_state.sectionVisible(n))
@@ -1178,7 +1156,7 @@ void TFHAVUZ::selectSectionOf(QObject *o)
 // --------------------------------------------------------------------------
 // User changes
 
-void TFHAVUZ::boxEdited(const QString &name, double value)
+void PoolCalculationWindow::boxEdited(const QString &name, double value)
 {
     if (m_refreshing)
         return;
@@ -1189,7 +1167,7 @@ void TFHAVUZ::boxEdited(const QString &name, double value)
     refresh();
 }
 
-void TFHAVUZ::listChosen(const QString &name, int index)
+void PoolCalculationWindow::listChosen(const QString &name, int index)
 {
     if (m_refreshing)
         return;
@@ -1200,70 +1178,42 @@ void TFHAVUZ::listChosen(const QString &name, int index)
     refresh();
 }
 
-void TFHAVUZ::textEdited(const QString &name, const QString &text)
+void PoolCalculationWindow::textEdited(const QString &name, const QString &text)
 {
-    m_state.texts.insert(name, text);
-    if (name == u("edTakip"))
-        m_state.params.trackingCode = text.left(PoolParameters::kTrackingCodeLength);
-    {
-        CalculationState::UpdateGuard guard(m_state);
-        m_state.markChanged(true);
-        m_state.rebuildReport();
-    }
+    m_state.editText(name, text);
     refresh();
 }
 
-void TFHAVUZ::updateDosingBoxes()
+void PoolCalculationWindow::tabChosen(const QString &strip, int index)
 {
-    const int option = m_state.tabs.value(u("dezenfeksiyon")).current;
-    m_state.setBox(u("ceDP1"), m_state.equipment.value(27 + option).quantity);
-    m_state.setBox(u("ceDP2"), m_state.equipment.value(32 + option).quantity);
-    m_state.setBox(u("ceDP3"), m_state.equipment.value(37 + option).quantity);
-}
-
-void TFHAVUZ::tabChosen(const QString &strip, int index)
-{
-    m_state.tabs[strip].current = index;
-    if (strip == u("dezenfeksiyon"))
-        updateDosingBoxes();
+    m_state.chooseTab(strip, index);
     refresh();
 }
 
-void TFHAVUZ::chooseSlot(int slot)
+void PoolCalculationWindow::chooseSlot(int slot)
 {
     Q_EMIT slotRequested(slot);
     {
         CalculationState::UpdateGuard guard(m_state);
-        if (slotChooser()) {
-            slotChooser()(m_state, slot, this);
-        } else if (slot == 0) {
-            choosePump(m_state);
-        } else if (slot == 1) {
-            chooseFilter(m_state);
-        } else if (slot == 84) {
-            chooseFilterValves(m_state);
-        } else if (slot >= 11 && slot <= 13) {
-            chooseFilterMedium(m_state, QuartzSand);
-        } else if (slot == 14) {
-            chooseFilterMedium(m_state, Anthracite);
-        } else if (slot == 15) {
-            chooseFilterMedium(m_state, Zeolite);
-        }
+        if (m_services.chooseSlot)
+            m_services.chooseSlot(m_state, slot, this);
+        else
+            runProgramSelection(m_state, slot);
     }
     refresh();
 }
 
-void TFHAVUZ::showReport(const QList<QStringList> &documents)
+void PoolCalculationWindow::showReport(const QList<QStringList> &documents)
 {
     for (int i = 0; i < reportViewers.size(); ++i)
         reportViewers.at(i)->setLines(documents.value(i));
-    pcRapor->setTabVisible(4, m_state.isVisible(u("tabBoruCaplari")));
+    pcRapor->setTabVisible(4, m_state.isVisible(ControlName::tabBoruCaplari));
 }
 
 // --------------------------------------------------------------------------
 // Events
 
-bool TFHAVUZ::eventFilter(QObject *watched, QEvent *event)
+bool PoolCalculationWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -1304,13 +1254,13 @@ bool TFHAVUZ::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFHAVUZ::showEvent(QShowEvent *event)
+void PoolCalculationWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     showCurrentSection(true, true);
 }
 
-void TFHAVUZ::loadAnother()
+void PoolCalculationWindow::loadAnother()
 {
     if (m_closing)
         return;
@@ -1324,12 +1274,12 @@ void TFHAVUZ::loadAnother()
     done(LoadAnotherResult);
 }
 
-void TFHAVUZ::reject()
+void PoolCalculationWindow::reject()
 {
     close();
 }
 
-void TFHAVUZ::closeEvent(QCloseEvent *event)
+void PoolCalculationWindow::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {
         event->accept();

@@ -1,11 +1,11 @@
-#include "poolcalc/ui/grupsec.h"
+#include "poolcalc/ui/groupchooserdialog.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFGrupSec::TFGrupSec(QWidget *parent) : QDialog(parent)
+GroupChooserDialog::GroupChooserDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFGrupSec"));
     setWindowTitle(QStringLiteral("Grup Seç"));
@@ -31,14 +31,16 @@ TFGrupSec::TFGrupSec(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(360, 420);
 
-    connect(lbGruplar, &QListWidget::itemDoubleClicked, this, &TFGrupSec::lbGruplarDblClick);
-    connect(lbGruplar, &QListWidget::itemSelectionChanged, this, &TFGrupSec::updateButtons);
-    connect(btnTamam, &QPushButton::clicked, this, &TFGrupSec::btnTamamClick);
+    connect(lbGruplar, &QListWidget::itemDoubleClicked, this,
+            &GroupChooserDialog::lbGruplarDblClick);
+    connect(lbGruplar, &QListWidget::itemSelectionChanged, this,
+            &GroupChooserDialog::updateButtons);
+    connect(btnTamam, &QPushButton::clicked, this, &GroupChooserDialog::btnTamamClick);
     connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
     updateButtons();
 }
 
-void TFGrupSec::setGroups(const QStringList &names, int current)
+void GroupChooserDialog::setGroups(const QStringList &names, int current)
 {
     lbGruplar->clear();
     lbGruplar->addItems(names);
@@ -47,7 +49,7 @@ void TFGrupSec::setGroups(const QStringList &names, int current)
     updateButtons();
 }
 
-std::optional<int> TFGrupSec::selectedIndex() const
+std::optional<int> GroupChooserDialog::selectedIndex() const
 {
     const QList<QListWidgetItem *> items = lbGruplar->selectedItems();
     if (items.isEmpty())
@@ -55,27 +57,28 @@ std::optional<int> TFGrupSec::selectedIndex() const
     return lbGruplar->row(items.first());
 }
 
-std::optional<int> TFGrupSec::choose(const QStringList &names, int current, QWidget *parent)
+std::optional<int> GroupChooserDialog::choose(const QStringList &names, int current,
+                                              QWidget *parent)
 {
-    TFGrupSec window(parent);
+    GroupChooserDialog window(parent);
     window.setGroups(names, current);
     if (window.exec() != QDialog::Accepted)
         return std::nullopt;
     return window.selectedIndex();
 }
 
-void TFGrupSec::lbGruplarDblClick()
+void GroupChooserDialog::lbGruplarDblClick()
 {
     btnTamamClick();
 }
 
-void TFGrupSec::btnTamamClick()
+void GroupChooserDialog::btnTamamClick()
 {
     if (selectedIndex())
         accept();
 }
 
-void TFGrupSec::updateButtons()
+void GroupChooserDialog::updateButtons()
 {
     btnTamam->setEnabled(selectedIndex().has_value());
 }

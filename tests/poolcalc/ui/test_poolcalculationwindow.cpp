@@ -1,14 +1,14 @@
 // Wiring of the calculation windows: the parameters dialog, the calculation
 // window's boxes, lists, product buttons, step list, navigation and closing,
 // and the register header dialog.
+#include "app/calculationsession.h"
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
-#include "poolcalc/ui/havuzhesap.h"
-#include "poolcalc/ui/havuzopen.h"
-#include "poolcalc/ui/havuzparams.h"
+#include "offers/ui/calculationheaderdialog.h"
 #include "poolcalc/ui/havuzwidgets.h"
-#include "poolcalc/ui/hesapedit.h"
+#include "poolcalc/ui/poolcalculationwindow.h"
+#include "poolcalc/ui/poolparametersdialog.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
 #include "units/ui/unitconversionwindow.h"
@@ -82,7 +82,6 @@ class TestHavuzWindows : public QObject
 
 private Q_SLOTS:
     void initTestCase() { num::setSeparators(QLatin1Char(','), QLatin1Char('.')); }
-    void cleanup() { setSlotChooser({}); }
 
     // "Tamam" follows the dimensions: zero or missing ones keep it disabled.
     void paramsAcceptance_data()
@@ -126,7 +125,7 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         QFETCH(QString, surfaceText);
 
-        TFHAVUZPARAMS d;
+        PoolParametersDialog d;
         d.cbHesap->setCurrentIndex(method);
         (shape == Circle ? d.pnlDaire : shape == Other ? d.pnlDiger : d.pnlDortgen)->clicked();
         for (int i = 0; i + 1 < typed.size(); i += 2)
@@ -142,7 +141,7 @@ private Q_SLOTS:
     // Method rules, pool-type list and hint, child pool tab, shape marks.
     void paramsOptions()
     {
-        TFHAVUZPARAMS d;
+        PoolParametersDialog d;
         QCOMPARE(d.windowTitle(), u("Temel Havuz Parametreleri"));
         QCOMPARE(d.cbHavuzTip->count(), 9);
         QCOMPARE(d.cbHavuzTip->currentIndex(), 2);
@@ -198,7 +197,7 @@ private Q_SLOTS:
     void boxEditRefreshesDependants()
     {
         FakeDialogs fake;
-        TFHAVUZ w{QString()};
+        PoolCalculationWindow w{QString()};
         w.state().startNew(pool10x10x3());
         w.refresh();
         QCOMPARE(w.windowTitle(), u("Havuz Hesapları (Yeni)"));
@@ -225,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(shown(w.boxWidget("ceYedekPompa")));
 
         // TSE: the circulation times are results.
-        TFHAVUZ t{QString()};
+        PoolCalculationWindow t{QString()};
         PoolParametersInput in = pool10x10x3();
         in.calcMethod = MethodTse;
         in.poolTypeIndex = 1;
@@ -242,7 +241,7 @@ private Q_SLOTS:
     void navigationSkipsHiddenSections()
     {
         FakeDialogs fake;
-        TFHAVUZ w{QString()};
+        PoolCalculationWindow w{QString()};
         w.state().startNew(pool10x10x3());
         w.refresh();
         w.goToSection(1, false);
@@ -300,7 +299,7 @@ private Q_SLOTS:
         QFETCH(QString, entry29);
         QFETCH(bool, visible13);
         FakeDialogs fake;
-        TFHAVUZ w{QString()};
+        PoolCalculationWindow w{QString()};
         w.state().startNew(pool10x10x3(skimmers));
         w.refresh();
         const auto item = [&](int n) { return w.cbISLEM->item(n - 1); };
@@ -320,11 +319,9 @@ private Q_SLOTS:
     void productButtons()
     {
         FakeDialogs fake;
-        TFHAVUZ w{QString()};
-        w.state().startNew(pool10x10x3());
-        w.refresh();
         QList<int> asked;
-        setSlotChooser([&](CalculationState &s, int slot, QWidget *) {
+        CalculationWindowServices services;
+        services.chooseSlot = [&](CalculationState &s, int slot, QWidget *) {
             asked << slot;
             EquipmentSlot rec = s.equipment.at(slot);
             rec.productCode = u("P-100");
@@ -335,7 +332,10 @@ private Q_SLOTS:
                 u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("2 adet Pompa");
             s.applyPumpedFlow(60);
             s.pumpChosen();
-        });
+        };
+        PoolCalculationWindow w{QString(), services};
+        w.state().startNew(pool10x10x3());
+        w.refresh();
         // A disabled valve shows its hint in red.
         QVERIFY(!w.slotButton(73)->isEnabled());
         QCOMPARE(w.slotCaption(73)->text(),
@@ -424,7 +424,7 @@ private Q_SLOTS:
         if (answer >= 0)
             fake.yesNoCancel.enqueue(Dialogs::Answer(answer));
         RecordingRegister reg;
-        TFHAVUZ w{QString()};
+        PoolCalculationWindow w{QString()};
         w.state().calculationRegister = &reg;
         w.state().startNewForRow(pool10x10x3(), 7, u("T-1"), u("ALİ"));
         w.state().markChanged(changed);
@@ -440,8 +440,8 @@ private Q_SLOTS:
         QCOMPARE(w.isVisible(), !closes);
         QCOMPARE(reg.removed, rowRemoved ? QList<int>{7} : QList<int>{});
         if (closes)
-            QCOMPARE(w.result(),
-                     loadAnother ? int(TFHAVUZ::LoadAnotherResult) : int(QDialog::Rejected));
+            QCOMPARE(w.result(), loadAnother ? int(PoolCalculationWindow::LoadAnotherResult)
+                                             : int(QDialog::Rejected));
         QVERIFY(!fake.unexpectedQuestion);
     }
 
@@ -466,17 +466,17 @@ private Q_SLOTS:
             if (!modal || seen.contains(modal->objectName()))
                 return;
             seen << modal->objectName();
-            if (auto *d = qobject_cast<TFHAVUZPARAMS *>(modal)) {
+            if (auto *d = qobject_cast<PoolParametersDialog *>(modal)) {
                 typeInto(d->ceEn, u("8"));
                 typeInto(d->ceBoy, u("4"));
                 typeInto(d->ceDerinlik, u("1,4"));
                 d->btnTamam->click();
-            } else if (auto *h = qobject_cast<TFHESAPEDIT *>(modal)) {
+            } else if (auto *h = qobject_cast<CalculationHeaderDialog *>(modal)) {
                 title = h->windowTitle();
                 QCOMPARE(h->edBoyut->text(), u("8x4x1,4"));
                 QTest::keyClicks(h->edMusteri, u("ali"));
                 h->btnTamam->click();
-            } else if (auto *w = qobject_cast<TFHAVUZ *>(modal)) {
+            } else if (auto *w = qobject_cast<PoolCalculationWindow *>(modal)) {
                 rowNumber = w->state().registerNumber;
                 customer = w->findChild<QLineEdit *>("Edit1")->text();
                 w->state().markChanged(false);
@@ -484,7 +484,7 @@ private Q_SLOTS:
             }
         });
         driver.start();
-        openCalculation(nullptr);
+        CalculationSession(nullptr, {}, {}).startNew();
         driver.stop();
 
         QCOMPARE(seen, (QStringList{u("TFHAVUZPARAMS"), u("TFHESAPEDIT"), u("TFHAVUZ")}));
@@ -498,33 +498,33 @@ private Q_SLOTS:
         closeCatalogue();
     }
 
-    // "Yükle" hands the chosen saved file to the opener; nothing chosen keeps
-    // the dialog open.
+    // "Yükle" opens the chosen saved file; nothing chosen keeps the dialog
+    // open.
     void loadingASavedCalculation()
     {
         FakeDialogs fake;
         int asked = 0;
-        QStringList opened;
-        setSavedCalculationOpener(
-            {[&](QWidget *) -> std::optional<QString> {
-                 return ++asked == 1 ? std::nullopt : std::optional<QString>(u("/x/3.hvz"));
-             },
-             [&](QWidget *, const QString &path, const auto &) { opened << path; }});
+        QStringList status;
+        CalculationSession::Services services;
+        services.chooseSaved = [&](QWidget *) -> std::optional<QString> {
+            return ++asked == 1 ? std::nullopt : std::optional<QString>(u("/x/3.hvz"));
+        };
         QTimer driver;
         driver.setInterval(10);
         connect(&driver, &QTimer::timeout, [&] {
-            if (auto *d = qobject_cast<TFHAVUZPARAMS *>(QApplication::activeModalWidget())) {
+            if (auto *d = qobject_cast<PoolParametersDialog *>(QApplication::activeModalWidget())) {
                 QVERIFY(d->btnYukle->isEnabled());
                 d->btnYukle->click();
             }
         });
         driver.start();
-        openCalculation(nullptr);
+        CalculationSession(
+            nullptr, [&](const QString &t) { status << t; }, services)
+            .startNew();
         driver.stop();
-        setSavedCalculationOpener({});
         QCOMPARE(asked, 2);
-        QCOMPARE(opened, QStringList{u("/x/3.hvz")});
-        QVERIFY(!TFHAVUZPARAMS().btnYukle->isEnabled());
+        QCOMPARE(status.value(0), u("\"/x/3.hvz\" yükleniyor. Lütfen bekleyiniz."));
+        QVERIFY(!PoolParametersDialog().btnYukle->isEnabled());
     }
 
     // The header dialog saves typed text upper-cased; "<" cannot be typed;
@@ -542,7 +542,7 @@ private Q_SLOTS:
         t->setValue(u("TARIH"), QDate(2026, 12, 13));
         t->setValue(u("BOYUTLAR"), u("10x5x1,5"));
         {
-            TFHESAPEDIT d(t, u("Hesap Dosyası (Yeni)"));
+            CalculationHeaderDialog d(t, u("Hesap Dosyası (Yeni)"));
             QCOMPARE(d.edBoyut->text(), u("10x5x1,5"));
             QVERIFY(d.btnTamam->isEnabled());
             QTest::keyClicks(d.edMusteri, u("ali <veli>"));
@@ -602,4 +602,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestHavuzWindows)
-#include "test_havuzwindows.moc"
+#include "test_poolcalculationwindow.moc"

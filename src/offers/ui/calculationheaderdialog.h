@@ -8,11 +8,12 @@ class StoreTable;
 // The header of a saved calculation's register row: tracking code, customer,
 // pool size, description and notes. Works on the table's current row, which
 // the caller has put into edit or insert state; OK means the row was saved.
-class TFHESAPEDIT : public RegisterHeaderDialog
+// Form TFHESAPEDIT.
+class CalculationHeaderDialog : public RegisterHeaderDialog
 {
     Q_OBJECT
 public:
-    TFHESAPEDIT(StoreTable *table, const QString &caption, QWidget *parent = nullptr);
+    CalculationHeaderDialog(StoreTable *table, const QString &caption, QWidget *parent = nullptr);
 
     QLineEdit *edTakip, *edMusteri, *edBoyut, *edTanim;
 };

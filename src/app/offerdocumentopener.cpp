@@ -1,15 +1,17 @@
-#include "offers/ui/offerdocumentopener.h"
+#include "app/offerdocumentopener.h"
 
+#include "app/calculationsession.h"
 #include "foundation/appstate.h"
 #include "foundation/store/store.h"
 #include "offers/offerfile.h"
 #include "offers/registerfilelookup.h"
 
-void openOfferDocument(QWidget *parent, const QString &path, const StatusText &status)
+void openOfferDocument(QWidget *parent, const QString &path,
+                       const std::function<void(const QString &)> &status)
 {
     if (!offers::checkOfferFileForOpening(path))
         return;
     const int number = offers::registerNumberOfFile(
         offers::RegisterKind::Calculations, *catalogueStore().TBHESAP, path, appState().dataFolder);
-    openCalculationFileOfRow(parent, path, number, status);
+    CalculationSession(parent, status).open(path, number);
 }

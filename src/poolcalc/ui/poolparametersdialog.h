@@ -39,29 +39,24 @@ private:
     bool m_chosen = false;
 };
 
-// What "Yükle" of the parameters dialog uses: the register of saved
-// calculations, which returns the checked file of the chosen row (none when
-// nothing was chosen), and the opening of such a file in the calculation
-// window. Installed by the register code; without it "Yükle" is disabled.
-struct SavedCalculationOpener {
-    std::function<std::optional<QString>(QWidget *parent)> choose;
-    std::function<void(QWidget *parent, const QString &path,
-                       const std::function<void(const QString &)> &status)>
-        open;
-};
-void setSavedCalculationOpener(SavedCalculationOpener opener);
-const SavedCalculationOpener &savedCalculationOpener();
+// Lets the user choose a saved calculation (the register of saved
+// calculations): the checked file of the chosen row, none when nothing was
+// chosen.
+using SavedCalculationChooser = std::function<std::optional<QString>(QWidget *parent)>;
 
 // "Temel Havuz Parametreleri": shape, dimensions, method, overflow,
 // construction, filter and pool type of a new calculation.
-class TFHAVUZPARAMS : public QDialog
+// Form TFHAVUZPARAMS.
+class PoolParametersDialog : public QDialog
 {
     Q_OBJECT
 public:
     // The dialog's third result: load an existing calculation.
     static constexpr int LoadResult = 2;
 
-    explicit TFHAVUZPARAMS(QWidget *parent = nullptr);
+    // Without a chooser of saved calculations "Yükle" is disabled.
+    explicit PoolParametersDialog(QWidget *parent = nullptr,
+                                  SavedCalculationChooser chooseSaved = SavedCalculationChooser());
 
     // What the dialog holds now (the record being edited included).
     pool::PoolParametersInput input() const;
@@ -93,6 +88,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    CalcBox *measureBox(pool::Measure measure) const;
     pool::PoolGeometry &record(int poolIndex);
     void storeBoxes();
     void loadBoxes();
@@ -104,4 +100,5 @@ private:
     pool::PoolGeometry m_records[3];
     int m_pool = 0;
     QString m_chosenFile;
+    SavedCalculationChooser m_chooseSaved;
 };

@@ -10,11 +10,12 @@ class QPushButton;
 
 // "Grup Seç": a list of group names to choose one from. "&TAMAM" or a double
 // click on an entry accepts, "&Vazgeç" cancels.
-class TFGrupSec : public QDialog
+// Form TFGrupSec.
+class GroupChooserDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFGrupSec(QWidget *parent = nullptr);
+    explicit GroupChooserDialog(QWidget *parent = nullptr);
 
     QListWidget *lbGruplar;
     QPushButton *btnTamam;

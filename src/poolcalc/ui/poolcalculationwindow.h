@@ -34,24 +34,30 @@ class CatalogueSource;
 }
 
 // Chooses the product of a fixed equipment slot. Every product button of the
-// calculation window goes through it; without one installed the program's
-// selections run (pump, filter, filter valves and media; the other roles
-// have none yet).
+// calculation window goes through it.
 using SlotChooser = std::function<void(pool::CalculationState &, int slot, QWidget *window)>;
-void setSlotChooser(SlotChooser chooser);
 
-// Builds the five report documents (by default the offer report of the
-// program's catalogue, when the window has a data folder) of a calculation ("Teklif İcmali",
+// Builds the five report documents of a calculation ("Teklif İcmali",
 // "Teklif Detay", "Diğer", "Havuz Kartı", "Boru Çapları"), each a list of HTML lines.
 using ReportBuilder = std::function<QList<QStringList>(pool::CalculationState &)>;
-void setReportBuilder(ReportBuilder builder);
+
+// What the calculation window is handed when it is made; each may be left empty.
+struct CalculationWindowServices {
+    // Empty: the program's own selections run (pump, filter, filter valves
+    // and media; the other roles have none yet).
+    SlotChooser chooseSlot;
+    // Empty: the offer report of the program's catalogue, when the window
+    // has a data folder.
+    ReportBuilder buildReport;
+};
 
 // "Havuz Hesapları": the calculation window. A view of its CalculationState:
 // the six pages with the 35 section panels, the step list with Back and Next,
 // and the report pane. Every box, list and button is built from the model's
 // tables and shows the state; user changes go to the state's operations and
 // the whole view refreshes from the state afterwards.
-class TFHAVUZ : public QDialog
+// Form TFHAVUZ.
+class PoolCalculationWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -59,8 +65,10 @@ public:
     static constexpr int LoadAnotherResult = 2;
 
     // Creates the window for the data folder (defaults, "secim.ini", texts).
-    explicit TFHAVUZ(const QString &dataFolder, QWidget *parent = nullptr);
-    ~TFHAVUZ() override;
+    explicit PoolCalculationWindow(const QString &dataFolder, QWidget *parent = nullptr);
+    PoolCalculationWindow(const QString &dataFolder, CalculationWindowServices services,
+                          QWidget *parent = nullptr);
+    ~PoolCalculationWindow() override;
 
     pool::CalculationState &state() { return m_state; }
 
@@ -157,10 +165,10 @@ private:
     void focusSectionControl(int section);
     int sectionOf(QObject *o) const;
     void selectSectionOf(QObject *o);
-    void updateDosingBoxes();
 
     pool::CalculationState m_state;
     QString m_dataFolder;
+    CalculationWindowServices m_services;
     QHash<QString, CalcBox *> m_boxes;
     QHash<QString, QLabel *> m_boxLabels;
     QHash<QString, QComboBox *> m_lists;
@@ -174,7 +182,6 @@ private:
     QHash<int, int> m_panelPage;
     QList<QScrollArea *> m_pageScrolls;
     QLabel *m_summary = nullptr;
-    QHash<int, QString> m_focusControl;
     bool m_refreshing = false;
     bool m_closing = false;
     std::unique_ptr<catalogue::CatalogueSource> m_catalogue;

@@ -1,4 +1,4 @@
-#include "poolcalc/ui/havuzparams.h"
+#include "poolcalc/ui/poolparametersdialog.h"
 #include "foundation/text.h"
 
 #include "poolcalc/ui/havuzwidgets.h"
@@ -36,28 +36,6 @@ QLabel *heading(const QString &text, QWidget *parent)
 }
 
 } // namespace
-
-// --------------------------------------------------------------------------
-// Opening saved calculations
-
-namespace
-{
-SavedCalculationOpener &openerStore()
-{
-    static SavedCalculationOpener opener;
-    return opener;
-}
-} // namespace
-
-void setSavedCalculationOpener(SavedCalculationOpener opener)
-{
-    openerStore() = std::move(opener);
-}
-
-const SavedCalculationOpener &savedCalculationOpener()
-{
-    return openerStore();
-}
 
 // --------------------------------------------------------------------------
 // Shape panels
@@ -138,7 +116,8 @@ void ShapePanel::keyPressEvent(QKeyEvent *e)
 // --------------------------------------------------------------------------
 // The dialog
 
-TFHAVUZPARAMS::TFHAVUZPARAMS(QWidget *parent) : QDialog(parent)
+PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChooser chooseSaved)
+    : QDialog(parent), m_chooseSaved(std::move(chooseSaved))
 {
     setObjectName(u("TFHAVUZPARAMS"));
     setWindowTitle(u("Temel Havuz Parametreleri"));
@@ -257,7 +236,7 @@ TFHAVUZPARAMS::TFHAVUZPARAMS(QWidget *parent) : QDialog(parent)
     btnYukle = new QPushButton(u("Yükle"), this);
     btnYukle->setObjectName(u("btnYukle"));
     btnYukle->setToolTip(u("Kayıtlı bir hesabı aç"));
-    btnYukle->setEnabled(bool(savedCalculationOpener().choose));
+    btnYukle->setEnabled(bool(m_chooseSaved));
     btnTamam = new QPushButton(u("Tamam"), this);
     btnTamam->setObjectName(u("btnTamam"));
     btnVazgec = new QPushButton(u("Vazgeç"), this);
@@ -274,9 +253,9 @@ TFHAVUZPARAMS::TFHAVUZPARAMS(QWidget *parent) : QDialog(parent)
     connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnYukle, &QPushButton::clicked, this, [this] {
         // Nothing chosen keeps the dialog open.
-        if (!savedCalculationOpener().choose)
+        if (!m_chooseSaved)
             return;
-        if (const std::optional<QString> file = savedCalculationOpener().choose(this)) {
+        if (const std::optional<QString> file = m_chooseSaved(this)) {
             m_chosenFile = *file;
             done(LoadResult);
         }
@@ -310,12 +289,12 @@ TFHAVUZPARAMS::TFHAVUZPARAMS(QWidget *parent) : QDialog(parent)
     setMinimumSize(640, 420);
 }
 
-PoolGeometry &TFHAVUZPARAMS::record(int poolIndex)
+PoolGeometry &PoolParametersDialog::record(int poolIndex)
 {
     return m_records[qBound(0, poolIndex, 2)];
 }
 
-PoolParametersInput TFHAVUZPARAMS::input() const
+PoolParametersInput PoolParametersDialog::input() const
 {
     PoolParametersInput in;
     in.mainPool = m_records[0];
@@ -335,35 +314,30 @@ PoolParametersInput TFHAVUZPARAMS::input() const
     return in;
 }
 
-void TFHAVUZPARAMS::shapeClick(PoolShape shape)
+void PoolParametersDialog::shapeClick(PoolShape shape)
 {
     record(m_pool).shape = shape;
     applyShape();
     computeAndShow();
 }
 
-void TFHAVUZPARAMS::boxChange(CalcBox *box, double value)
+void PoolParametersDialog::boxChange(CalcBox *box, double value)
 {
-    if (box == ceEn || box == ceBoy || box == ceDerinlik)
-        value = qBound(0.0, value, 5000.0);
-    PoolGeometry &g = record(m_pool);
-    if (box == ceEn)
-        g.width = value;
-    else if (box == ceBoy)
-        g.length = value;
-    else if (box == ceDerinlik)
-        g.depth = value;
-    else if (box == ceYuzey)
-        g.surface = value;
-    else if (box == ceHacim)
-        g.volume = value;
-    else if (box == ceCevre)
-        g.perimeter = value;
+    for (int m = 0; m < kMeasureCount; ++m) {
+        if (measureBox(Measure(m)) == box)
+            value = setMeasure(record(m_pool), Measure(m), value);
+    }
     box->setValue(value);
     computeAndShow();
 }
 
-void TFHAVUZPARAMS::computeAndShow()
+CalcBox *PoolParametersDialog::measureBox(Measure measure) const
+{
+    CalcBox *const boxes[kMeasureCount] = {ceEn, ceBoy, ceDerinlik, ceYuzey, ceHacim, ceCevre};
+    return boxes[int(measure)];
+}
+
+void PoolParametersDialog::computeAndShow()
 {
     PoolGeometry &g = record(m_pool);
     g.computeDerived();
@@ -374,7 +348,7 @@ void TFHAVUZPARAMS::computeAndShow()
     updateAccept();
 }
 
-void TFHAVUZPARAMS::storeBoxes()
+void PoolParametersDialog::storeBoxes()
 {
     PoolGeometry &g = record(m_pool);
     g.width = ceEn->value();
@@ -386,18 +360,14 @@ void TFHAVUZPARAMS::storeBoxes()
     g.computeDerived();
 }
 
-void TFHAVUZPARAMS::loadBoxes()
+void PoolParametersDialog::loadBoxes()
 {
     const PoolGeometry &g = record(m_pool);
-    ceEn->setValue(g.width);
-    ceBoy->setValue(g.length);
-    ceDerinlik->setValue(g.depth);
-    ceYuzey->setValue(g.surface);
-    ceHacim->setValue(g.volume);
-    ceCevre->setValue(g.perimeter);
+    for (int m = 0; m < kMeasureCount; ++m)
+        measureBox(Measure(m))->setValue(measureOf(g, Measure(m)));
 }
 
-void TFHAVUZPARAMS::applyShape()
+void PoolParametersDialog::applyShape()
 {
     const PoolShape shape = PoolShape(record(m_pool).shape);
     pnlDortgen->setChosen(shape == Rectangle);
@@ -405,45 +375,44 @@ void TFHAVUZPARAMS::applyShape()
     pnlDiger->setChosen(shape == Other);
     lblEn->setText(shape == Circle ? u("Çap") : u("En"));
 
-    const auto style = [](QLabel *label, CalcBox *box, int mode) {
-        // mode 0 editable, 1 computed (lime, blue label), 2 greyed
+    // Computed measures show lime with a blue label, unused ones greyed out.
+    QLabel *const labels[kMeasureCount] = {lblEn,    lblBoy,   lblDerinlik,
+                                           lblYuzey, lblHacim, lblCevre};
+    for (int m = 0; m < kMeasureCount; ++m) {
+        const MeasureUse use = measureUse(shape, Measure(m));
+        QLabel *label = labels[m];
+        CalcBox *box = measureBox(Measure(m));
         QPalette lp = label->palette();
-        lp.setColor(QPalette::WindowText, mode == 1   ? QColor(0, 0, 255)
-                                          : mode == 2 ? kButtonFace
-                                                      : QColor(0, 0, 0));
+        lp.setColor(QPalette::WindowText, use == MeasureUse::Computed ? QColor(0, 0, 255)
+                                          : use == MeasureUse::Unused ? kButtonFace
+                                                                      : QColor(0, 0, 0));
         label->setPalette(lp);
-        box->setReadOnly(mode != 0);
-        box->setFocusPolicy(mode == 0 ? Qt::StrongFocus : Qt::NoFocus);
-        if (mode == 1)
+        box->setReadOnly(use != MeasureUse::Typed);
+        box->setFocusPolicy(use == MeasureUse::Typed ? Qt::StrongFocus : Qt::NoFocus);
+        if (use == MeasureUse::Computed)
             box->setStyleSheet(u("QLineEdit { background: #00FF00; color: black; }"));
-        else if (mode == 2)
+        else if (use == MeasureUse::Unused)
             box->setStyleSheet(u("QLineEdit { background: #D4D0C8; color: #D4D0C8; }"));
         else
             box->setStyleSheet(QString());
-    };
-    const int derived = shape == Other ? 0 : 1;
-    style(lblEn, ceEn, shape == Other ? 2 : 0);
-    style(lblBoy, ceBoy, shape == Rectangle ? 0 : 2);
-    style(lblDerinlik, ceDerinlik, 0);
-    style(lblYuzey, ceYuzey, derived);
-    style(lblHacim, ceHacim, derived);
-    style(lblCevre, ceCevre, derived);
+    }
 }
 
-void TFHAVUZPARAMS::updateAccept()
+void PoolParametersDialog::updateAccept()
 {
     btnTamam->setEnabled(canAccept(input()));
 }
 
-void TFHAVUZPARAMS::cbHesapChange()
+void PoolParametersDialog::cbHesapChange()
 {
     const bool tse = cbHesap->currentIndex() == MethodTse;
     cbTSEKO->setVisible(tse);
     cbSu->setVisible(tse);
     lblIpucu->setVisible(!tse);
-    if (tse)
-        cbTasma->setCurrentIndex(0);
-    cbTasma->setEnabled(!tse);
+    const bool overflowFree = overflowSystemChoosable(cbHesap->currentIndex());
+    if (!overflowFree)
+        cbTasma->setCurrentIndex(kTseOverflowSystem);
+    cbTasma->setEnabled(overflowFree);
     const QSignalBlocker block(cbHavuzTip);
     cbHavuzTip->clear();
     cbHavuzTip->addItems(poolTypeList(cbHesap->currentIndex()));
@@ -453,17 +422,17 @@ void TFHAVUZPARAMS::cbHesapChange()
     updateAccept();
 }
 
-void TFHAVUZPARAMS::cbTasmaChange()
+void PoolParametersDialog::cbTasmaChange()
 {
     cbSavak->setVisible(cbTasma->currentIndex() == 0);
 }
 
-void TFHAVUZPARAMS::cbHavuzTipChange()
+void PoolParametersDialog::cbHavuzTipChange()
 {
     lblIpucu->setText(circulationTimeHint(cbHavuzTip->currentIndex()));
 }
 
-void TFHAVUZPARAMS::retitle()
+void PoolParametersDialog::retitle()
 {
     struct Title {
         const char *shape, *measures;
@@ -484,7 +453,7 @@ void TFHAVUZPARAMS::retitle()
     lblOlculer->setText(u(t.measures));
 }
 
-void TFHAVUZPARAMS::tabChange(int tab)
+void PoolParametersDialog::tabChange(int tab)
 {
     if (tab < 0)
         return;
@@ -498,7 +467,7 @@ void TFHAVUZPARAMS::tabChange(int tab)
     updateAccept();
 }
 
-void TFHAVUZPARAMS::poolTicked(int poolIndex, bool ticked)
+void PoolParametersDialog::poolTicked(int poolIndex, bool ticked)
 {
     if (ticked) {
         const int t = tabHavuz->addTab(poolIndex == 1 ? u("Çocuk Havuzu") : u("Masaj Havuzu"));
@@ -528,7 +497,7 @@ void TFHAVUZPARAMS::poolTicked(int poolIndex, bool ticked)
     ceEn->setFocus();
 }
 
-bool TFHAVUZPARAMS::eventFilter(QObject *watched, QEvent *event)
+bool PoolParametersDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

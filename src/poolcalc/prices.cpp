@@ -1,4 +1,4 @@
-#include "offers/prices.h"
+#include "poolcalc/prices.h"
 #include "foundation/text.h"
 
 #include "foundation/numfmt.h"

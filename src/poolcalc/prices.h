@@ -10,6 +10,9 @@ namespace pool
 class CalculationState;
 }
 
+// Prices, rates, discounts and the price settings of a calculation: the
+// calculation keeps them in its boxes and every document built from it (offer
+// report, proforma) reads them here, so they live beside the calculation.
 namespace offers
 {
 

@@ -1,11 +1,12 @@
-#include "poolcalc/ui/hesapedit.h"
+#include "offers/ui/calculationheaderdialog.h"
 #include "foundation/text.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-TFHESAPEDIT::TFHESAPEDIT(StoreTable *table, const QString &caption, QWidget *parent)
+CalculationHeaderDialog::CalculationHeaderDialog(StoreTable *table, const QString &caption,
+                                                 QWidget *parent)
     : RegisterHeaderDialog(table, u("TFHESAPEDIT"), caption, parent)
 {
     // Text typed here reaches the row at once.

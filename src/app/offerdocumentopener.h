@@ -1,8 +1,8 @@
 #pragma once
 
-#include "offers/ui/dosyaopen.h"
-
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -11,4 +11,5 @@ class QWidget;
 // of the register opens on its own row, so "Kaydet" writes it back; a file
 // from elsewhere belongs to no row, and "Kaydet" adds it to the register
 // without touching the original.
-void openOfferDocument(QWidget *parent, const QString &path, const StatusText &status = {});
+void openOfferDocument(QWidget *parent, const QString &path,
+                       const std::function<void(const QString &)> &status = {});
