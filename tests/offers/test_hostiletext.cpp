@@ -7,12 +7,15 @@
 #include "foundation/store/sqlitedb.h"
 #include "foundation/text.h"
 #include "offers/registers.h"
+#include "online/archiverestore.h"
+#include "online/updatedownload.h"
 #include "poolcalc/selectionparams.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -147,6 +150,44 @@ private Q_SLOTS:
         QVERIFY2(!name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0)),
                  qPrintable(name));
         QCOMPARE(QDir::cleanPath(file), QDir::cleanPath(folder + name));
+    }
+    // An update package's entry names become paths under the restored
+    // folder: a name is refused, or it stays a relative path inside it.
+    void updateEntryNames_data() { addHostileTexts(); }
+    void updateEntryNames()
+    {
+        QFETCH(QString, text);
+        const QString target = u"/srv/orvak"_s;
+        for (const QString &stored : {text, u"DATA\\"_s + text, text + u"\\x.dat"_s,
+                                      u"C:\\"_s + text + u"\\x.dat"_s}) {
+            const std::optional<QString> relative = online::ArchiveRestore::relativeTarget(stored);
+            if (!relative)
+                continue;
+            QVERIFY2(!relative->isEmpty() && !relative->startsWith(u'/') &&
+                         !relative->contains(u'\\') && !relative->contains(QChar(0)),
+                     qPrintable(*relative));
+            QVERIFY2(!relative->split(u'/').contains(u".."_s), qPrintable(*relative));
+            QVERIFY2(QDir::cleanPath(target + u'/' + *relative).startsWith(target + u'/'),
+                     qPrintable(*relative));
+        }
+    }
+
+    // An offered package's link names where it is fetched from, never the
+    // file it is saved to: that is a fresh file of the temporary folder.
+    void downloadFileNames_data() { addHostileTexts(); }
+    void downloadFileNames()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir temp;
+        for (const QString &link : {text, u"orvak.test/"_s + text, u"http://orvak.test/x/"_s + text}) {
+            online::UpdateDownload download(online::PackageKind::Full, link, temp.path());
+            download.start();
+            const QFileInfo file(download.filePath());
+            QCOMPARE(file.absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+            QVERIFY2(file.fileName().startsWith(u"orvak-"_s) && file.fileName().endsWith(u".upz"_s),
+                     qPrintable(file.fileName()));
+            download.cancel();
+        }
     }
 };
 

@@ -9,8 +9,10 @@
 #include "foundation/store/schema.h"
 #include "foundation/store/sqlitedb.h"
 #include "foundation/store/store.h"
+#include "offers/exchangefile.h"
 #include "offers/offerfile.h"
 #include "poolcalc/calculationstate.h"
+#include "proforma/proformafile.h"
 #include "support/fakedialogs.h"
 
 #include <QCoreApplication>
@@ -110,6 +112,62 @@ std::optional<QString> readSettingsRecord(const QString &path)
     return s.logoFile.chopped(4);
 }
 
+QString proformaPath(const QString &root)
+{
+    return root + u"/__proformalar/2026-12/1-ACAR.prf"_s;
+}
+
+// Enough lines that a file takes many writes, the first naming `marker`.
+QList<QVariantMap> markedLines(const QString &marker)
+{
+    QList<QVariantMap> lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QVariantMap{{u"TANIM"_s, i ? marker + QString::number(i) : marker}, {u"MIKTAR"_s, i}};
+    return lines;
+}
+
+bool saveProforma(const QString &root, const QString &marker)
+{
+    proforma::ProformaDocument doc;
+    doc.date = QDate(2026, 12, 13);
+    doc.customer = marker;
+    doc.lines = markedLines(marker);
+    return proforma::writeProformaFile(proformaPath(root), doc);
+}
+
+std::optional<QString> readProforma(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    proforma::ProformaDocument doc;
+    if (!proforma::readProformaData(f.readAll(), doc).complete)
+        return std::nullopt;
+    return doc.customer;
+}
+
+QString exchangePath(const QString &root)
+{
+    return root + u"/satirlar.hoe"_s;
+}
+
+bool saveExchangeFile(const QString &root, const QString &marker)
+{
+    return offers::writeFileAtomically(exchangePath(root), offers::lineFileBytes(markedLines(marker)));
+}
+
+// The first line's name, when every line reads back.
+std::optional<QString> readExchangeFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const offers::ExchangeReadResult read = offers::readLineFile(f.readAll());
+    if (!read.complete || read.lines.size() != 300)
+        return std::nullopt;
+    return read.lines.first().value(u"TANIM"_s).toString();
+}
+
 struct SavedDocument {
     const char *kind;
     QString (*path)(const QString &root);
@@ -120,6 +178,8 @@ struct SavedDocument {
 const SavedDocument kDocuments[] = {
     {"offer", offerPath, saveOffer, readOffer},
     {"settings", settingsPath, saveSettingsRecord, readSettingsRecord},
+    {"proforma", proformaPath, saveProforma, readProforma},
+    {"exchange", exchangePath, saveExchangeFile, readExchangeFile},
 };
 
 const SavedDocument *documentOf(const QString &kind)
@@ -218,8 +278,10 @@ private Q_SLOTS:
             QVERIFY(prepareRoot(probe.path()) && doc.save(probe.path(), kNew));
             // Past the largest file the save writes (its register included).
             qint64 largest = QFileInfo(doc.path(probe.path())).size();
-            for (const QFileInfo &f : QDir(dataFolder(probe.path())).entryInfoList(QDir::Files))
-                largest = qMax(largest, f.size());
+            if (QLatin1String(doc.kind) == "offer"_L1) {
+                for (const QFileInfo &f : QDir(dataFolder(probe.path())).entryInfoList(QDir::Files))
+                    largest = qMax(largest, f.size());
+            }
             const int steps = 24;
             for (int i = 0; i <= steps; ++i) {
                 const qint64 limit = largest * i / steps + (i == steps ? 4096 : 0);
