@@ -276,4 +276,34 @@ QString orderHandedOverMessage()
            "onaylayıp ORVAK'a fakslayınız."_s;
 }
 
+QString preparingMailHint()
+{
+    return u"  e-posta hazırlanıyor. Bekleyiniz."_s;
+}
+
+OrderMailOutcome sendOrderMail(platform::MailClient &mail, const CompanyDetails &details,
+                               const QString &orderAddress, const QString &orderFile)
+{
+    platform::MailMessage m;
+    m.subject = orderMailSubject();
+    m.body = orderMailBody(details);
+    m.senderAddress = details.email;
+    m.recipients = {orderAddress};
+    m.attachments = {orderFile};
+    OrderMailOutcome out;
+    out.result = mail.send(m, true);
+    switch (out.result.status) {
+    case platform::MailStatus::Success:
+        out.hint = u"  e-posta mail programına aktarıldı."_s;
+        out.handedOver = true;
+        break;
+    case platform::MailStatus::Error:
+        out.hint = u"%1 : %2"_s.arg(out.result.code).arg(out.result.text);
+        break;
+    case platform::MailStatus::UserAbort:
+        break;
+    }
+    return out;
+}
+
 } // namespace proforma

@@ -5,6 +5,7 @@
 // the order page and its file beside the proforma file.
 
 #include "catalogue/cataloguesource.h"
+#include "platform/mailclient.h"
 #include "proforma/proformadocument.h"
 
 #include <QDateTime>
@@ -105,5 +106,18 @@ QString noOrderLinesMessage(); // "Tanımlanan hiç bir sipariş kalemi yok."
 QString orderSavedQuestion(const QString &orderFile);
 // The box after the mail was handed to the mail program.
 QString orderHandedOverMessage();
+
+// What handing the order mail over gave: the hint line to show and whether
+// the box of orderHandedOverMessage() follows.
+struct OrderMailOutcome {
+    platform::MailResult result;
+    QString hint;
+    bool handedOver = false;
+};
+// Hands the order to the mail program: sender the company's e-mail address,
+// the one recipient `orderAddress`, the order file as the only attachment.
+OrderMailOutcome sendOrderMail(platform::MailClient &mail, const CompanyDetails &details,
+                               const QString &orderAddress, const QString &orderFile);
+QString preparingMailHint(); // "  e-posta hazırlanıyor. Bekleyiniz."
 
 } // namespace proforma

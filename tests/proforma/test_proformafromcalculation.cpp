@@ -1,6 +1,6 @@
 // Proformas made from calculations: the alternative taken, merged lines, the
 // spare pump, pipe runs and drains, and the register row with its file.
-#include "fakedialogs.h"
+#include "support/fakedialogs.h"
 #include "offers/offerfixture.h"
 
 #include "foundation/store/memorytable.h"
