@@ -10,6 +10,9 @@
 #include "platform/dialogs.h"
 #include "proforma/proformafile.h"
 #include "proforma/ui/proformaeditorwindow.h"
+#include "proforma/ui/orderstep.h"
+#include "catalogue/ui/htmlform.h"
+#include "platform/installsettings.h"
 #include "units/ui/birimdonusum.h"
 
 #include <QFileInfo>
@@ -80,6 +83,19 @@ void openProformaEditor(QWidget *mainWindow,
     };
     services.unitConversion = [mainWindow](QWidget *) { showUnitConversion(mainWindow); };
     services.productPage = productPage;
+    services.order = [](QWidget *editorWindow) {
+        platform::CommandMailClient mail(installSettings().mailCommand);
+        OrderStepContext context;
+        context.programCompanyFile = appState().installFolder + u"firma.ini"_s;
+        context.orderAddress = installSettings().orderAddress;
+        context.mail = &mail;
+        context.showHtml = [editorWindow](const QString &caption, const QStringList &lines) {
+            auto *html = new TFHTMLFORM(editorWindow);
+            html->setAttribute(Qt::WA_DeleteOnClose);
+            html->showHtmlWindow(caption, lines);
+        };
+        runOrderStep(*static_cast<ProformaEditorWindow *>(editorWindow), context);
+    };
     ProformaEditorWindow window(appState().dataFolder, services, mainWindow);
     if (file) {
         if (!window.loadFile(*file, table.value(u"NUM"_s).toInt()))
