@@ -55,24 +55,11 @@ std::optional<QString> chosenFile(StoreTable &table)
     return path;
 }
 
-} // namespace
-
-void openProformaEditor(QWidget *mainWindow,
-                        const std::function<void(const QString &code)> &productPage)
+// What the editor window is handed: the register and the other tools.
+ProformaEditorWindow::Services editorServices(
+    StoreTable &table, QWidget *mainWindow,
+    const std::function<void(const QString &code)> &productPage)
 {
-    loadSettings();
-    StoreTable &table = *catalogueStore().TBPROF;
-    const int result = newRow(table, mainWindow);
-    std::optional<QString> file;
-    if (result == TFPROEDIT::LoadResult) {
-        if (!chooseRegisterRow(offers::RegisterKind::Proformas, mainWindow, true))
-            return;
-        file = chosenFile(table);
-        if (!file)
-            return;
-    } else if (result != QDialog::Accepted) {
-        return;
-    }
     ProformaEditorWindow::Services services;
     services.proformas = &table;
     services.newRegisterRow = [&table](QWidget *parent) {
@@ -96,6 +83,28 @@ void openProformaEditor(QWidget *mainWindow,
         };
         runOrderStep(*static_cast<ProformaEditorWindow *>(editorWindow), context);
     };
+    return services;
+}
+
+} // namespace
+
+void openProformaEditor(QWidget *mainWindow,
+                        const std::function<void(const QString &code)> &productPage)
+{
+    loadSettings();
+    StoreTable &table = *catalogueStore().TBPROF;
+    const int result = newRow(table, mainWindow);
+    std::optional<QString> file;
+    if (result == TFPROEDIT::LoadResult) {
+        if (!chooseRegisterRow(offers::RegisterKind::Proformas, mainWindow, true))
+            return;
+        file = chosenFile(table);
+        if (!file)
+            return;
+    } else if (result != QDialog::Accepted) {
+        return;
+    }
+    const ProformaEditorWindow::Services services = editorServices(table, mainWindow, productPage);
     ProformaEditorWindow window(appState().dataFolder, services, mainWindow);
     if (file) {
         if (!window.loadFile(*file, table.value(u"NUM"_s).toInt()))
@@ -103,5 +112,19 @@ void openProformaEditor(QWidget *mainWindow,
     } else {
         window.startNew();
     }
+    window.exec();
+}
+
+void openProformaEditorOnFile(QWidget *parent, const QString &path, int number,
+                              const std::function<void(const QString &code)> &productPage)
+{
+    loadSettings();
+    StoreTable &table = *catalogueStore().TBPROF;
+    ProformaEditorWindow window(appState().dataFolder, editorServices(table, parent, productPage),
+                                parent);
+    if (!window.loadFile(path, number))
+        return;
+    window.editor().setModified(true);
+    window.setWindowTitle(u"PROFORMA ("_s + path + u")"_s);
     window.exec();
 }

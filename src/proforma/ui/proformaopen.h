@@ -13,3 +13,8 @@ class QWidget;
 // product's catalogue page (the report's product links).
 void openProformaEditor(QWidget *mainWindow,
                         const std::function<void(const QString &code)> &productPage = {});
+
+// The editor on a proforma just made from a calculation: the file is loaded
+// and the proforma marked modified.
+void openProformaEditorOnFile(QWidget *parent, const QString &path, int number,
+                              const std::function<void(const QString &code)> &productPage = {});
