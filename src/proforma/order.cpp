@@ -1,12 +1,12 @@
 #include "proforma/order.h"
 
 #include "foundation/cp1254.h"
+#include "offers/exchangefile.h"
 #include "offers/prices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -59,17 +59,6 @@ QString escaped(const QString &text)
 QString quantityText(double q)
 {
     return QString::number(q, 'g', 15);
-}
-
-bool saveBytes(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = u"Dosya yazılamadı: "_s + QDir::toNativeSeparators(path) + u" ("_s +
-                 file.errorString() + u")"_s;
-    return false;
 }
 
 } // namespace
@@ -145,7 +134,7 @@ bool CompanyDetails::write(const QString &path, QString *error) const
                      QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         return false;
     }
-    return saveBytes(path, cp1254::encode(text), error);
+    return offers::writeFileAtomically(path, cp1254::encode(text), error);
 }
 
 QString companyFilePath()
@@ -238,7 +227,8 @@ QString orderFilePath(const QString &proformaPath)
 
 bool writeOrderFile(const QString &path, const QStringList &lines, QString *error)
 {
-    return saveBytes(path, cp1254::encode(lines.join(kWindowsBreak) + kWindowsBreak), error);
+    const QByteArray bytes = cp1254::encode(lines.join(kWindowsBreak) + kWindowsBreak);
+    return offers::writeFileAtomically(path, bytes, error);
 }
 
 QString orderMailSubject()

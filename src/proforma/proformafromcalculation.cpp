@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -197,7 +198,7 @@ ProformaDocument proformaFromCalculation(const pool::CalculationState &state,
     d.customer = text("Edit1");
     d.phone = text("Edit2");
     d.fax = text("Edit3");
-    d.address = text("Memo1");
+    d.address = offers::offerText(state, 1);
     d.dollarRate = state.box(u"ceUDoran"_s);
     d.discount = state.box(u"ceind"_s);
     d.currency = state.list(u"cbPARA"_s);
@@ -250,9 +251,8 @@ MadeProforma makeProforma(const pool::CalculationState &state,
         return made;
     }
     made.number = proformas.value(u"NUM"_s).toInt();
-    const QDate date = proformas.value(u"TARIH"_s).toDate();
     made.path = offers::registerFile(offers::RegisterKind::Proformas, proformas, dataFolder);
-    if (!QDir().mkpath(offers::registerFolder(offers::RegisterKind::Proformas, date, dataFolder))) {
+    if (made.path.isEmpty() || !QDir().mkpath(QFileInfo(made.path).absolutePath())) {
         dropRow(proformas, made.number);
         made.message = fileFailedMessage();
         return made;
