@@ -34,6 +34,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(m_folders.data + u"secim.ini"_s, "RAPOR_DEZSIS=03\r\n"));
         StoreTable &hesap = *m_folders.store.TBHESAP;
         QVERIFY(hesap.append());
+        hesap.setValue(u"TARIH"_s, QDate(2026, 1, 2));
         hesap.setValue(u"TANIM"_s, u"Villa"_s);
         QVERIFY(hesap.post());
         const int number = hesap.value(u"NUM"_s).toInt();

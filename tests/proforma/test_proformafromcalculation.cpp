@@ -229,6 +229,7 @@ private slots:
         QVERIFY(f.ok);
         StoreTable &hesap = *f.store.TBHESAP;
         QVERIFY(hesap.append());
+        hesap.setValue(u"TARIH"_s, QDate(2026, 1, 2));
         hesap.setValue(u"TANIM"_s, u"Villa"_s);
         hesap.setValue(u"ADSOYAD"_s, u"Acar"_s);
         QVERIFY(hesap.post());
@@ -253,8 +254,11 @@ private slots:
         QCOMPARE(QFileInfo(made.path).fileName(), fileName);
         StoreTable &prof = *f.store.TBPROF;
         QCOMPARE(prof.value(u"HESAP"_s).toInt(), c.registerNumber);
-        QCOMPARE(prof.value(u"TANIM"_s).toString(), u"Villa"_s);
-        QCOMPARE(prof.value(u"DEZSIS"_s).toString(), proforma::alternativeTag(choice));
+        for (const QString &field : {u"TANIM"_s, u"ADSOYAD"_s}) {
+            QVERIFY(!hesap.value(field).toString().isEmpty());
+            QCOMPARE(prof.value(field), hesap.value(field));
+        }
+        QCOMPARE(prof.value(u"DEZSIS"_s).toString(), proforma::alternativeTag(choice).toUpper());
         proforma::ProformaDocument back;
         QCOMPARE(proforma::loadProformaFile(made.path, back), proforma::ProformaLoad::Loaded);
         QCOMPARE(codes(back), QStringList{u"V1×1"_s});
