@@ -258,7 +258,7 @@ private slots:
             QVERIFY(!hesap.value(field).toString().isEmpty());
             QCOMPARE(prof.value(field), hesap.value(field));
         }
-        QCOMPARE(prof.value(u"DEZSIS"_s).toString(), proforma::alternativeTag(choice).toUpper());
+        QCOMPARE(prof.value(u"DEZSIS"_s).toString(), proforma::alternativeTag(choice));
         proforma::ProformaDocument back;
         QCOMPARE(proforma::loadProformaFile(made.path, back), proforma::ProformaLoad::Loaded);
         QCOMPARE(codes(back), QStringList{u"V1×1"_s});
