@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/documentjson.h"
 #include "cli/offerreport.h"
+#include "cli/offerproforma.h"
 #include "cli/pooljson.h"
 #include "foundation/store/memorytable.h"
 #include "foundation/text.h"
@@ -85,6 +86,8 @@ int runOffer(CliContext &ctx, QStringList args)
     const QString usage =
         u("Kullanım: orvak-cli offer show DOSYA | orvak-cli --data KLASÖR offer report DOSYA "
           "--doc BELGE [--print]");
+    if (!args.isEmpty() && args.at(0) == QLatin1String("proforma"))
+        return runOfferProforma(ctx, args.mid(1));
     if (args.size() < 2 || (args.at(0) != u("show") && args.at(0) != u("report"))) {
         cliError(usage);
         return 2;

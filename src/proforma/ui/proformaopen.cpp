@@ -11,7 +11,10 @@
 #include "platform/dialogs.h"
 #include "proforma/proformafile.h"
 #include "proforma/ui/proformaeditorwindow.h"
+#include "platform/installsettings.h"
+#include "proforma/ui/orderstep.h"
 #include "units/ui/unitconversionwindow.h"
+#include "widgets/htmlwindow.h"
 
 #include <QFileInfo>
 
@@ -53,15 +56,10 @@ std::optional<QString> chosenFile(StoreTable &table)
     return path;
 }
 
-} // namespace
-
-namespace
-{
-
-// The editor on the register table's current row: a new proforma, or the
-// saved file `file` of the row `number`.
-void runEditor(QWidget *mainWindow, StoreTable &table, const std::optional<QString> &file,
-               int number, const std::function<void(const QString &code)> &productPage)
+// What the editor window is handed: the register and the other tools.
+ProformaEditorWindow::Services editorServices(
+    StoreTable &table, QWidget *mainWindow,
+    const std::function<void(const QString &code)> &productPage)
 {
     ProformaEditorWindow::Services services;
     services.proformas = &table;
@@ -73,6 +71,33 @@ void runEditor(QWidget *mainWindow, StoreTable &table, const std::optional<QStri
     };
     services.unitConversion = [mainWindow](QWidget *) { showUnitConversion(mainWindow); };
     services.productPage = productPage;
+    services.order = [](QWidget *editorWindow) {
+        platform::CommandMailClient mail(installSettings().mailCommand);
+        OrderStepContext context;
+        context.programCompanyFile = appState().installFolder + u"firma.ini"_s;
+        context.orderAddress = installSettings().orderAddress;
+        context.mail = &mail;
+        context.showHtml = [editorWindow](const QString &caption, const QStringList &lines) {
+            auto *html = new HtmlWindow(editorWindow);
+            html->setAttribute(Qt::WA_DeleteOnClose);
+            html->showHtmlWindow(caption, lines);
+        };
+        runOrderStep(*static_cast<ProformaEditorWindow *>(editorWindow), context);
+    };
+    return services;
+}
+
+} // namespace
+
+namespace
+{
+
+// The editor on the register table's current row: a new proforma, or the
+// saved file `file` of the row `number`.
+void runEditor(QWidget *mainWindow, StoreTable &table, const std::optional<QString> &file,
+               int number, const std::function<void(const QString &code)> &productPage)
+{
+    const ProformaEditorWindow::Services services = editorServices(table, mainWindow, productPage);
     ProformaEditorWindow window(appState().dataFolder, services, mainWindow);
     if (file) {
         if (!window.loadFile(*file, number))
@@ -120,4 +145,18 @@ void openProformaFile(QWidget *mainWindow, const QString &path,
     const int number = offers::registerNumberOfFile(offers::RegisterKind::Proformas, table, path,
                                                     appState().dataFolder);
     runEditor(mainWindow, table, path, number, productPage);
+}
+
+void openProformaEditorOnFile(QWidget *parent, const QString &path, int number,
+                              const std::function<void(const QString &code)> &productPage)
+{
+    loadSettings();
+    StoreTable &table = *catalogueStore().TBPROF;
+    ProformaEditorWindow window(appState().dataFolder, editorServices(table, parent, productPage),
+                                parent);
+    if (!window.loadFile(path, number))
+        return;
+    window.editor().setModified(true);
+    window.setWindowTitle(u"PROFORMA ("_s + path + u")"_s);
+    window.exec();
 }

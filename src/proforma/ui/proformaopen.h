@@ -18,3 +18,7 @@ void openProformaEditor(QWidget *mainWindow,
 // it, on its register row when the file belongs to one.
 void openProformaFile(QWidget *mainWindow, const QString &path,
                       const std::function<void(const QString &code)> &productPage = {});
+// The editor on a proforma just made from a calculation: the file is loaded
+// and the proforma marked modified.
+void openProformaEditorOnFile(QWidget *parent, const QString &path, int number,
+                              const std::function<void(const QString &code)> &productPage = {});
