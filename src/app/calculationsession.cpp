@@ -1,5 +1,8 @@
 #include "app/calculationsession.h"
 
+#include "proforma/ui/calculationproforma.h"
+#include "proforma/ui/proformaopen.h"
+
 #include "foundation/appstate.h"
 #include "foundation/settings.h"
 #include "foundation/store/memorytable.h"
@@ -18,6 +21,17 @@ CalculationSession::Services CalculationSession::programServices()
 {
     Services s;
     s.chooseSaved = chooseCalculationFile;
+    s.window.proformaEnabled = proformaButtonEnabled;
+    s.window.makeProforma = [](QWidget *window, pool::CalculationState &state) {
+        CalculationProformaContext context;
+        context.calculations = catalogueStore().TBHESAP;
+        context.proformas = catalogueStore().TBPROF;
+        context.dataFolder = appState().dataFolder;
+        context.openEditor = [window](const QString &path, int number) {
+            openProformaEditorOnFile(window, path, number);
+        };
+        makeProformaFromCalculation(window, state, context);
+    };
     return s;
 }
 

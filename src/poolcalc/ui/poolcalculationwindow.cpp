@@ -330,6 +330,12 @@ void PoolCalculationWindow::buildWindow()
     // "Yükle": after the closing question the window closes with the
     // load-another result; whoever opened it lets the user choose the file.
     connect(btnYukle, &QPushButton::clicked, this, &PoolCalculationWindow::loadAnother);
+    connect(btnProforma, &QPushButton::clicked, this, [this] {
+        if (m_services.makeProforma) {
+            m_services.makeProforma(this, m_state);
+            refresh();
+        }
+    });
     connect(btnKaydet, &QPushButton::clicked, this, [this] {
         if (m_state.hooks.save && m_state.hooks.save())
             refresh();
@@ -992,8 +998,8 @@ void PoolCalculationWindow::refresh()
     refreshSummary();
     refreshStepList();
     lblDegisti->setText(s.captions.value(ControlName::lblDegisti));
-    // Proformas from a calculation are not part of the program yet.
-    btnProforma->setEnabled(false);
+    btnProforma->setEnabled(m_services.makeProforma && m_services.proformaEnabled
+                            && m_services.proformaEnabled(s));
     btnKaydet->setEnabled(bool(s.hooks.save));
     setWindowTitle(s.windowCaption());
     m_refreshing = false;

@@ -49,6 +49,11 @@ struct CalculationWindowServices {
     // Empty: the offer report of the program's catalogue, when the window
     // has a data folder.
     ReportBuilder buildReport;
+    // "Proforma": whether the button is enabled for the state, and the
+    // command that makes a proforma of the calculation shown. Without them
+    // the button stays disabled.
+    std::function<bool(const pool::CalculationState &)> proformaEnabled;
+    std::function<void(QWidget *window, pool::CalculationState &)> makeProforma;
 };
 
 // "Havuz Hesapları": the calculation window. A view of its CalculationState:
