@@ -139,7 +139,6 @@ private:
     void treeSelectionChanged();
     void selectNode(int index);
     void filterChanged(const QString &text);
-    void showProductPage(const QString &code);
     void loadViewer(const QStringList &lines);
     void hideSlideshow();
     void closeView();

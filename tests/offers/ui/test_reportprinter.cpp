@@ -451,7 +451,7 @@ private Q_SLOTS:
 
         // Find runs on the viewer of the active tab.
         tabs->setCurrentIndex(Card);
-        bar.findButton->click();
+        bar.btnBul->click();
         QCOMPARE(findWindow().viewer(), viewers.at(Card));
         findWindow().close();
 
@@ -483,9 +483,9 @@ private Q_SLOTS:
         // The hint under the report follows the link under the mouse.
         bar.watchLinks(viewers.at(Detail));
         Q_EMIT viewers.at(Detail)->linkHovered("N4");
-        QCOMPARE(bar.hintLabel->text(), QString("  Ürün bilgilerini düzelt"));
+        QCOMPARE(bar.lblIpucu->text(), QString("  Ürün bilgilerini düzelt"));
         Q_EMIT viewers.at(Detail)->linkHovered(QString());
-        QCOMPARE(bar.hintLabel->text(), QString());
+        QCOMPARE(bar.lblIpucu->text(), QString());
     }
 
     void previewShowsThePrintedPages()
@@ -594,7 +594,7 @@ private Q_SLOTS:
         QCOMPARE(w.offerTexts->memo(7)->toPlainText(), QString("2 yıl"));
 
         w.pcRapor->setCurrentIndex(Texts);
-        w.reportBar->findButton->click();
+        w.reportBar->btnBul->click();
         QCOMPARE(findWindow().viewer(), w.reportViewers.at(Texts));
         findWindow().close();
 
