@@ -27,7 +27,7 @@ inline QByteArray writtenOfferFile()
     in.mainPool.depth = 1.5;
     in.mainPool.computeDerived();
     c.startNew(in);
-    c.texts.insert(u"Edit1"_s, u"Çağla Şimşek"_s);
+    c.customer.name = u"Çağla Şimşek"_s;
     c.texts.insert(u"Memo3"_s, u"Ön açıklama\r\nikinci satır"_s);
     c.setBox(u"ceTLKUR"_s, 38.2575);
     EquipmentSlot pump = c.equipment.at(0);

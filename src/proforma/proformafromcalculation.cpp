@@ -195,9 +195,9 @@ ProformaDocument proformaFromCalculation(const pool::CalculationState &state,
     const auto text = [&](const char *name) { return state.texts.value(QString::fromLatin1(name)); };
     d.date = pool::fromDayNumber(state.params.offerDate).date();
     d.trackingCode = text("edTakip").left(ProformaDocument::kTrackingCodeLength);
-    d.customer = text("Edit1");
-    d.phone = text("Edit2");
-    d.fax = text("Edit3");
+    d.customer = state.customer.name;
+    d.phone = state.customer.phone;
+    d.fax = state.customer.fax;
     d.address = offers::offerText(state, 1);
     d.dollarRate = state.box(u"ceUDoran"_s);
     d.discount = state.box(u"ceind"_s);

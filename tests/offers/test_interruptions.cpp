@@ -63,7 +63,7 @@ bool saveOffer(const QString &root, const QString &marker)
     in.mainPool.computeDerived();
     c.startNew(in);
     c.registerNumber = store.TBHESAP->isEmpty() ? 0 : 1;
-    c.texts.insert(u"Edit1"_s, marker);
+    c.customer.name = marker;
     // Enough lines that the file takes many writes.
     QList<QVariantMap> lines;
     for (int i = 0; i < 300; ++i)
@@ -88,7 +88,7 @@ std::optional<QString> readOffer(const QString &path)
     c.create(QString());
     if (!offers::readOfferData(f.readAll(), c, {&tables.TBMEKANIK, &tables.TBELK}).complete)
         return std::nullopt;
-    return c.texts.value(u"Edit1"_s);
+    return c.customer.name;
 }
 
 QString settingsPath(const QString &root)

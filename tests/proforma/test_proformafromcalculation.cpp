@@ -25,8 +25,8 @@ CalculationState newState()
     c.selection.setLines({u"RAPOR_DEZSIS=03"_s});
     c.params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
     c.texts.insert(u"edTakip"_s, u"T-1"_s);
-    c.texts.insert(u"Edit1"_s, u"ACAR YAPI"_s);
-    c.texts.insert(u"Edit3"_s, u"0212 1"_s);
+    c.customer.name = u"ACAR YAPI"_s;
+    c.customer.fax = u"0212 1"_s;
     c.controlVisible.insert(u"pipeRow4"_s, false);
     for (int run = 1; run <= 8; ++run)
         c.setBox(pool::pipeRows().at(run - 1).lines, 0);
