@@ -7,7 +7,7 @@
 #include "foundation/store/schema.h"
 #include "foundation/store/store.h"
 #include "offers/offerfile.h"
-#include "platform/dialogs.h"
+#include "platform/noinputdialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,30 +22,13 @@ namespace
 {
 
 // Messages of the save are not shown while measuring.
-class QuietDialogs final : public Dialogs
+class QuietDialogs final : public NoInputDialogs
 {
 public:
     void showInfo(const QString &) override {}
     void showError(const QString &text) override { QTextStream(stderr) << text << "\n"; }
     bool askYesNo(const QString &) override { return false; }
     Answer askYesNoCancel(const QString &) override { return Answer::Cancel; }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &,
-                                    const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
 };
 
 double median(const std::function<void()> &run, int repeats)

@@ -9,7 +9,7 @@
 #include "online/packageheader.h"
 #include "online/updateapplier.h"
 #include "online/updatehost.h"
-#include "platform/dialogs.h"
+#include "platform/noinputdialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,30 +40,13 @@ public:
 };
 
 // Messages go to standard error; the question is answered "Yes".
-class CliUpdateDialogs final : public Dialogs
+class CliUpdateDialogs final : public NoInputDialogs
 {
 public:
     void showInfo(const QString &text) override { cliError(plain(text)); }
     void showError(const QString &text) override { cliError(plain(text)); }
     bool askYesNo(const QString &) override { return true; }
     Answer askYesNoCancel(const QString &) override { return Answer::Yes; }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &,
-                                    const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
 
 private:
     static QString plain(QString text) { return text.replace(u"\r\n"_s, u"\n"_s); }

@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/noinputdialogs.h"
 
 #include <QTextStream>
 
@@ -6,7 +7,8 @@ namespace {
 
 // Used by headless programs: messages go to standard error, questions get the
 // safe answer (No / Cancel), choices are cancelled.
-class ConsoleDialogs final : public Dialogs {
+class ConsoleDialogs final : public NoInputDialogs
+{
 public:
     void showInfo(const QString &text) override { print(text); }
     void showError(const QString &text) override { print(text); }
@@ -19,23 +21,6 @@ public:
     {
         print(text);
         return Answer::Cancel;
-    }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &,
-                                    const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
     }
 
 private:
