@@ -34,15 +34,15 @@ CatalogueTablesScope::~CatalogueTablesScope()
         m_store.release(*def);
 }
 
-std::optional<CatalogueLine> catalogueLine(CatalogueStore &store, const QString &code)
+namespace
 {
-    const CatalogueTablesScope tables(store);
-    store::Statement st(store.db(),
-                        u"SELECT KOD, TANIM, BIRIM, FIYAT, FIYATENG, KDV, AGIRLIK, HACIM, "
-                        "MINMIKTAR, PARAM1 FROM urunler.URUNLER WHERE KOD = ? LIMIT 1"_s);
-    st.bind(1, code);
-    if (!st.next())
-        return std::nullopt;
+
+const QString kCatalogueLineColumns = u"SELECT KOD, TANIM, BIRIM, FIYAT, FIYATENG, KDV, AGIRLIK, "
+                                      "HACIM, MINMIKTAR, PARAM1 FROM urunler.URUNLER "_s;
+
+// The row of a statement over kCatalogueLineColumns.
+CatalogueLine catalogueLineOfRow(store::Statement &st)
+{
     CatalogueLine l;
     l.code = st.text(0);
     l.name = st.text(1);
@@ -55,6 +55,29 @@ std::optional<CatalogueLine> catalogueLine(CatalogueStore &store, const QString 
     l.minimumQuantity = int(st.integer(8));
     l.parameter = st.real(9);
     return l;
+}
+
+} // namespace
+
+std::optional<CatalogueLine> catalogueLine(CatalogueStore &store, const QString &code)
+{
+    const CatalogueTablesScope tables(store);
+    store::Statement st(store.db(), kCatalogueLineColumns + u"WHERE KOD = ? LIMIT 1"_s);
+    st.bind(1, code);
+    if (!st.next())
+        return std::nullopt;
+    return catalogueLineOfRow(st);
+}
+
+QList<CatalogueLine> catalogueLines(CatalogueStore &store, bool byCode)
+{
+    const CatalogueTablesScope tables(store);
+    store::Statement st(store.db(),
+                        kCatalogueLineColumns + (byCode ? u"ORDER BY KOD"_s : u"ORDER BY TANIM"_s));
+    QList<CatalogueLine> lines;
+    while (st.next())
+        lines.append(catalogueLineOfRow(st));
+    return lines;
 }
 
 QString productGroupCode(CatalogueStore &store, const QString &code, const QString &economyPrefix)

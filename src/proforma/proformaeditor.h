@@ -56,6 +56,8 @@ private:
 
 // Reads one product of the catalogue store; none when the code is not there.
 std::optional<CatalogueLine> catalogueLine(CatalogueStore &store, const QString &code);
+// Every product of the catalogue, by code or by name (the editor's product list).
+QList<CatalogueLine> catalogueLines(CatalogueStore &store, bool byCode);
 // The group code of a product-list entry: the first linked group (URUNGRP in
 // table order) whose KOD does not begin with `economyPrefix`; else the group
 // of the first link; empty without links.

@@ -558,28 +558,7 @@ void ProformaEditorWindow::buildGroupTree()
 
 void ProformaEditorWindow::loadProducts()
 {
-    CatalogueStore &store = catalogueStore();
-    const proforma::CatalogueTablesScope tables(store);
-    const bool byCode = rbKod->isChecked();
-    store::Statement st(store.db(),
-                        u"SELECT KOD, TANIM, BIRIM, FIYAT, FIYATENG, KDV, AGIRLIK, HACIM, "
-                        "MINMIKTAR, PARAM1 FROM urunler.URUNLER ORDER BY "_s +
-                            (byCode ? u"KOD"_s : u"TANIM"_s));
-    m_products.clear();
-    while (st.next()) {
-        proforma::CatalogueLine l;
-        l.code = st.text(0);
-        l.name = st.text(1);
-        l.unit = st.text(2);
-        l.price = st.real(3);
-        l.exportPrice = st.real(4);
-        l.vatRate = st.real(5);
-        l.weight = st.real(6);
-        l.volume = st.real(7);
-        l.minimumQuantity = int(st.integer(8));
-        l.parameter = st.real(9);
-        m_products.append(l);
-    }
+    m_products = proforma::catalogueLines(catalogueStore(), rbKod->isChecked());
     const bool exportPrices = m_editor.document().exportPrices;
     grdUrun->setRowCount(int(m_products.size()));
     for (int r = 0; r < m_products.size(); ++r) {
