@@ -12,6 +12,7 @@
 #include "offers/exchangefile.h"
 #include "offers/offerfile.h"
 #include "poolcalc/calculationstate.h"
+#include "proforma/order.h"
 #include "proforma/proformafile.h"
 #include "support/fakedialogs.h"
 
@@ -168,6 +169,37 @@ std::optional<QString> readExchangeFile(const QString &path)
     return read.lines.first().value(u"TANIM"_s).toString();
 }
 
+QString companyPath(const QString &root)
+{
+    return root + u"/ayar/firma.ini"_s;
+}
+
+// Every field carries the marker, so a file cut anywhere is seen.
+proforma::CompanyDetails markedCompany(const QString &marker)
+{
+    proforma::CompanyDetails d;
+    for (QString *field : {&d.company, &d.billingAddress, &d.taxOffice, &d.taxNumber, &d.phone,
+                           &d.fax, &d.email, &d.shippingAddress, &d.person, &d.title})
+        *field = marker;
+    d.billingAddress = marker + u"\r\n"_s + QString(200, u'a');
+    return d;
+}
+
+bool saveCompanyFile(const QString &root, const QString &marker)
+{
+    return markedCompany(marker).write(companyPath(root));
+}
+
+std::optional<QString> readCompanyFile(const QString &path)
+{
+    const proforma::CompanyDetails d = proforma::CompanyDetails::read(path);
+    for (const QString &marker : {kOld, kNew}) {
+        if (d == markedCompany(marker))
+            return marker;
+    }
+    return std::nullopt;
+}
+
 struct SavedDocument {
     const char *kind;
     QString (*path)(const QString &root);
@@ -180,6 +212,7 @@ const SavedDocument kDocuments[] = {
     {"settings", settingsPath, saveSettingsRecord, readSettingsRecord},
     {"proforma", proformaPath, saveProforma, readProforma},
     {"exchange", exchangePath, saveExchangeFile, readExchangeFile},
+    {"company", companyPath, saveCompanyFile, readCompanyFile},
 };
 
 const SavedDocument *documentOf(const QString &kind)
