@@ -41,25 +41,25 @@ RegisterHeaderDialog::RegisterHeaderDialog(StoreTable *table, const QString &obj
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    lblNum = new QLabel(this);
-    lblNum->setObjectName(u("lblNum"));
-    lblNum->setAutoFillBackground(true);
-    QPalette np = lblNum->palette();
+    numberLabel = new QLabel(this);
+    numberLabel->setObjectName(u("lblNum"));
+    numberLabel->setAutoFillBackground(true);
+    QPalette np = numberLabel->palette();
     np.setColor(QPalette::Window, Qt::black);
     np.setColor(QPalette::WindowText, Qt::white);
-    lblNum->setPalette(np);
-    lblNum->setContentsMargins(6, 2, 6, 2);
-    lblNum->setMinimumWidth(80);
-    lblTarih = new QLabel(this);
-    lblTarih->setObjectName(u("lblTarih"));
-    lblDegisim = new QLabel(this);
-    lblDegisim->setObjectName(u("lblDegisim"));
+    numberLabel->setPalette(np);
+    numberLabel->setContentsMargins(6, 2, 6, 2);
+    numberLabel->setMinimumWidth(80);
+    dateLabel = new QLabel(this);
+    dateLabel->setObjectName(u("lblTarih"));
+    changedLabel = new QLabel(this);
+    changedLabel->setObjectName(u("lblDegisim"));
 
     if (m_table) {
         const QVariant num = m_table->value(u("NUM"));
-        lblNum->setText(num.isNull() ? QString() : num.toString());
-        lblTarih->setText(dateText(m_table->value(u("TARIH"))));
-        lblDegisim->setText(dateText(m_table->value(u("DTARIH"))));
+        numberLabel->setText(num.isNull() ? QString() : num.toString());
+        dateLabel->setText(dateText(m_table->value(u("TARIH"))));
+        changedLabel->setText(dateText(m_table->value(u("DTARIH"))));
     }
 }
 
@@ -87,42 +87,42 @@ QLineEdit *RegisterHeaderDialog::addField(const char *name, const char *fieldNam
 
 QPlainTextEdit *RegisterHeaderDialog::addNotes(Writes writes)
 {
-    mmAciklama = new QPlainTextEdit(this);
-    mmAciklama->setObjectName(u("mmAciklama"));
-    mmAciklama->setPlainText(m_table ? m_table->text(u("ACIKLAMA")) : QString());
-    mmAciklama->setMinimumHeight(90);
-    connect(mmAciklama, &QPlainTextEdit::textChanged, this, [this, writes] {
+    notesEdit = new QPlainTextEdit(this);
+    notesEdit->setObjectName(u("mmAciklama"));
+    notesEdit->setPlainText(m_table ? m_table->text(u("ACIKLAMA")) : QString());
+    notesEdit->setMinimumHeight(90);
+    connect(notesEdit, &QPlainTextEdit::textChanged, this, [this, writes] {
         // Pasted text loses its angle brackets too.
-        QString t = mmAciklama->toPlainText();
+        QString t = notesEdit->toPlainText();
         if (t.contains(QLatin1Char('<')) || t.contains(QLatin1Char('>'))) {
             t.remove(QLatin1Char('<'));
             t.remove(QLatin1Char('>'));
-            const QSignalBlocker block(mmAciklama);
-            mmAciklama->setPlainText(t);
-            mmAciklama->moveCursor(QTextCursor::End);
+            const QSignalBlocker block(notesEdit);
+            notesEdit->setPlainText(t);
+            notesEdit->moveCursor(QTextCursor::End);
         }
         if (writes == Writes::AsTyped && m_table && m_table->isEditing() &&
             t != m_table->text(u("ACIKLAMA")))
             m_table->setUserText(u("ACIKLAMA"), t);
     });
-    return mmAciklama;
+    return notesEdit;
 }
 
 void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *>> &rows,
                                         QPushButton *leading)
 {
-    btnTamam = new QPushButton(u("&Tamam"), this);
-    btnTamam->setObjectName(u("btnTamam"));
-    btnTamam->setToolTip(u("Kaydet (F6)"));
-    btnVazgec = new QPushButton(u("&Vazgeç"), this);
-    btnVazgec->setObjectName(u("btnVazgec"));
-    btnVazgec->setToolTip(u("Vazgeç (F7)"));
-    for (QPushButton *b : {leading, btnTamam, btnVazgec}) {
+    okButton = new QPushButton(u("&Tamam"), this);
+    okButton->setObjectName(u("btnTamam"));
+    okButton->setToolTip(u("Kaydet (F6)"));
+    cancelButton = new QPushButton(u("&Vazgeç"), this);
+    cancelButton->setObjectName(u("btnVazgec"));
+    cancelButton->setToolTip(u("Vazgeç (F7)"));
+    for (QPushButton *b : {leading, okButton, cancelButton}) {
         if (b)
             b->setAutoDefault(false);
     }
-    connect(btnTamam, &QPushButton::clicked, this, &RegisterHeaderDialog::btnTamamClick);
-    connect(btnVazgec, &QPushButton::clicked, this, &RegisterHeaderDialog::btnVazgecClick);
+    connect(okButton, &QPushButton::clicked, this, &RegisterHeaderDialog::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &RegisterHeaderDialog::cancelClicked);
 
     if (m_table) {
         connect(m_table, &StoreTable::flushEditorsRequested, this,
@@ -132,10 +132,10 @@ void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *
 
     auto *head = new QHBoxLayout;
     head->addWidget(new QLabel(u("No :"), this));
-    head->addWidget(lblNum);
+    head->addWidget(numberLabel);
     head->addStretch(1);
     head->addWidget(new QLabel(u("Tarih :"), this));
-    head->addWidget(lblTarih);
+    head->addWidget(dateLabel);
 
     auto *form = new QFormLayout;
     for (const auto &[label, widget] : rows)
@@ -145,8 +145,8 @@ void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *
     if (leading)
         buttons->addWidget(leading);
     buttons->addStretch(1);
-    buttons->addWidget(btnTamam);
-    buttons->addWidget(btnVazgec);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
 
     auto *column = new QVBoxLayout(this);
     column->addLayout(head);
@@ -167,15 +167,15 @@ void RegisterHeaderDialog::flushEditors()
         if (e->text() != m_table->text(f))
             m_table->setUserText(f, e->text());
     }
-    if (mmAciklama && mmAciklama->toPlainText() != m_table->text(u("ACIKLAMA")))
-        m_table->setUserText(u("ACIKLAMA"), mmAciklama->toPlainText());
+    if (notesEdit && notesEdit->toPlainText() != m_table->text(u("ACIKLAMA")))
+        m_table->setUserText(u("ACIKLAMA"), notesEdit->toPlainText());
 }
 
 void RegisterHeaderDialog::updateButtons()
 {
     const bool editing = m_table && m_table->isEditing();
-    btnTamam->setEnabled(editing);
-    btnVazgec->setEnabled(editing);
+    okButton->setEnabled(editing);
+    cancelButton->setEnabled(editing);
 }
 
 bool RegisterHeaderDialog::save()
@@ -193,15 +193,15 @@ void RegisterHeaderDialog::finish(int result)
     QDialog::done(result);
 }
 
-void RegisterHeaderDialog::btnTamamClick()
+void RegisterHeaderDialog::okClicked()
 {
-    if (btnTamam->isEnabled() && save())
+    if (okButton->isEnabled() && save())
         finish(QDialog::Accepted);
 }
 
-void RegisterHeaderDialog::btnVazgecClick()
+void RegisterHeaderDialog::cancelClicked()
 {
-    if (!btnVazgec->isEnabled())
+    if (!cancelButton->isEnabled())
         return;
     if (m_table && m_table->isEditing())
         m_table->cancel();
@@ -247,11 +247,11 @@ void RegisterHeaderDialog::closeEvent(QCloseEvent *event)
 void RegisterHeaderDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F6) {
-        btnTamamClick();
+        okClicked();
         return;
     }
     if (event->key() == Qt::Key_F7) {
-        btnVazgecClick();
+        cancelClicked();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -264,7 +264,7 @@ bool RegisterHeaderDialog::eventFilter(QObject *watched, QEvent *event)
         if (isAngle(key->text()))
             return true;
         // Enter moves on to the next field; in the notes box it starts a new line.
-        if (watched != mmAciklama &&
+        if (watched != notesEdit &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             focusNextChild();
             return true;

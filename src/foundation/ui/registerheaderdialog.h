@@ -19,12 +19,12 @@ class RegisterHeaderDialog : public QDialog
 {
     Q_OBJECT
 public:
-    QLabel *lblNum, *lblTarih, *lblDegisim;
-    QPlainTextEdit *mmAciklama = nullptr;
-    QPushButton *btnTamam = nullptr, *btnVazgec = nullptr;
+    QLabel *numberLabel, *dateLabel, *changedLabel;
+    QPlainTextEdit *notesEdit = nullptr;
+    QPushButton *okButton = nullptr, *cancelButton = nullptr;
 
-    void btnTamamClick();
-    void btnVazgecClick();
+    void okClicked();
+    void cancelClicked();
 
 protected:
     // When a field's text reaches the row: when the row is saved (or the

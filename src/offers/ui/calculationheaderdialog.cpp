@@ -10,17 +10,17 @@ CalculationHeaderDialog::CalculationHeaderDialog(StoreTable *table, const QStrin
     : RegisterHeaderDialog(table, u("TFHESAPEDIT"), caption, parent)
 {
     // Text typed here reaches the row at once.
-    edTakip = addField("edTakip", "TAKIPKODU", 25, Writes::AsTyped);
-    edMusteri = addField("edMusteri", "ADSOYAD", 50, Writes::AsTyped);
-    edBoyut = addField("edBoyut", "BOYUTLAR", 20, Writes::AsTyped);
-    edTanim = addField("edTanim", "TANIM", 50, Writes::AsTyped);
+    trackingCodeEdit = addField("edTakip", "TAKIPKODU", 25, Writes::AsTyped);
+    customerEdit = addField("edMusteri", "ADSOYAD", 50, Writes::AsTyped);
+    sizeEdit = addField("edBoyut", "BOYUTLAR", 20, Writes::AsTyped);
+    descriptionEdit = addField("edTanim", "TANIM", 50, Writes::AsTyped);
     addNotes(Writes::AsTyped);
 
-    finishLayout({{u("Takip Kodu :"), edTakip},
-                  {u("Müşteri :"), edMusteri},
-                  {u("Havuz Boyutu :"), edBoyut},
-                  {u("Tanım :"), edTanim},
-                  {u("Açıklama :"), mmAciklama},
-                  {u("Değişim :"), lblDegisim}},
+    finishLayout({{u("Takip Kodu :"), trackingCodeEdit},
+                  {u("Müşteri :"), customerEdit},
+                  {u("Havuz Boyutu :"), sizeEdit},
+                  {u("Tanım :"), descriptionEdit},
+                  {u("Açıklama :"), notesEdit},
+                  {u("Değişim :"), changedLabel}},
                  nullptr);
 }

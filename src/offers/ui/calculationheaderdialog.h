@@ -15,5 +15,5 @@ class CalculationHeaderDialog : public RegisterHeaderDialog
 public:
     CalculationHeaderDialog(StoreTable *table, const QString &caption, QWidget *parent = nullptr);
 
-    QLineEdit *edTakip, *edMusteri, *edBoyut, *edTanim;
+    QLineEdit *trackingCodeEdit, *customerEdit, *sizeEdit, *descriptionEdit;
 };

@@ -15,28 +15,28 @@ ProformaHeaderDialog::ProformaHeaderDialog(StoreTable *table, const QString &cap
     setProperty("helpContext", 80);
 
     // Text typed here reaches the row when it is saved.
-    edTakip = addField("edTakip", "TAKIPKODU", 25, Writes::OnSave);
-    edMusteri = addField("edMusteri", "ADSOYAD", 50, Writes::OnSave);
-    edTanim = addField("edTanim", "TANIM", 50, Writes::OnSave);
+    trackingCodeEdit = addField("edTakip", "TAKIPKODU", 25, Writes::OnSave);
+    customerEdit = addField("edMusteri", "ADSOYAD", 50, Writes::OnSave);
+    descriptionEdit = addField("edTanim", "TANIM", 50, Writes::OnSave);
     addNotes(Writes::OnSave);
-    mmAciklama->setMaximumHeight(140);
-    mmAciklama->installEventFilter(this);
+    notesEdit->setMaximumHeight(140);
+    notesEdit->installEventFilter(this);
 
-    btnYukle = new QPushButton(u("&Yükle"), this);
-    btnYukle->setObjectName(u("btnYukle"));
-    btnYukle->setToolTip(u("Kayıtlı bir proformayı aç"));
-    btnYukle->setVisible(withLoad);
-    connect(btnYukle, &QPushButton::clicked, this, &ProformaHeaderDialog::btnYukleClick);
+    loadButton = new QPushButton(u("&Yükle"), this);
+    loadButton->setObjectName(u("btnYukle"));
+    loadButton->setToolTip(u("Kayıtlı bir proformayı aç"));
+    loadButton->setVisible(withLoad);
+    connect(loadButton, &QPushButton::clicked, this, &ProformaHeaderDialog::loadClicked);
 
-    finishLayout({{u("Takip Kodu :"), edTakip},
-                  {u("Müşteri :"), edMusteri},
-                  {u("Tanım :"), edTanim},
-                  {u("Açıklama :"), mmAciklama},
-                  {u("Değişim :"), lblDegisim}},
-                 btnYukle);
+    finishLayout({{u("Takip Kodu :"), trackingCodeEdit},
+                  {u("Müşteri :"), customerEdit},
+                  {u("Tanım :"), descriptionEdit},
+                  {u("Açıklama :"), notesEdit},
+                  {u("Değişim :"), changedLabel}},
+                 loadButton);
 }
 
-void ProformaHeaderDialog::btnYukleClick()
+void ProformaHeaderDialog::loadClicked()
 {
     if (table() && table()->isEditing())
         table()->cancel();

@@ -23,8 +23,8 @@ public:
     ProformaHeaderDialog(StoreTable *table, const QString &caption, bool withLoad = true,
                          QWidget *parent = nullptr);
 
-    QLineEdit *edTakip, *edMusteri, *edTanim;
-    QPushButton *btnYukle;
+    QLineEdit *trackingCodeEdit, *customerEdit, *descriptionEdit;
+    QPushButton *loadButton;
 
-    void btnYukleClick();
+    void loadClicked();
 };

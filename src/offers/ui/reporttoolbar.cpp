@@ -29,50 +29,50 @@ ReportToolbar::ReportToolbar(ReportPrinter *printer, pool::CalculationState &sta
         row->addWidget(b);
         return b;
     };
-    btnYenile = button("btnYenile", "Yenile", "Raporu yeniden oluştur");
-    btnYazdir = button("btnYazdir", "Yazdır", "Raporu Yazdır");
-    btnOnizleme = button("btnOnizleme", "Önizleme", "Önizleme");
-    btnBul = button("btnBul", "Bul", "Seçili rapor içinde Ara");
-    btnExport = button("btnExport", "Export", "Export");
-    cbResim = new QCheckBox(u("Resim"), this);
-    cbResim->setObjectName(u("cbResim"));
-    row->addWidget(cbResim);
+    refreshButton = button("btnYenile", "Yenile", "Raporu yeniden oluştur");
+    printButton = button("btnYazdir", "Yazdır", "Raporu Yazdır");
+    previewButton = button("btnOnizleme", "Önizleme", "Önizleme");
+    findButton = button("btnBul", "Bul", "Seçili rapor içinde Ara");
+    exportButton = button("btnExport", "Export", "Export");
+    picturesBox = new QCheckBox(u("Resim"), this);
+    picturesBox->setObjectName(u("cbResim"));
+    row->addWidget(picturesBox);
     row->addStretch(1);
 
-    lblIpucu = new QLabel(parent);
-    lblIpucu->setObjectName(u("lblIpucu"));
+    hintLabel = new QLabel(parent);
+    hintLabel->setObjectName(u("lblIpucu"));
 
     if (m_printer)
-        m_printer->pictures = [this] { return cbResim->isChecked(); };
-    connect(btnYenile, &QToolButton::clicked, this, [this] { m_state.rebuildReport(); });
-    connect(btnYazdir, &QToolButton::clicked, this, [this] {
+        m_printer->pictures = [this] { return picturesBox->isChecked(); };
+    connect(refreshButton, &QToolButton::clicked, this, [this] { m_state.rebuildReport(); });
+    connect(printButton, &QToolButton::clicked, this, [this] {
         if (m_printer)
             m_printer->print();
     });
-    connect(btnOnizleme, &QToolButton::clicked, this, [this] {
+    connect(previewButton, &QToolButton::clicked, this, [this] {
         if (m_printer)
             m_printer->preview();
     });
-    connect(btnBul, &QToolButton::clicked, this, [this] {
+    connect(findButton, &QToolButton::clicked, this, [this] {
         if (m_printer)
             m_printer->find();
     });
-    connect(btnExport, &QToolButton::clicked, this, [this] {
+    connect(exportButton, &QToolButton::clicked, this, [this] {
         if (m_printer)
             m_printer->exportFiles();
     });
-    connect(cbResim, &QCheckBox::clicked, this, &ReportToolbar::cbResimClick);
+    connect(picturesBox, &QCheckBox::clicked, this, &ReportToolbar::picturesClicked);
 }
 
 void ReportToolbar::watchLinks(HtmlViewer *viewer)
 {
     if (!viewer)
         return;
-    connect(viewer, &HtmlViewer::linkHovered, lblIpucu,
-            [this](const QString &href) { lblIpucu->setText(reportLinkHint(href)); });
+    connect(viewer, &HtmlViewer::linkHovered, hintLabel,
+            [this](const QString &href) { hintLabel->setText(reportLinkHint(href)); });
 }
 
-void ReportToolbar::cbResimClick()
+void ReportToolbar::picturesClicked()
 {
     if (m_printer && m_printer->tabs())
         m_printer->tabs()->setCurrentIndex(int(Detail));

@@ -25,19 +25,19 @@ class ReportToolbar : public QWidget
 public:
     ReportToolbar(ReportPrinter *printer, pool::CalculationState &state, QWidget *parent = nullptr);
 
-    QToolButton *btnYenile;
-    QToolButton *btnYazdir;
-    QToolButton *btnOnizleme;
-    QToolButton *btnBul;
-    QToolButton *btnExport;
-    QCheckBox *cbResim;
+    QToolButton *refreshButton;
+    QToolButton *printButton;
+    QToolButton *previewButton;
+    QToolButton *findButton;
+    QToolButton *exportButton;
+    QCheckBox *picturesBox;
     // The hint line; the caller places it under the report.
-    QLabel *lblIpucu;
+    QLabel *hintLabel;
 
     // Shows the hint of the detail viewer's links.
     void watchLinks(HtmlViewer *viewer);
     // Brings the detail tab to the front and rebuilds, with or without pictures.
-    void cbResimClick();
+    void picturesClicked();
 
 private:
     ReportPrinter *m_printer;

@@ -155,7 +155,7 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
             offers::ReportEnvironment env = offers::programReportEnvironment();
             env.catalogue = m_catalogue.get();
             const offers::ReportDocuments docs = offers::buildReport(
-                m_state, env, false, reportBar && reportBar->cbResim->isChecked());
+                m_state, env, false, reportBar && reportBar->picturesBox->isChecked());
             showReport({docs.summary, docs.detail, docs.texts, docs.card, docs.pipes});
         }
     };
@@ -296,7 +296,7 @@ void PoolCalculationWindow::buildWindow()
     reportBar->watchLinks(reportViewers.at(offers::Detail));
     reportCol->addWidget(reportBar);
     reportCol->addWidget(pcRapor, 1);
-    reportCol->addWidget(reportBar->lblIpucu);
+    reportCol->addWidget(reportBar->hintLabel);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);

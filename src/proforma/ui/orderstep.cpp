@@ -50,15 +50,15 @@ void runOrderStep(ProformaEditorWindow &window, const OrderStepContext &context)
     }
     if (!dialogs().askYesNo(proforma::orderSavedQuestion(orderFile)) || !context.mail)
         return;
-    window.lblIpucu->setText(proforma::preparingMailHint());
+    window.hintLabel->setText(proforma::preparingMailHint());
     window.setEnabled(false);
     const proforma::OrderMailOutcome out =
         proforma::sendOrderMail(*context.mail, form.company, context.orderAddress, orderFile);
-    window.lblIpucu->setText(out.hint);
+    window.hintLabel->setText(out.hint);
     if (out.handedOver)
         dialogs().showInfo(proforma::orderHandedOverMessage());
     else if (out.result.status == platform::MailStatus::Error)
         dialogs().showError(out.hint);
-    window.lblIpucu->clear();
+    window.hintLabel->clear();
     window.setEnabled(true);
 }

@@ -79,17 +79,17 @@ ProformaEditorWindow::ProformaEditorWindow(const QString &dataFolder, Services s
     split->addWidget(buildSteps());
     auto *right = new QWidget(split);
     auto *rv = new QVBoxLayout(right);
-    lblDegisti = new QLabel(right);
-    lblDegisti->setObjectName(u"lblDegisti"_s);
-    lblDegisti->setStyleSheet(u"color: red; font-weight: bold"_s);
-    lblDegisti->setAlignment(Qt::AlignRight);
+    changedLabel = new QLabel(right);
+    changedLabel->setObjectName(u"lblDegisti"_s);
+    changedLabel->setStyleSheet(u"color: red; font-weight: bold"_s);
+    changedLabel->setAlignment(Qt::AlignRight);
     m_report = new HtmlViewer(right);
     m_report->setObjectName(u"HTMLViewer"_s);
-    lblIpucu = new QLabel(right);
-    lblIpucu->setObjectName(u"lblIpucu"_s);
-    rv->addWidget(lblDegisti);
+    hintLabel = new QLabel(right);
+    hintLabel->setObjectName(u"lblIpucu"_s);
+    rv->addWidget(changedLabel);
     rv->addWidget(m_report, 1);
-    rv->addWidget(lblIpucu);
+    rv->addWidget(hintLabel);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
 
@@ -102,58 +102,58 @@ ProformaEditorWindow::ProformaEditorWindow(const QString &dataFolder, Services s
         buttons->addWidget(b);
         return b;
     };
-    btnYeni = button("btnYeni", u"Yeni"_s, {});
-    btnYukle = button("btnYukle", u"Yükle"_s, {});
-    btnKaydet = button("btnKaydet", u"Kaydet"_s, {});
-    btnExport = button("btnExport", u"Export"_s, {});
-    btnSiparis = button("btnSiparis", u"SİPARİŞ"_s, {});
-    btnRapor = button("btnRapor", u"Yenile"_s, u"Raporu yeniden oluştur"_s);
-    btnprint = button("btnprint", u"Yazdır"_s, u"Raporu Yazdır"_s);
-    btnPreview = button("btnPreview", u"Önizleme"_s, u"Önizleme"_s);
-    btnBul = button("btnBul", u"Bul"_s, u"Seçili rapor içinde Ara"_s);
-    btnBirim = button("btnBirim", u"Birim"_s, u"Birim Dönüşüm tablosunu göster"_s);
-    btnfiyataa = button("btnfiyataa", u"Fiyat +/-"_s, u"Fiyatları Arttır/Azalt"_s);
-    btnBoruFiyat = button("btnBoruFiyat", u"Boru"_s, u"Boru Fiyatları"_s);
-    btnUrun = button("btnUrun", u"Ürün"_s, u"Seçili ürünün açıklamasını göster"_s);
+    newButton = button("btnYeni", u"Yeni"_s, {});
+    loadButton = button("btnYukle", u"Yükle"_s, {});
+    saveButton = button("btnKaydet", u"Kaydet"_s, {});
+    exportButton = button("btnExport", u"Export"_s, {});
+    orderButton = button("btnSiparis", u"SİPARİŞ"_s, {});
+    refreshButton = button("btnRapor", u"Yenile"_s, u"Raporu yeniden oluştur"_s);
+    printButton = button("btnprint", u"Yazdır"_s, u"Raporu Yazdır"_s);
+    previewButton = button("btnPreview", u"Önizleme"_s, u"Önizleme"_s);
+    findButton = button("btnBul", u"Bul"_s, u"Seçili rapor içinde Ara"_s);
+    unitsButton = button("btnBirim", u"Birim"_s, u"Birim Dönüşüm tablosunu göster"_s);
+    priceChangeButton = button("btnfiyataa", u"Fiyat +/-"_s, u"Fiyatları Arttır/Azalt"_s);
+    pipePricesButton = button("btnBoruFiyat", u"Boru"_s, u"Boru Fiyatları"_s);
+    productButton = button("btnUrun", u"Ürün"_s, u"Seçili ürünün açıklamasını göster"_s);
     buttons->addStretch(1);
-    btnTamam = button("btnTamam", u"Kapat"_s, {});
+    closeButton = button("btnTamam", u"Kapat"_s, {});
 
     auto *main = new QVBoxLayout(this);
     main->addWidget(split, 1);
     main->addLayout(buttons);
 
-    btnSiparis->setEnabled(bool(m_services.order));
-    btnfiyataa->setEnabled(bool(m_services.priceChange));
-    btnBoruFiyat->setEnabled(bool(m_services.pipePrices));
+    orderButton->setEnabled(bool(m_services.order));
+    priceChangeButton->setEnabled(bool(m_services.priceChange));
+    pipePricesButton->setEnabled(bool(m_services.pipePrices));
 
     connect(&m_editor, &proforma::ProformaEditor::reportChanged, this,
             &ProformaEditorWindow::showReport);
     connect(&m_editor, &proforma::ProformaEditor::modifiedChanged, this,
-            [this](bool m) { lblDegisti->setText(m ? u"Değişti  "_s : QString()); });
+            [this](bool m) { changedLabel->setText(m ? u"Değişti  "_s : QString()); });
     connect(&m_editor, &proforma::ProformaEditor::captionChanged, this,
             &QWidget::setWindowTitle);
     connect(m_report, &HtmlViewer::linkClicked, this, &ProformaEditorWindow::reportLinkClicked);
     connect(m_report, &HtmlViewer::linkHovered, this, [this](const QString &href) {
-        lblIpucu->setText(proforma::parseReportLink(href).hint(m_editor.wordsTurkish()));
+        hintLabel->setText(proforma::parseReportLink(href).hint(m_editor.wordsTurkish()));
     });
-    connect(btnYeni, &QPushButton::clicked, this, &ProformaEditorWindow::btnYeniClick);
-    connect(btnYukle, &QPushButton::clicked, this, &ProformaEditorWindow::btnYukleClick);
-    connect(btnKaydet, &QPushButton::clicked, this, &ProformaEditorWindow::btnKaydetClick);
-    connect(btnExport, &QPushButton::clicked, this, &ProformaEditorWindow::btnExportClick);
-    connect(btnSiparis, &QPushButton::clicked, this, [this] { m_services.order(this); });
-    connect(btnTamam, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnRapor, &QPushButton::clicked, &m_editor, &proforma::ProformaEditor::rebuild);
-    connect(btnprint, &QPushButton::clicked, this, &ProformaEditorWindow::btnprintClick);
-    connect(btnPreview, &QPushButton::clicked, this, &ProformaEditorWindow::btnPreviewClick);
-    connect(btnBul, &QPushButton::clicked, this, [this] { findWindow().openFor(m_report); });
-    connect(btnBirim, &QPushButton::clicked, this, [this] {
+    connect(newButton, &QPushButton::clicked, this, &ProformaEditorWindow::newClicked);
+    connect(loadButton, &QPushButton::clicked, this, &ProformaEditorWindow::loadClicked);
+    connect(saveButton, &QPushButton::clicked, this, &ProformaEditorWindow::saveClicked);
+    connect(exportButton, &QPushButton::clicked, this, &ProformaEditorWindow::exportClicked);
+    connect(orderButton, &QPushButton::clicked, this, [this] { m_services.order(this); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(refreshButton, &QPushButton::clicked, &m_editor, &proforma::ProformaEditor::rebuild);
+    connect(printButton, &QPushButton::clicked, this, &ProformaEditorWindow::printClicked);
+    connect(previewButton, &QPushButton::clicked, this, &ProformaEditorWindow::previewClicked);
+    connect(findButton, &QPushButton::clicked, this, [this] { findWindow().openFor(m_report); });
+    connect(unitsButton, &QPushButton::clicked, this, [this] {
         if (m_services.unitConversion)
             m_services.unitConversion(this);
     });
-    connect(btnfiyataa, &QPushButton::clicked, this, &ProformaEditorWindow::btnfiyataaClick);
-    connect(btnBoruFiyat, &QPushButton::clicked, this, [this] { m_services.pipePrices(this); });
-    connect(btnUrun, &QPushButton::clicked, this, [this] {
-        const int row = grdUrun->currentRow();
+    connect(priceChangeButton, &QPushButton::clicked, this, &ProformaEditorWindow::priceChangeClicked);
+    connect(pipePricesButton, &QPushButton::clicked, this, [this] { m_services.pipePrices(this); });
+    connect(productButton, &QPushButton::clicked, this, [this] {
+        const int row = productGrid->currentRow();
         if (m_services.productPage && row >= 0 && row < m_products.size())
             m_services.productPage(m_products.at(row).code);
     });
@@ -192,23 +192,23 @@ QWidget *ProformaEditorWindow::buildSteps()
     auto *left = new QWidget(this);
     auto *lv = new QVBoxLayout(left);
     auto *top = new QHBoxLayout;
-    cbISLEM = new QComboBox(left);
-    cbISLEM->setObjectName(u"cbISLEM"_s);
+    stepList = new QComboBox(left);
+    stepList->setObjectName(u"cbISLEM"_s);
     for (int i = 0; i < stepTitles().size(); ++i)
-        cbISLEM->addItem(QString(QChar(i + 1)) + toTurkishTitle(stepTitles().at(i)));
-    btnGeri = new QToolButton(left);
-    btnGeri->setObjectName(u"btnGeri"_s);
-    btnGeri->setArrowType(Qt::LeftArrow);
-    btnIleri = new QToolButton(left);
-    btnIleri->setObjectName(u"btnIleri"_s);
-    btnIleri->setArrowType(Qt::RightArrow);
-    top->addWidget(cbISLEM, 1);
-    top->addWidget(btnGeri);
-    top->addWidget(btnIleri);
+        stepList->addItem(QString(QChar(i + 1)) + toTurkishTitle(stepTitles().at(i)));
+    backButton = new QToolButton(left);
+    backButton->setObjectName(u"btnGeri"_s);
+    backButton->setArrowType(Qt::LeftArrow);
+    forwardButton = new QToolButton(left);
+    forwardButton->setObjectName(u"btnIleri"_s);
+    forwardButton->setArrowType(Qt::RightArrow);
+    top->addWidget(stepList, 1);
+    top->addWidget(backButton);
+    top->addWidget(forwardButton);
     lv->addLayout(top);
-    connect(cbISLEM, &QComboBox::activated, this, [this](int i) { goToStep(i + 1, true); });
-    connect(btnGeri, &QToolButton::clicked, this, [this] { goToStep(m_step - 1, true); });
-    connect(btnIleri, &QToolButton::clicked, this, [this] { goToStep(m_step + 1, true); });
+    connect(stepList, &QComboBox::activated, this, [this](int i) { goToStep(i + 1, true); });
+    connect(backButton, &QToolButton::clicked, this, [this] { goToStep(m_step - 1, true); });
+    connect(forwardButton, &QToolButton::clicked, this, [this] { goToStep(m_step + 1, true); });
 
     auto *steps = new QWidget;
     auto *sv = new QVBoxLayout(steps);
@@ -216,10 +216,10 @@ QWidget *ProformaEditorWindow::buildSteps()
     // 1. Header and pricing.
     auto *p1 = new QWidget;
     auto *f1 = new QFormLayout(p1);
-    DateEdit1 = new QDateEdit(p1);
-    DateEdit1->setObjectName(u"DateEdit1"_s);
-    DateEdit1->setDisplayFormat(u"dd.MM.yyyy"_s);
-    DateEdit1->setCalendarPopup(true);
+    dateEdit = new QDateEdit(p1);
+    dateEdit->setObjectName(u"DateEdit1"_s);
+    dateEdit->setDisplayFormat(u"dd.MM.yyyy"_s);
+    dateEdit->setCalendarPopup(true);
     const auto line = [](QWidget *parent, const char *name, int max = 0) {
         auto *e = new QLineEdit(parent);
         e->setObjectName(QLatin1String(name));
@@ -233,54 +233,54 @@ QWidget *ProformaEditorWindow::buildSteps()
         m->setMaximumHeight(60);
         return m;
     };
-    edTakip = line(p1, "edTakip", proforma::ProformaDocument::kTrackingCodeLength);
-    Edit1 = line(p1, "Edit1");
-    Memo1 = memo(p1, "Memo1");
-    Edit2 = line(p1, "Edit2");
-    Edit3 = line(p1, "Edit3");
-    Memo2 = memo(p1, "Memo2");
-    Memo3 = memo(p1, "Memo3");
-    cbPARA = new QComboBox(p1);
-    cbPARA->setObjectName(u"cbPARA"_s);
-    cbPARA->addItems({u"€ olarak"_s, u"$ olarak"_s, m_editor.local().symbol + u" olarak"_s});
-    ceUDoran = amountBox(p1, "ceUDoran", 2);
-    ceTLKUR = amountBox(p1, "ceTLKUR", 2);
-    ceTLKUR->setSuffix(u" "_s + m_editor.local().symbol);
-    cbindtur = new QComboBox(p1);
-    cbindtur->setObjectName(u"cbindtur"_s);
-    cbindtur->addItems({u"Toplama Uygula"_s, u"Kalemlere Uygula"_s});
-    ceind = amountBox(p1, "ceind", 2, 100);
-    cbind = new QComboBox(p1);
-    cbind->setObjectName(u"cbind"_s);
-    cbind->addItems({u"%"_s, u"€"_s});
+    trackingCodeEdit = line(p1, "edTakip", proforma::ProformaDocument::kTrackingCodeLength);
+    customerEdit = line(p1, "Edit1");
+    addressMemo = memo(p1, "Memo1");
+    phoneEdit = line(p1, "Edit2");
+    faxEdit = line(p1, "Edit3");
+    openingNoteMemo = memo(p1, "Memo2");
+    closingNoteMemo = memo(p1, "Memo3");
+    currencyList = new QComboBox(p1);
+    currencyList->setObjectName(u"cbPARA"_s);
+    currencyList->addItems({u"€ olarak"_s, u"$ olarak"_s, m_editor.local().symbol + u" olarak"_s});
+    euroDollarRateBox = amountBox(p1, "ceUDoran", 2);
+    localRateBox = amountBox(p1, "ceTLKUR", 2);
+    localRateBox->setSuffix(u" "_s + m_editor.local().symbol);
+    discountModeList = new QComboBox(p1);
+    discountModeList->setObjectName(u"cbindtur"_s);
+    discountModeList->addItems({u"Toplama Uygula"_s, u"Kalemlere Uygula"_s});
+    discountBox = amountBox(p1, "ceind", 2, 100);
+    discountUnitList = new QComboBox(p1);
+    discountUnitList->setObjectName(u"cbind"_s);
+    discountUnitList->addItems({u"%"_s, u"€"_s});
     const auto check = [](QWidget *parent, const char *name, const QString &text) {
         auto *c = new QCheckBox(text, parent);
         c->setObjectName(QLatin1String(name));
         return c;
     };
-    cbKDV = check(p1, "cbKDV", u"KDV uygulama"_s);
-    cbIhracat = check(p1, "cbIhracat", u"İhracat Fiyatlarını Kullan"_s);
-    cbIhracat->setVisible(false);
-    cbResim = check(p1, "cbResim", u"Resim"_s);
-    cbMekanikTek = check(p1, "cbMekanikTek", u"Tek Kalem Yaz"_s);
-    cbEng = check(p1, "cbEng", u"İngilizce"_s);
-    f1->addRow(u"Tarih"_s, DateEdit1);
-    f1->addRow(u"Takip Kodu"_s, edTakip);
-    f1->addRow(u"Müşteri"_s, Edit1);
-    f1->addRow(u"Adres"_s, Memo1);
-    f1->addRow(u"Telefon"_s, Edit2);
-    f1->addRow(u"Faks"_s, Edit3);
-    f1->addRow(u"İlk Açıklama"_s, Memo2);
-    f1->addRow(u"Son Açıklama"_s, Memo3);
-    f1->addRow(u"Para Birimi"_s, cbPARA);
-    f1->addRow(u"€/$ oranı"_s, ceUDoran);
-    f1->addRow(u"€ Kuru"_s, ceTLKUR);
-    f1->addRow(u"İndirim"_s, cbindtur);
+    noVatBox = check(p1, "cbKDV", u"KDV uygulama"_s);
+    exportPricesBox = check(p1, "cbIhracat", u"İhracat Fiyatlarını Kullan"_s);
+    exportPricesBox->setVisible(false);
+    picturesBox = check(p1, "cbResim", u"Resim"_s);
+    singleLineBox = check(p1, "cbMekanikTek", u"Tek Kalem Yaz"_s);
+    englishBox = check(p1, "cbEng", u"İngilizce"_s);
+    f1->addRow(u"Tarih"_s, dateEdit);
+    f1->addRow(u"Takip Kodu"_s, trackingCodeEdit);
+    f1->addRow(u"Müşteri"_s, customerEdit);
+    f1->addRow(u"Adres"_s, addressMemo);
+    f1->addRow(u"Telefon"_s, phoneEdit);
+    f1->addRow(u"Faks"_s, faxEdit);
+    f1->addRow(u"İlk Açıklama"_s, openingNoteMemo);
+    f1->addRow(u"Son Açıklama"_s, closingNoteMemo);
+    f1->addRow(u"Para Birimi"_s, currencyList);
+    f1->addRow(u"€/$ oranı"_s, euroDollarRateBox);
+    f1->addRow(u"€ Kuru"_s, localRateBox);
+    f1->addRow(u"İndirim"_s, discountModeList);
     auto *disc = new QHBoxLayout;
-    disc->addWidget(ceind);
-    disc->addWidget(cbind);
+    disc->addWidget(discountBox);
+    disc->addWidget(discountUnitList);
     f1->addRow(QString(), disc);
-    for (QCheckBox *c : {cbKDV, cbResim, cbMekanikTek, cbEng})
+    for (QCheckBox *c : {noVatBox, picturesBox, singleLineBox, englishBox})
         f1->addRow(QString(), c);
     sv->addWidget(section(1, stepTitles().at(0), p1));
 
@@ -288,116 +288,116 @@ QWidget *ProformaEditorWindow::buildSteps()
     auto *p2 = new QWidget;
     auto *v2 = new QVBoxLayout(p2);
     auto *find = new QHBoxLayout;
-    edBul = line(p2, "edBul");
-    rbKod = new QRadioButton(u"Koda göre"_s, p2);
-    rbKod->setObjectName(u"rbKod"_s);
-    rbKod->setChecked(true);
-    rbTanim = new QRadioButton(u"Tanıma Göre"_s, p2);
-    rbTanim->setObjectName(u"rbTanim"_s);
-    find->addWidget(edBul, 1);
-    find->addWidget(rbKod);
-    find->addWidget(rbTanim);
+    productFindEdit = line(p2, "edBul");
+    findByCodeButton = new QRadioButton(u"Koda göre"_s, p2);
+    findByCodeButton->setObjectName(u"rbKod"_s);
+    findByCodeButton->setChecked(true);
+    findByNameButton = new QRadioButton(u"Tanıma Göre"_s, p2);
+    findByNameButton->setObjectName(u"rbTanim"_s);
+    find->addWidget(productFindEdit, 1);
+    find->addWidget(findByCodeButton);
+    find->addWidget(findByNameButton);
     v2->addLayout(find);
-    grdUrun = new QTableWidget(0, 3, p2);
-    grdUrun->setObjectName(u"grdUrun"_s);
-    grdUrun->setHorizontalHeaderLabels({u"KOD"_s, u"FİYAT"_s, u"TANIM"_s});
-    grdUrun->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdUrun->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdUrun->horizontalHeader()->setStretchLastSection(true);
-    grdUrun->setMinimumHeight(200);
-    v2->addWidget(grdUrun);
+    productGrid = new QTableWidget(0, 3, p2);
+    productGrid->setObjectName(u"grdUrun"_s);
+    productGrid->setHorizontalHeaderLabels({u"KOD"_s, u"FİYAT"_s, u"TANIM"_s});
+    productGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    productGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    productGrid->horizontalHeader()->setStretchLastSection(true);
+    productGrid->setMinimumHeight(200);
+    v2->addWidget(productGrid);
     auto *add2 = new QHBoxLayout;
-    lblBirim = new QLabel(p2);
-    lblBirim->setObjectName(u"lblBirim"_s);
-    lblKDV = new QLabel(p2);
-    lblKDV->setObjectName(u"lblKDV"_s);
-    ceMiktar = amountBox(p2, "ceMiktar", 2);
-    ceMiktar->setValue(1);
-    btnEkle = new QPushButton(u"EKLE"_s, p2);
-    btnEkle->setObjectName(u"btnEkle"_s);
-    add2->addWidget(lblBirim);
-    add2->addWidget(lblKDV);
-    add2->addWidget(ceMiktar);
-    add2->addWidget(btnEkle);
+    productUnitLabel = new QLabel(p2);
+    productUnitLabel->setObjectName(u"lblBirim"_s);
+    productVatLabel = new QLabel(p2);
+    productVatLabel->setObjectName(u"lblKDV"_s);
+    productQuantityBox = amountBox(p2, "ceMiktar", 2);
+    productQuantityBox->setValue(1);
+    addProductButton = new QPushButton(u"EKLE"_s, p2);
+    addProductButton->setObjectName(u"btnEkle"_s);
+    add2->addWidget(productUnitLabel);
+    add2->addWidget(productVatLabel);
+    add2->addWidget(productQuantityBox);
+    add2->addWidget(addProductButton);
     v2->addLayout(add2);
     sv->addWidget(section(2, stepTitles().at(1), p2));
 
     // 3. Products by group.
     auto *p3 = new QWidget;
     auto *v3 = new QVBoxLayout(p3);
-    edGrupBul = line(p3, "edGrupBul");
-    tvGrup = new QTreeWidget(p3);
-    tvGrup->setObjectName(u"tvGrup"_s);
-    tvGrup->setHeaderHidden(true);
-    tvGrup->setMinimumHeight(200);
-    btnSec = new QPushButton(u"SEÇ"_s, p3);
-    btnSec->setObjectName(u"btnSec"_s);
-    lblSecilen = new QLabel(p3);
-    lblSecilen->setObjectName(u"lblSecilen"_s);
-    lblSecilen->setWordWrap(true);
+    groupFindEdit = line(p3, "edGrupBul");
+    groupTree = new QTreeWidget(p3);
+    groupTree->setObjectName(u"tvGrup"_s);
+    groupTree->setHeaderHidden(true);
+    groupTree->setMinimumHeight(200);
+    chooseGroupProductButton = new QPushButton(u"SEÇ"_s, p3);
+    chooseGroupProductButton->setObjectName(u"btnSec"_s);
+    chosenProductLabel = new QLabel(p3);
+    chosenProductLabel->setObjectName(u"lblSecilen"_s);
+    chosenProductLabel->setWordWrap(true);
     auto *add3 = new QHBoxLayout;
-    ceMiktar2 = amountBox(p3, "ceMiktar2", 2);
-    lblBirim2 = new QLabel(p3);
-    lblBirim2->setObjectName(u"lblBirim2"_s);
-    ceKDV2 = amountBox(p3, "ceKDV2", 2);
-    ceKDV2->setReadOnly(true);
-    ceKDV2->setStyleSheet(u"background: #80ff80"_s);
-    btnEkle2 = new QPushButton(u"EKLE"_s, p3);
-    btnEkle2->setObjectName(u"btnEkle2"_s);
-    add3->addWidget(ceMiktar2);
-    add3->addWidget(lblBirim2);
-    add3->addWidget(ceKDV2);
-    add3->addWidget(btnEkle2);
-    v3->addWidget(edGrupBul);
-    v3->addWidget(tvGrup);
-    v3->addWidget(btnSec);
-    v3->addWidget(lblSecilen);
+    groupQuantityBox = amountBox(p3, "ceMiktar2", 2);
+    groupUnitLabel = new QLabel(p3);
+    groupUnitLabel->setObjectName(u"lblBirim2"_s);
+    groupVatBox = amountBox(p3, "ceKDV2", 2);
+    groupVatBox->setReadOnly(true);
+    groupVatBox->setStyleSheet(u"background: #80ff80"_s);
+    addGroupProductButton = new QPushButton(u"EKLE"_s, p3);
+    addGroupProductButton->setObjectName(u"btnEkle2"_s);
+    add3->addWidget(groupQuantityBox);
+    add3->addWidget(groupUnitLabel);
+    add3->addWidget(groupVatBox);
+    add3->addWidget(addGroupProductButton);
+    v3->addWidget(groupFindEdit);
+    v3->addWidget(groupTree);
+    v3->addWidget(chooseGroupProductButton);
+    v3->addWidget(chosenProductLabel);
     v3->addLayout(add3);
     sv->addWidget(section(3, stepTitles().at(2), p3));
 
     // 4. User items.
     auto *p4 = new QWidget;
     auto *f4 = new QFormLayout(p4);
-    edDiger = line(p4, "edDiger", 250);
-    ceMik1 = amountBox(p4, "ceMik1", 2);
-    ceMik1->setValue(1);
-    edBirim1 = line(p4, "edBirim1", 10);
-    edBirim1->setText(u"adet"_s);
-    ceFiyat1 = amountBox(p4, "ceFiyat1", 2);
-    lblFiyat1 = new QLabel(m_editor.priceCaption(), p4);
-    lblFiyat1->setObjectName(u"lblFiyat1"_s);
-    ceuserkdv = amountBox(p4, "ceuserkdv", 2);
-    ceuserkdv->setValue(18);
-    btnEkle3 = new QPushButton(u"EKLE"_s, p4);
-    btnEkle3->setObjectName(u"btnEkle3"_s);
-    btnkver = new QPushButton(u"Ver"_s, p4);
-    btnkver->setObjectName(u"btnkver"_s);
-    btnkver->setToolTip(u"Kullanıcı tarafından tanımlanan elemanları dosyaya kaydet"_s);
-    btnkal = new QPushButton(u"Al"_s, p4);
-    btnkal->setObjectName(u"btnkal"_s);
-    btnkal->setToolTip(u"Kullanıcı tarafından tanımlanan elemanları dosyadan yükle"_s);
-    f4->addRow(u"Tanım"_s, edDiger);
-    f4->addRow(u"Miktar"_s, ceMik1);
-    f4->addRow(u"Birim"_s, edBirim1);
-    f4->addRow(lblFiyat1, ceFiyat1);
-    f4->addRow(u"KDV"_s, ceuserkdv);
+    userItemNameEdit = line(p4, "edDiger", 250);
+    userItemQuantityBox = amountBox(p4, "ceMik1", 2);
+    userItemQuantityBox->setValue(1);
+    userItemUnitEdit = line(p4, "edBirim1", 10);
+    userItemUnitEdit->setText(u"adet"_s);
+    userItemPriceBox = amountBox(p4, "ceFiyat1", 2);
+    userItemPriceLabel = new QLabel(m_editor.priceCaption(), p4);
+    userItemPriceLabel->setObjectName(u"lblFiyat1"_s);
+    userItemVatBox = amountBox(p4, "ceuserkdv", 2);
+    userItemVatBox->setValue(18);
+    addUserItemButton = new QPushButton(u"EKLE"_s, p4);
+    addUserItemButton->setObjectName(u"btnEkle3"_s);
+    exportUserItemsButton = new QPushButton(u"Ver"_s, p4);
+    exportUserItemsButton->setObjectName(u"btnkver"_s);
+    exportUserItemsButton->setToolTip(u"Kullanıcı tarafından tanımlanan elemanları dosyaya kaydet"_s);
+    importUserItemsButton = new QPushButton(u"Al"_s, p4);
+    importUserItemsButton->setObjectName(u"btnkal"_s);
+    importUserItemsButton->setToolTip(u"Kullanıcı tarafından tanımlanan elemanları dosyadan yükle"_s);
+    f4->addRow(u"Tanım"_s, userItemNameEdit);
+    f4->addRow(u"Miktar"_s, userItemQuantityBox);
+    f4->addRow(u"Birim"_s, userItemUnitEdit);
+    f4->addRow(userItemPriceLabel, userItemPriceBox);
+    f4->addRow(u"KDV"_s, userItemVatBox);
     auto *b4 = new QHBoxLayout;
-    b4->addWidget(btnEkle3);
-    b4->addWidget(btnkver);
-    b4->addWidget(btnkal);
+    b4->addWidget(addUserItemButton);
+    b4->addWidget(exportUserItemsButton);
+    b4->addWidget(importUserItemsButton);
     f4->addRow(QString(), b4);
     sv->addWidget(section(4, stepTitles().at(3), p4));
 
     // 5. Other lines.
     auto *p5 = new QWidget;
     auto *v5 = new QVBoxLayout(p5);
-    grdDiger = new QTableWidget(0, 4, p5);
-    grdDiger->setObjectName(u"grdDiger"_s);
-    grdDiger->setHorizontalHeaderLabels({u"TANIM"_s, u"MİKTAR"_s, u"BİRİM"_s, u"FİYAT (€)"_s});
-    grdDiger->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDiger->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDiger->horizontalHeader()->setStretchLastSection(true);
-    v5->addWidget(grdDiger);
+    otherLinesGrid = new QTableWidget(0, 4, p5);
+    otherLinesGrid->setObjectName(u"grdDiger"_s);
+    otherLinesGrid->setHorizontalHeaderLabels({u"TANIM"_s, u"MİKTAR"_s, u"BİRİM"_s, u"FİYAT (€)"_s});
+    otherLinesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    otherLinesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    otherLinesGrid->horizontalHeader()->setStretchLastSection(true);
+    v5->addWidget(otherLinesGrid);
     auto *b5 = new QHBoxLayout;
     const auto small = [p5, b5](const char *name, const QString &text, const QString &hint = {}) {
         auto *b = new QPushButton(text, p5);
@@ -406,11 +406,11 @@ QWidget *ProformaEditorWindow::buildSteps()
         b5->addWidget(b);
         return b;
     };
-    btnDEkle = small("btnDEkle", u"Ekle"_s);
-    btnDDuzelt = small("btnDDuzelt", u"Düzelt"_s);
-    btnDSil = small("btnDSil", u"Sil"_s);
-    btnveru = small("btnveru", u"Ver"_s, u"Tüm Kalemleri bir dosyaya kaydet"_s);
-    btnalu = small("btnalu", u"Al"_s, u"kalemleri dosyadan oku"_s);
+    addLineButton = small("btnDEkle", u"Ekle"_s);
+    editLineButton = small("btnDDuzelt", u"Düzelt"_s);
+    deleteLineButton = small("btnDSil", u"Sil"_s);
+    exportLinesButton = small("btnveru", u"Ver"_s, u"Tüm Kalemleri bir dosyaya kaydet"_s);
+    importLinesButton = small("btnalu", u"Al"_s, u"kalemleri dosyadan oku"_s);
     v5->addLayout(b5);
     sv->addWidget(section(5, stepTitles().at(4), p5));
 
@@ -421,76 +421,76 @@ QWidget *ProformaEditorWindow::buildSteps()
     lv->addWidget(m_stepArea, 1);
 
     // Wiring of the steps.
-    connect(btnEkle, &QPushButton::clicked, this, &ProformaEditorWindow::btnEkleClick);
-    connect(btnSec, &QPushButton::clicked, this, &ProformaEditorWindow::btnSecClick);
-    connect(btnEkle2, &QPushButton::clicked, this, &ProformaEditorWindow::btnEkle2Click);
-    connect(btnEkle3, &QPushButton::clicked, this, &ProformaEditorWindow::btnEkle3Click);
-    connect(btnkver, &QPushButton::clicked, this, &ProformaEditorWindow::btnkverClick);
-    connect(btnkal, &QPushButton::clicked, this, &ProformaEditorWindow::btnkalClick);
-    connect(btnDEkle, &QPushButton::clicked, this, &ProformaEditorWindow::btnDEkleClick);
-    connect(btnDDuzelt, &QPushButton::clicked, this, &ProformaEditorWindow::btnDDuzeltClick);
-    connect(btnDSil, &QPushButton::clicked, this, &ProformaEditorWindow::btnDSilClick);
-    connect(btnveru, &QPushButton::clicked, this, &ProformaEditorWindow::btnveruClick);
-    connect(btnalu, &QPushButton::clicked, this, &ProformaEditorWindow::btnaluClick);
-    connect(grdDiger, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { editLine(row, grdDiger->rowCount() == 0); });
-    connect(edBul, &QLineEdit::textEdited, this, &ProformaEditorWindow::findProduct);
-    connect(rbKod, &QRadioButton::toggled, this, [this] { loadProducts(); });
-    connect(grdUrun, &QTableWidget::currentCellChanged, this, [this](int row) {
+    connect(addProductButton, &QPushButton::clicked, this, &ProformaEditorWindow::addProductClicked);
+    connect(chooseGroupProductButton, &QPushButton::clicked, this, &ProformaEditorWindow::chooseGroupProductClicked);
+    connect(addGroupProductButton, &QPushButton::clicked, this, &ProformaEditorWindow::addGroupProductClicked);
+    connect(addUserItemButton, &QPushButton::clicked, this, &ProformaEditorWindow::addUserItemClicked);
+    connect(exportUserItemsButton, &QPushButton::clicked, this, &ProformaEditorWindow::exportUserItemsClicked);
+    connect(importUserItemsButton, &QPushButton::clicked, this, &ProformaEditorWindow::importUserItemsClicked);
+    connect(addLineButton, &QPushButton::clicked, this, &ProformaEditorWindow::addLineClicked);
+    connect(editLineButton, &QPushButton::clicked, this, &ProformaEditorWindow::editLineClicked);
+    connect(deleteLineButton, &QPushButton::clicked, this, &ProformaEditorWindow::deleteLineClicked);
+    connect(exportLinesButton, &QPushButton::clicked, this, &ProformaEditorWindow::exportLinesClicked);
+    connect(importLinesButton, &QPushButton::clicked, this, &ProformaEditorWindow::importLinesClicked);
+    connect(otherLinesGrid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { editLine(row, otherLinesGrid->rowCount() == 0); });
+    connect(productFindEdit, &QLineEdit::textEdited, this, &ProformaEditorWindow::findProduct);
+    connect(findByCodeButton, &QRadioButton::toggled, this, [this] { loadProducts(); });
+    connect(productGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
         const bool ok = row >= 0 && row < m_products.size();
-        lblBirim->setText(ok ? m_products.at(row).unit : QString());
-        lblKDV->setText(ok ? num::formatFloat(u"0.##"_s, m_products.at(row).vatRate) : QString());
+        productUnitLabel->setText(ok ? m_products.at(row).unit : QString());
+        productVatLabel->setText(ok ? num::formatFloat(u"0.##"_s, m_products.at(row).vatRate) : QString());
         refreshEnabled();
     });
-    connect(edGrupBul, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(groupFindEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QString wanted = toTurkishUpper(text);
         const QList<QTreeWidgetItem *> found =
-            tvGrup->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive);
+            groupTree->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive);
         for (QTreeWidgetItem *it : found) {
             if (toTurkishUpper(it->text(0)).startsWith(wanted)) {
-                if (tvGrup->currentItem() != it)
-                    tvGrup->setCurrentItem(it);
+                if (groupTree->currentItem() != it)
+                    groupTree->setCurrentItem(it);
                 break;
             }
         }
     });
-    connect(tvGrup, &QTreeWidget::currentItemChanged, this, [this] { refreshEnabled(); });
-    for (QDoubleSpinBox *b : {ceMiktar, ceMiktar2, ceMik1, ceFiyat1})
+    connect(groupTree, &QTreeWidget::currentItemChanged, this, [this] { refreshEnabled(); });
+    for (QDoubleSpinBox *b : {productQuantityBox, groupQuantityBox, userItemQuantityBox, userItemPriceBox})
         connect(b, &QDoubleSpinBox::valueChanged, this, [this] { refreshEnabled(); });
-    connect(edDiger, &QLineEdit::textChanged, this, [this] { refreshEnabled(); });
+    connect(userItemNameEdit, &QLineEdit::textChanged, this, [this] { refreshEnabled(); });
 
     // Header and pricing fields: a change is taken when the field is left.
-    for (QWidget *w : std::initializer_list<QWidget *>{DateEdit1, edTakip, Edit1, Memo1, Edit2,
-                                                      Edit3, Memo2, Memo3, ceUDoran, ceTLKUR, ceind})
+    for (QWidget *w : std::initializer_list<QWidget *>{dateEdit, trackingCodeEdit, customerEdit, addressMemo, phoneEdit,
+                                                      faxEdit, openingNoteMemo, closingNoteMemo, euroDollarRateBox, localRateBox, discountBox})
         w->installEventFilter(this);
-    connect(cbPARA, &QComboBox::activated, this, &ProformaEditorWindow::cbPARAChange);
-    connect(cbindtur, &QComboBox::activated, this, &ProformaEditorWindow::cbindturChange);
-    connect(cbind, &QComboBox::activated, this, &ProformaEditorWindow::cbindChange);
-    connect(cbKDV, &QCheckBox::toggled, this, [this](bool on) {
+    connect(currencyList, &QComboBox::activated, this, &ProformaEditorWindow::currencyChanged);
+    connect(discountModeList, &QComboBox::activated, this, &ProformaEditorWindow::discountModeChanged);
+    connect(discountUnitList, &QComboBox::activated, this, &ProformaEditorWindow::discountUnitChanged);
+    connect(noVatBox, &QCheckBox::toggled, this, [this](bool on) {
         m_editor.document().noVat = on;
         if (!m_filling) {
             m_editor.setModified(true);
             m_editor.rebuild();
         }
     });
-    connect(cbResim, &QCheckBox::toggled, this, [this](bool on) {
+    connect(picturesBox, &QCheckBox::toggled, this, [this](bool on) {
         m_editor.document().pictures = on;
         if (!m_filling)
             m_editor.rebuild();
     });
-    connect(cbEng, &QCheckBox::toggled, this, [this](bool on) {
+    connect(englishBox, &QCheckBox::toggled, this, [this](bool on) {
         m_editor.setEnglish(on);
         if (!m_filling)
             m_editor.rebuild();
     });
-    connect(cbMekanikTek, &QCheckBox::toggled, this, [this](bool on) {
+    connect(singleLineBox, &QCheckBox::toggled, this, [this](bool on) {
         m_editor.document().singleLine = on;
         if (!m_filling && !m_editor.document().lines.isEmpty()) {
             m_editor.setModified(true);
             m_editor.rebuild();
         }
     });
-    connect(cbIhracat, &QCheckBox::toggled, this, [this](bool on) {
+    connect(exportPricesBox, &QCheckBox::toggled, this, [this](bool on) {
         if (m_filling)
             return;
         m_editor.document().exportPrices = on;
@@ -505,7 +505,7 @@ QWidget *ProformaEditorWindow::buildSteps()
 
 void ProformaEditorWindow::buildGroupTree()
 {
-    tvGrup->clear();
+    groupTree->clear();
     CatalogueStore &store = catalogueStore();
     const proforma::CatalogueTablesScope tables(store);
     store::Statement st(store.db(), u"SELECT ID, PARENTID, KOD, TANIM FROM gruplar.GRUPLAR"_s);
@@ -530,7 +530,7 @@ void ProformaEditorWindow::buildGroupTree()
         if (parent && parent != r.item)
             parent->addChild(r.item);
         else
-            tvGrup->addTopLevelItem(r.item);
+            groupTree->addTopLevelItem(r.item);
     }
     // Brothers in KOD order, compared without case.
     const auto byCode = [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
@@ -545,43 +545,43 @@ void ProformaEditorWindow::buildGroupTree()
             sortChildren(k);
     };
     QList<QTreeWidgetItem *> tops;
-    while (tvGrup->topLevelItemCount() > 0)
-        tops.append(tvGrup->takeTopLevelItem(0));
+    while (groupTree->topLevelItemCount() > 0)
+        tops.append(groupTree->takeTopLevelItem(0));
     std::stable_sort(tops.begin(), tops.end(), byCode);
-    tvGrup->addTopLevelItems(tops);
+    groupTree->addTopLevelItems(tops);
     for (QTreeWidgetItem *t : tops)
         sortChildren(t);
-    tvGrup->expandAll();
-    if (tvGrup->topLevelItemCount() > 0)
-        tvGrup->setCurrentItem(tvGrup->topLevelItem(0));
+    groupTree->expandAll();
+    if (groupTree->topLevelItemCount() > 0)
+        groupTree->setCurrentItem(groupTree->topLevelItem(0));
 }
 
 void ProformaEditorWindow::loadProducts()
 {
-    m_products = proforma::catalogueLines(catalogueStore(), rbKod->isChecked());
+    m_products = proforma::catalogueLines(catalogueStore(), findByCodeButton->isChecked());
     const bool exportPrices = m_editor.document().exportPrices;
-    grdUrun->setRowCount(int(m_products.size()));
+    productGrid->setRowCount(int(m_products.size()));
     for (int r = 0; r < m_products.size(); ++r) {
         const proforma::CatalogueLine &l = m_products.at(r);
-        grdUrun->setItem(r, 0, new QTableWidgetItem(l.code));
-        grdUrun->setItem(r, 1, new QTableWidgetItem(num::formatN(
+        productGrid->setItem(r, 0, new QTableWidgetItem(l.code));
+        productGrid->setItem(r, 1, new QTableWidgetItem(num::formatN(
                                    exportPrices ? l.exportPrice : l.price, 2)));
-        grdUrun->setItem(r, 2, new QTableWidgetItem(l.name));
+        productGrid->setItem(r, 2, new QTableWidgetItem(l.name));
     }
     if (!m_products.isEmpty())
-        grdUrun->setCurrentCell(0, 0);
+        productGrid->setCurrentCell(0, 0);
     refreshEnabled();
 }
 
 void ProformaEditorWindow::findProduct(const QString &text)
 {
-    const bool byCode = rbKod->isChecked();
+    const bool byCode = findByCodeButton->isChecked();
     const QString wanted = byCode ? toTurkishUpper(text) : text;
     for (int r = 0; r < m_products.size(); ++r) {
         const QString &v = byCode ? m_products.at(r).code : m_products.at(r).name;
         if (v.startsWith(wanted, byCode ? Qt::CaseSensitive : Qt::CaseInsensitive)) {
-            grdUrun->setCurrentCell(r, 0);
-            grdUrun->scrollToItem(grdUrun->item(r, 0));
+            productGrid->setCurrentCell(r, 0);
+            productGrid->scrollToItem(productGrid->item(r, 0));
             return;
         }
     }
@@ -614,30 +614,30 @@ void ProformaEditorWindow::fieldsFromDocument()
     const bool was = m_filling;
     m_filling = true;
     const proforma::ProformaDocument &d = m_editor.document();
-    DateEdit1->setDate(d.date);
-    edTakip->setText(d.trackingCode);
-    Edit1->setText(d.customer);
-    Memo1->setPlainText(d.address);
-    Edit2->setText(d.phone);
-    Edit3->setText(d.fax);
-    Memo2->setPlainText(d.firstNote);
-    Memo3->setPlainText(d.lastNote);
-    cbPARA->setCurrentIndex(d.currency);
-    ceUDoran->setValue(d.dollarRate);
-    ceTLKUR->setValue(d.localRate);
-    cbindtur->setCurrentIndex(d.discountMode);
-    cbind->setCurrentIndex(d.discountKind);
-    ceind->setMaximum(d.discountKind == 0 ? 100 : 1e12);
-    ceind->setValue(d.discount);
-    ceind->setVisible(d.discountMode == 0);
-    cbind->setVisible(d.discountMode == 0);
-    cbKDV->setChecked(d.noVat);
-    cbIhracat->setChecked(d.exportPrices);
-    cbResim->setChecked(d.pictures);
-    cbMekanikTek->setChecked(d.singleLine);
-    lblFiyat1->setText(m_editor.priceCaption());
+    dateEdit->setDate(d.date);
+    trackingCodeEdit->setText(d.trackingCode);
+    customerEdit->setText(d.customer);
+    addressMemo->setPlainText(d.address);
+    phoneEdit->setText(d.phone);
+    faxEdit->setText(d.fax);
+    openingNoteMemo->setPlainText(d.firstNote);
+    closingNoteMemo->setPlainText(d.lastNote);
+    currencyList->setCurrentIndex(d.currency);
+    euroDollarRateBox->setValue(d.dollarRate);
+    localRateBox->setValue(d.localRate);
+    discountModeList->setCurrentIndex(d.discountMode);
+    discountUnitList->setCurrentIndex(d.discountKind);
+    discountBox->setMaximum(d.discountKind == 0 ? 100 : 1e12);
+    discountBox->setValue(d.discount);
+    discountBox->setVisible(d.discountMode == 0);
+    discountUnitList->setVisible(d.discountMode == 0);
+    noVatBox->setChecked(d.noVat);
+    exportPricesBox->setChecked(d.exportPrices);
+    picturesBox->setChecked(d.pictures);
+    singleLineBox->setChecked(d.singleLine);
+    userItemPriceLabel->setText(m_editor.priceCaption());
     setWindowTitle(m_editor.caption());
-    lblDegisti->setText(m_editor.isModified() ? u"Değişti  "_s : QString());
+    changedLabel->setText(m_editor.isModified() ? u"Değişti  "_s : QString());
     refreshLines();
     m_filling = was;
 }
@@ -645,46 +645,46 @@ void ProformaEditorWindow::fieldsFromDocument()
 void ProformaEditorWindow::documentFromFields()
 {
     proforma::ProformaDocument &d = m_editor.document();
-    d.date = DateEdit1->date();
-    d.trackingCode = edTakip->text();
-    d.customer = Edit1->text();
-    d.address = Memo1->toPlainText();
-    d.phone = Edit2->text();
-    d.fax = Edit3->text();
-    d.firstNote = Memo2->toPlainText();
-    d.lastNote = Memo3->toPlainText();
-    d.dollarRate = ceUDoran->value();
-    d.localRate = ceTLKUR->value();
-    d.discount = ceind->value();
+    d.date = dateEdit->date();
+    d.trackingCode = trackingCodeEdit->text();
+    d.customer = customerEdit->text();
+    d.address = addressMemo->toPlainText();
+    d.phone = phoneEdit->text();
+    d.fax = faxEdit->text();
+    d.firstNote = openingNoteMemo->toPlainText();
+    d.lastNote = closingNoteMemo->toPlainText();
+    d.dollarRate = euroDollarRateBox->value();
+    d.localRate = localRateBox->value();
+    d.discount = discountBox->value();
 }
 
 void ProformaEditorWindow::refreshLines()
 {
     const QList<QVariantMap> &lines = m_editor.document().lines;
-    const int keep = grdDiger->currentRow();
-    grdDiger->setRowCount(int(lines.size()));
+    const int keep = otherLinesGrid->currentRow();
+    otherLinesGrid->setRowCount(int(lines.size()));
     for (int r = 0; r < lines.size(); ++r) {
         const QVariantMap &l = lines.at(r);
-        grdDiger->setItem(r, 0, new QTableWidgetItem(l.value(u"TANIM"_s).toString()));
-        grdDiger->setItem(r, 1, new QTableWidgetItem(
+        otherLinesGrid->setItem(r, 0, new QTableWidgetItem(l.value(u"TANIM"_s).toString()));
+        otherLinesGrid->setItem(r, 1, new QTableWidgetItem(
                                     num::formatFloat(u"0.##"_s, l.value(u"MIKTAR"_s).toDouble())));
-        grdDiger->setItem(r, 2, new QTableWidgetItem(l.value(u"BIRIM"_s).toString()));
-        grdDiger->setItem(r, 3, new QTableWidgetItem(
+        otherLinesGrid->setItem(r, 2, new QTableWidgetItem(l.value(u"BIRIM"_s).toString()));
+        otherLinesGrid->setItem(r, 3, new QTableWidgetItem(
                                     num::formatN(l.value(u"FIYAT"_s).toDouble(), 2)));
     }
     if (!lines.isEmpty())
-        grdDiger->setCurrentCell(qBound(0, keep, int(lines.size()) - 1), 0);
+        otherLinesGrid->setCurrentCell(qBound(0, keep, int(lines.size()) - 1), 0);
 }
 
 void ProformaEditorWindow::refreshEnabled()
 {
-    btnEkle->setEnabled(!m_products.isEmpty() && ceMiktar->value() > 0);
-    btnSec->setEnabled(tvGrup->currentItem() != nullptr);
-    btnEkle2->setEnabled(m_pending.has_value() && ceMiktar2->value() > 0);
-    btnEkle3->setEnabled(!edDiger->text().trimmed().isEmpty() && ceMik1->value() > 0 &&
-                         ceFiyat1->value() > 0);
-    btnGeri->setEnabled(m_step > 1);
-    btnIleri->setEnabled(m_step < 5);
+    addProductButton->setEnabled(!m_products.isEmpty() && productQuantityBox->value() > 0);
+    chooseGroupProductButton->setEnabled(groupTree->currentItem() != nullptr);
+    addGroupProductButton->setEnabled(m_pending.has_value() && groupQuantityBox->value() > 0);
+    addUserItemButton->setEnabled(!userItemNameEdit->text().trimmed().isEmpty() && userItemQuantityBox->value() > 0 &&
+                         userItemPriceBox->value() > 0);
+    backButton->setEnabled(m_step > 1);
+    forwardButton->setEnabled(m_step < 5);
 }
 
 void ProformaEditorWindow::showReport()
@@ -719,27 +719,27 @@ PrintDocument ProformaEditorWindow::printDocument(const proforma::ProformaReport
 void ProformaEditorWindow::goToStep(int step, bool fromList)
 {
     if (step < 1 || step > m_panels.size()) {
-        cbISLEM->setCurrentIndex(m_step - 1);
+        stepList->setCurrentIndex(m_step - 1);
         return;
     }
     QWidget *panel = m_panels.at(step - 1);
     if (!panel->isEnabled() && fromList) {
-        cbISLEM->setCurrentIndex(m_step - 1);
+        stepList->setCurrentIndex(m_step - 1);
         return;
     }
     m_step = step;
-    cbISLEM->setCurrentIndex(step - 1);
+    stepList->setCurrentIndex(step - 1);
     m_stepArea->ensureWidgetVisible(panel, 0, 0);
     if (QScrollBar *b = m_stepArea->verticalScrollBar())
         b->setValue(panel->y());
     if (isVisible() && fromList) {
-        QWidget *first[] = {DateEdit1, grdUrun, edGrupBul, edDiger, grdDiger};
+        QWidget *first[] = {dateEdit, productGrid, groupFindEdit, userItemNameEdit, otherLinesGrid};
         first[step - 1]->setFocus();
     }
     refreshEnabled();
 }
 
-void ProformaEditorWindow::btnYeniClick()
+void ProformaEditorWindow::newClicked()
 {
     if (!m_services.proformas || !m_editor.confirmLeave(*m_services.proformas))
         return;
@@ -754,7 +754,7 @@ void ProformaEditorWindow::btnYeniClick()
     }
 }
 
-void ProformaEditorWindow::btnYukleClick()
+void ProformaEditorWindow::loadClicked()
 {
     if (!m_services.proformas || !m_editor.confirmLeave(*m_services.proformas))
         return;
@@ -774,20 +774,20 @@ void ProformaEditorWindow::btnYukleClick()
     }
 }
 
-void ProformaEditorWindow::btnKaydetClick()
+void ProformaEditorWindow::saveClicked()
 {
     documentFromFields();
     if (m_services.proformas)
         m_editor.save(*m_services.proformas);
 }
 
-void ProformaEditorWindow::btnExportClick()
+void ProformaEditorWindow::exportClicked()
 {
     documentFromFields();
     m_editor.exportReport();
 }
 
-void ProformaEditorWindow::btnprintClick()
+void ProformaEditorWindow::printClicked()
 {
     documentFromFields();
     const PrintDocument pd = printDocument(m_editor.printReport());
@@ -795,7 +795,7 @@ void ProformaEditorWindow::btnprintClick()
     m_editor.rebuild();
 }
 
-void ProformaEditorWindow::btnPreviewClick()
+void ProformaEditorWindow::previewClicked()
 {
     documentFromFields();
     const PrintDocument pd = printDocument(m_editor.printReport());
@@ -803,25 +803,25 @@ void ProformaEditorWindow::btnPreviewClick()
     m_editor.rebuild();
 }
 
-void ProformaEditorWindow::btnEkleClick()
+void ProformaEditorWindow::addProductClicked()
 {
-    const int row = grdUrun->currentRow();
-    if (row < 0 || row >= m_products.size() || ceMiktar->value() <= 0)
+    const int row = productGrid->currentRow();
+    if (row < 0 || row >= m_products.size() || productQuantityBox->value() <= 0)
         return;
     const proforma::CatalogueLine &p = m_products.at(row);
-    m_editor.addProduct(p, ceMiktar->value(),
+    m_editor.addProduct(p, productQuantityBox->value(),
                         proforma::productGroupCode(catalogueStore(), p.code,
                                                    m_editor.local().economyPrefix));
 }
 
-void ProformaEditorWindow::btnSecClick()
+void ProformaEditorWindow::chooseGroupProductClicked()
 {
-    QTreeWidgetItem *node = tvGrup->currentItem();
+    QTreeWidgetItem *node = groupTree->currentItem();
     if (!node)
         return;
     m_pending.reset();
-    lblSecilen->clear();
-    ceMiktar2->setValue(0);
+    chosenProductLabel->clear();
+    groupQuantityBox->setValue(0);
     const QString code =
         node->data(0, Qt::UserRole + 1).toString() + (node->childCount() > 0 ? u"%"_s : QString());
     const pool::GroupCondition condition =
@@ -861,42 +861,42 @@ void ProformaEditorWindow::btnSecClick()
     m_pending = proforma::catalogueLine(catalogueStore(), picked);
     if (!m_pending)
         m_pending = proforma::CatalogueLine{picked, {}, {}, 0, 0, 0, 0, 0, 0, 0};
-    lblSecilen->setText(normaliseUnits(m_pending->name));
-    lblBirim2->setText(m_pending->unit);
-    ceKDV2->setValue(m_pending->vatRate);
-    if (ceMiktar2->value() <= 0)
-        ceMiktar2->setValue(1);
+    chosenProductLabel->setText(normaliseUnits(m_pending->name));
+    groupUnitLabel->setText(m_pending->unit);
+    groupVatBox->setValue(m_pending->vatRate);
+    if (groupQuantityBox->value() <= 0)
+        groupQuantityBox->setValue(1);
     refreshEnabled();
 }
 
-void ProformaEditorWindow::btnEkle2Click()
+void ProformaEditorWindow::addGroupProductClicked()
 {
-    if (!m_pending || ceMiktar2->value() <= 0)
+    if (!m_pending || groupQuantityBox->value() <= 0)
         return;
-    if (m_editor.addGroupItem(*m_pending, ceMiktar2->value(), lblBirim2->text(),
-                              ceKDV2->value())) {
-        ceMiktar2->setValue(0);
-        lblSecilen->clear();
+    if (m_editor.addGroupItem(*m_pending, groupQuantityBox->value(), groupUnitLabel->text(),
+                              groupVatBox->value())) {
+        groupQuantityBox->setValue(0);
+        chosenProductLabel->clear();
         m_pending.reset();
     }
     refreshEnabled();
 }
 
-void ProformaEditorWindow::btnEkle3Click()
+void ProformaEditorWindow::addUserItemClicked()
 {
     documentFromFields();
-    if (!m_editor.addUserItem(edDiger->text(), ceMik1->value(), edBirim1->text(),
-                              ceFiyat1->value(), ceuserkdv->value()))
+    if (!m_editor.addUserItem(userItemNameEdit->text(), userItemQuantityBox->value(), userItemUnitEdit->text(),
+                              userItemPriceBox->value(), userItemVatBox->value()))
         return;
-    ceMik1->setValue(1);
-    edDiger->clear();
-    ceFiyat1->setValue(0);
+    userItemQuantityBox->setValue(1);
+    userItemNameEdit->clear();
+    userItemPriceBox->setValue(0);
     refreshEnabled();
 }
 
 int ProformaEditorWindow::linesRow() const
 {
-    return grdDiger->currentRow();
+    return otherLinesGrid->currentRow();
 }
 
 void ProformaEditorWindow::editLine(int row, bool adding)
@@ -968,17 +968,17 @@ void ProformaEditorWindow::editEntry(int index)
         m_editor.setEntryValues(index, dialog.values());
 }
 
-void ProformaEditorWindow::btnDEkleClick()
+void ProformaEditorWindow::addLineClicked()
 {
     editLine(-1, true);
 }
 
-void ProformaEditorWindow::btnDDuzeltClick()
+void ProformaEditorWindow::editLineClicked()
 {
     editLine(linesRow(), false);
 }
 
-void ProformaEditorWindow::btnDSilClick()
+void ProformaEditorWindow::deleteLineClicked()
 {
     const int row = linesRow();
     QList<QVariantMap> &lines = m_editor.document().lines;
@@ -990,14 +990,14 @@ void ProformaEditorWindow::btnDSilClick()
     m_editor.rebuild();
 }
 
-void ProformaEditorWindow::btnveruClick()
+void ProformaEditorWindow::exportLinesClicked()
 {
     MemoryTable table(u"TBPRO"_s, lineItemFields(), lineItemDefaults());
     table.appendRowsAsRead(m_editor.document().lines);
     offers::writeLinesToFile(table, offers::ExchangeKind::ProformaLines);
 }
 
-void ProformaEditorWindow::btnaluClick()
+void ProformaEditorWindow::importLinesClicked()
 {
     MemoryTable table(u"TBPRO"_s, lineItemFields(), lineItemDefaults());
     table.appendRowsAsRead(m_editor.document().lines);
@@ -1009,19 +1009,19 @@ void ProformaEditorWindow::btnaluClick()
     m_editor.rebuild();
 }
 
-void ProformaEditorWindow::btnkverClick()
+void ProformaEditorWindow::exportUserItemsClicked()
 {
     offers::writeItemsToFile(m_editor.document().items, offers::ExchangeKind::ProformaItems);
 }
 
-void ProformaEditorWindow::btnkalClick()
+void ProformaEditorWindow::importUserItemsClicked()
 {
     offers::readItemsFromFile(m_editor.document().items, offers::ExchangeKind::ProformaItems);
     m_editor.setModified(true);
     m_editor.rebuild();
 }
 
-void ProformaEditorWindow::btnfiyataaClick()
+void ProformaEditorWindow::priceChangeClicked()
 {
     if (!m_services.priceChange)
         return;
@@ -1047,7 +1047,7 @@ void ProformaEditorWindow::reportLinkClicked(const QString &href)
             anchor = link.anchor();
             break;
         case proforma::ReportLink::EditLine:
-            grdDiger->setCurrentCell(link.index - 1, 0);
+            otherLinesGrid->setCurrentCell(link.index - 1, 0);
             editLine(link.index - 1, false);
             anchor = link.anchor();
             break;
@@ -1063,40 +1063,40 @@ void ProformaEditorWindow::reportLinkClicked(const QString &href)
         m_report->scrollToAnchor(anchor);
 }
 
-void ProformaEditorWindow::cbPARAChange()
+void ProformaEditorWindow::currencyChanged()
 {
-    const int index = cbPARA->currentIndex();
+    const int index = currencyList->currentIndex();
     if (index == m_editor.document().currency)
         return;
     documentFromFields();
     m_editor.document().currency = index;
     m_editor.setModified(true);
-    lblFiyat1->setText(m_editor.priceCaption());
-    const double rate = index == offers::Dollar        ? ceUDoran->value()
-                        : index == offers::LocalCurrency ? ceTLKUR->value()
+    userItemPriceLabel->setText(m_editor.priceCaption());
+    const double rate = index == offers::Dollar        ? euroDollarRateBox->value()
+                        : index == offers::LocalCurrency ? localRateBox->value()
                                                          : 1;
     if (rate > 0)
         m_editor.rebuild();
     else
-        (index == offers::Dollar ? ceUDoran : ceTLKUR)->setFocus();
+        (index == offers::Dollar ? euroDollarRateBox : localRateBox)->setFocus();
 }
 
-void ProformaEditorWindow::cbindturChange()
+void ProformaEditorWindow::discountModeChanged()
 {
-    const int index = cbindtur->currentIndex();
+    const int index = discountModeList->currentIndex();
     if (index == m_editor.document().discountMode)
         return;
     documentFromFields();
     m_editor.document().discountMode = index;
-    ceind->setVisible(index == 0);
-    cbind->setVisible(index == 0);
+    discountBox->setVisible(index == 0);
+    discountUnitList->setVisible(index == 0);
     m_editor.setModified(true);
     m_editor.rebuild();
 }
 
-void ProformaEditorWindow::cbindChange()
+void ProformaEditorWindow::discountUnitChanged()
 {
-    const int index = cbind->currentIndex();
+    const int index = discountUnitList->currentIndex();
     if (index == m_editor.document().discountKind)
         return;
     documentFromFields();
@@ -1106,11 +1106,11 @@ void ProformaEditorWindow::cbindChange()
     if (index == 0) {
         if (d.discount > 100)
             d.discount = 0;
-        ceind->setMaximum(100);
+        discountBox->setMaximum(100);
     } else {
-        ceind->setMaximum(1e12);
+        discountBox->setMaximum(1e12);
     }
-    ceind->setValue(d.discount);
+    discountBox->setValue(d.discount);
     m_filling = false;
     m_editor.setModified(true);
     m_editor.rebuild();
@@ -1129,7 +1129,7 @@ void ProformaEditorWindow::closeEvent(QCloseEvent *event)
 
 void ProformaEditorWindow::keyPressEvent(QKeyEvent *event)
 {
-    const bool gridFocus = grdUrun->hasFocus();
+    const bool gridFocus = productGrid->hasFocus();
     if (!gridFocus) {
         switch (event->key()) {
         case Qt::Key_PageUp:
@@ -1165,7 +1165,7 @@ bool ProformaEditorWindow::eventFilter(QObject *watched, QEvent *event)
         const QVariant step = watched->property("step");
         if (step.isValid() && step.toInt() != m_step) {
             m_step = step.toInt();
-            cbISLEM->setCurrentIndex(m_step - 1);
+            stepList->setCurrentIndex(m_step - 1);
             refreshEnabled();
         }
     } else if (event->type() == QEvent::FocusOut && !m_filling) {
@@ -1179,9 +1179,9 @@ bool ProformaEditorWindow::eventFilter(QObject *watched, QEvent *event)
                        before.discount != after.discount;
         const bool rateChanged = before.dollarRate != after.dollarRate ||
                                  before.localRate != after.localRate;
-        if (watched == Edit1 && before.customer != after.customer) {
+        if (watched == customerEdit && before.customer != after.customer) {
             m_editor.document().customer = toTurkishUpper(after.customer);
-            Edit1->setText(m_editor.document().customer);
+            customerEdit->setText(m_editor.document().customer);
         }
         if (rateChanged) {
             m_editor.setModified(true);

@@ -47,10 +47,10 @@ public:
         std::function<bool(QWidget *)> newRegisterRow;
         std::function<bool(QWidget *)> chooseRegisterRow;
         std::function<void(QWidget *)> unitConversion;      // F8, "Birim Dönüşüm"
-        std::function<void(const QString &code)> productPage; // "U" links, btnUrun
-        // The price raise/lower dialog; without it btnfiyataa is disabled.
+        std::function<void(const QString &code)> productPage; // "U" links, productButton
+        // The price raise/lower dialog; without it priceChangeButton is disabled.
         std::function<std::optional<proforma::PriceChange>(QWidget *)> priceChange;
-        std::function<void(QWidget *)> pipePrices;          // without it btnBoruFiyat is disabled
+        std::function<void(QWidget *)> pipePrices;          // without it pipePricesButton is disabled
         std::function<void(QWidget *)> order;               // "SİPARİŞ"; disabled without it
     };
 
@@ -68,47 +68,47 @@ public:
     int currentStep() const { return m_step; }
     void goToStep(int step, bool fromList = true);
 
-    // Controls by their form names.
-    QComboBox *cbISLEM, *cbPARA, *cbindtur, *cbind;
-    QToolButton *btnGeri, *btnIleri;
-    QDateEdit *DateEdit1;
-    QLineEdit *edTakip, *Edit1, *Edit2, *Edit3, *edBul, *edGrupBul, *edDiger, *edBirim1;
-    QPlainTextEdit *Memo1, *Memo2, *Memo3;
-    QDoubleSpinBox *ceUDoran, *ceTLKUR, *ceind, *ceMiktar, *ceMiktar2, *ceKDV2, *ceMik1,
-        *ceFiyat1, *ceuserkdv;
-    QCheckBox *cbKDV, *cbIhracat, *cbResim, *cbMekanikTek, *cbEng;
-    QRadioButton *rbKod, *rbTanim;
-    QTableWidget *grdUrun, *grdDiger;
-    QTreeWidget *tvGrup;
-    QLabel *lblBirim, *lblKDV, *lblSecilen, *lblBirim2, *lblFiyat1, *lblDegisti, *lblIpucu;
-    QPushButton *btnEkle, *btnSec, *btnEkle2, *btnEkle3, *btnkver, *btnkal, *btnDEkle, *btnDDuzelt,
-        *btnDSil, *btnveru, *btnalu;
-    QPushButton *btnYeni, *btnYukle, *btnKaydet, *btnExport, *btnSiparis, *btnTamam, *btnRapor,
-        *btnprint, *btnPreview, *btnBul, *btnBirim, *btnfiyataa, *btnBoruFiyat, *btnUrun;
+    // Controls by role; each keeps its form name as its object name.
+    QComboBox *stepList, *currencyList, *discountModeList, *discountUnitList;
+    QToolButton *backButton, *forwardButton;
+    QDateEdit *dateEdit;
+    QLineEdit *trackingCodeEdit, *customerEdit, *phoneEdit, *faxEdit, *productFindEdit, *groupFindEdit, *userItemNameEdit, *userItemUnitEdit;
+    QPlainTextEdit *addressMemo, *openingNoteMemo, *closingNoteMemo;
+    QDoubleSpinBox *euroDollarRateBox, *localRateBox, *discountBox, *productQuantityBox, *groupQuantityBox, *groupVatBox, *userItemQuantityBox,
+        *userItemPriceBox, *userItemVatBox;
+    QCheckBox *noVatBox, *exportPricesBox, *picturesBox, *singleLineBox, *englishBox;
+    QRadioButton *findByCodeButton, *findByNameButton;
+    QTableWidget *productGrid, *otherLinesGrid;
+    QTreeWidget *groupTree;
+    QLabel *productUnitLabel, *productVatLabel, *chosenProductLabel, *groupUnitLabel, *userItemPriceLabel, *changedLabel, *hintLabel;
+    QPushButton *addProductButton, *chooseGroupProductButton, *addGroupProductButton, *addUserItemButton, *exportUserItemsButton, *importUserItemsButton, *addLineButton, *editLineButton,
+        *deleteLineButton, *exportLinesButton, *importLinesButton;
+    QPushButton *newButton, *loadButton, *saveButton, *exportButton, *orderButton, *closeButton, *refreshButton,
+        *printButton, *previewButton, *findButton, *unitsButton, *priceChangeButton, *pipePricesButton, *productButton;
 
     // Handlers.
-    void btnYeniClick();
-    void btnYukleClick();
-    void btnKaydetClick();
-    void btnExportClick();
-    void btnprintClick();
-    void btnPreviewClick();
-    void btnEkleClick();
-    void btnSecClick();
-    void btnEkle2Click();
-    void btnEkle3Click();
-    void btnDEkleClick();
-    void btnDDuzeltClick();
-    void btnDSilClick();
-    void btnveruClick();
-    void btnaluClick();
-    void btnkverClick();
-    void btnkalClick();
-    void btnfiyataaClick();
+    void newClicked();
+    void loadClicked();
+    void saveClicked();
+    void exportClicked();
+    void printClicked();
+    void previewClicked();
+    void addProductClicked();
+    void chooseGroupProductClicked();
+    void addGroupProductClicked();
+    void addUserItemClicked();
+    void addLineClicked();
+    void editLineClicked();
+    void deleteLineClicked();
+    void exportLinesClicked();
+    void importLinesClicked();
+    void exportUserItemsClicked();
+    void importUserItemsClicked();
+    void priceChangeClicked();
     void reportLinkClicked(const QString &href);
-    void cbPARAChange();
-    void cbindturChange();
-    void cbindChange();
+    void currencyChanged();
+    void discountModeChanged();
+    void discountUnitChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -140,5 +140,5 @@ private:
     bool m_filling = false;
     std::optional<proforma::CatalogueLine> m_pending; // the group tree's chosen product
     QList<proforma::CatalogueLine> m_products;        // the product grid's rows
-    int m_remembered[3] = {0, 0, 0};                  // cbPARA, cbindtur, cbind on entering
+    int m_remembered[3] = {0, 0, 0};                  // currencyList, discountModeList, discountUnitList on entering
 };

@@ -27,81 +27,81 @@ ProformaLineDialog::ProformaLineDialog(const QString &caption, bool lineDiscount
         b->setButtonSymbols(QAbstractSpinBox::NoButtons);
         return b;
     };
-    edTanim = new QLineEdit(this);
-    edTanim->setObjectName(u"edTanim"_s);
-    ceKDV = box("ceKDV", 2);
-    ceFiyat = box("ceFiyat", 2);
-    ceMiktar = box("ceMiktar", 3);
-    edBirim = new QLineEdit(this);
-    edBirim->setObjectName(u"edBirim"_s);
-    edBirim->setMaxLength(10);
-    ceIndirim = box("ceIndirim", 2);
-    cbIndTur = new QComboBox(this);
-    cbIndTur->setObjectName(u"cbIndTur"_s);
-    cbIndTur->addItems({u"%"_s, u"€"_s});
-    ceAgirlik = box("ceAgirlik", 3);
-    ceHacim = box("ceHacim", 3);
-    lblFiyat = new QLabel(priceCaption, this);
-    lblIndirim = new QLabel(u"İndirim"_s, this);
-    form->addRow(u"Tanım"_s, edTanim);
-    form->addRow(u"KDV"_s, ceKDV);
-    form->addRow(lblFiyat, ceFiyat);
-    form->addRow(u"Miktar"_s, ceMiktar);
-    form->addRow(u"Birim"_s, edBirim);
-    form->addRow(lblIndirim, ceIndirim);
-    form->addRow(QString(), cbIndTur);
-    form->addRow(u"Ağırlık"_s, ceAgirlik);
-    form->addRow(u"Hacim"_s, ceHacim);
-    lblIndirim->setVisible(lineDiscounts);
-    ceIndirim->setVisible(lineDiscounts);
-    cbIndTur->setVisible(lineDiscounts);
+    descriptionEdit = new QLineEdit(this);
+    descriptionEdit->setObjectName(u"edTanim"_s);
+    vatBox = box("ceKDV", 2);
+    priceBox = box("ceFiyat", 2);
+    quantityBox = box("ceMiktar", 3);
+    unitEdit = new QLineEdit(this);
+    unitEdit->setObjectName(u"edBirim"_s);
+    unitEdit->setMaxLength(10);
+    discountBox = box("ceIndirim", 2);
+    discountModeList = new QComboBox(this);
+    discountModeList->setObjectName(u"cbIndTur"_s);
+    discountModeList->addItems({u"%"_s, u"€"_s});
+    weightBox = box("ceAgirlik", 3);
+    volumeBox = box("ceHacim", 3);
+    priceLabel = new QLabel(priceCaption, this);
+    discountLabel = new QLabel(u"İndirim"_s, this);
+    form->addRow(u"Tanım"_s, descriptionEdit);
+    form->addRow(u"KDV"_s, vatBox);
+    form->addRow(priceLabel, priceBox);
+    form->addRow(u"Miktar"_s, quantityBox);
+    form->addRow(u"Birim"_s, unitEdit);
+    form->addRow(discountLabel, discountBox);
+    form->addRow(QString(), discountModeList);
+    form->addRow(u"Ağırlık"_s, weightBox);
+    form->addRow(u"Hacim"_s, volumeBox);
+    discountLabel->setVisible(lineDiscounts);
+    discountBox->setVisible(lineDiscounts);
+    discountModeList->setVisible(lineDiscounts);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(u"&TAMAM"_s, QDialogButtonBox::AcceptRole);
     ok->setObjectName(u"btnTamam"_s);
     buttons->addButton(u"&İptal"_s, QDialogButtonBox::RejectRole);
     form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, this, &ProformaLineDialog::btnTamamClick);
+    connect(ok, &QPushButton::clicked, this, &ProformaLineDialog::okClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void ProformaLineDialog::setDescription(const QString &text)
 {
-    edTanim->setText(text);
+    descriptionEdit->setText(text);
 }
 
 QString ProformaLineDialog::description() const
 {
-    return edTanim->text();
+    return descriptionEdit->text();
 }
 
 void ProformaLineDialog::setDescriptionEditable(bool editable)
 {
-    edTanim->setReadOnly(!editable);
+    descriptionEdit->setReadOnly(!editable);
 }
 
 void ProformaLineDialog::setValues(const proforma::ProformaEditor::EntryValues &v)
 {
-    ceKDV->setValue(v.vatRate);
-    ceFiyat->setValue(v.price);
-    ceMiktar->setValue(v.quantity);
-    edBirim->setText(v.unit);
-    ceIndirim->setValue(v.discount);
-    cbIndTur->setCurrentIndex(qBound(0, v.discountKind, 1));
-    ceAgirlik->setValue(v.weight);
-    ceHacim->setValue(v.volume);
+    vatBox->setValue(v.vatRate);
+    priceBox->setValue(v.price);
+    quantityBox->setValue(v.quantity);
+    unitEdit->setText(v.unit);
+    discountBox->setValue(v.discount);
+    discountModeList->setCurrentIndex(qBound(0, v.discountKind, 1));
+    weightBox->setValue(v.weight);
+    volumeBox->setValue(v.volume);
 }
 
 proforma::ProformaEditor::EntryValues ProformaLineDialog::values() const
 {
     proforma::ProformaEditor::EntryValues v;
-    v.vatRate = ceKDV->value();
-    v.price = ceFiyat->value();
-    v.quantity = ceMiktar->value();
-    v.unit = edBirim->text().left(10);
-    v.discount = ceIndirim->value();
-    v.discountKind = cbIndTur->currentIndex();
-    v.weight = ceAgirlik->value();
-    v.volume = ceHacim->value();
+    v.vatRate = vatBox->value();
+    v.price = priceBox->value();
+    v.quantity = quantityBox->value();
+    v.unit = unitEdit->text().left(10);
+    v.discount = discountBox->value();
+    v.discountKind = discountModeList->currentIndex();
+    v.weight = weightBox->value();
+    v.volume = volumeBox->value();
     return v;
 }
 
@@ -109,8 +109,8 @@ QString ProformaLineDialog::negativeFieldsMessage() const
 {
     QStringList names;
     const std::pair<QDoubleSpinBox *, QString> fields[] = {
-        {ceFiyat, u"Fiyat"_s},     {ceMiktar, u"Miktar"_s}, {ceKDV, u"KDV"_s},
-        {ceAgirlik, u"Ağırlık"_s}, {ceHacim, u"Hacim"_s},   {ceIndirim, u"İndirim Oranı"_s}};
+        {priceBox, u"Fiyat"_s},     {quantityBox, u"Miktar"_s}, {vatBox, u"KDV"_s},
+        {weightBox, u"Ağırlık"_s}, {volumeBox, u"Hacim"_s},   {discountBox, u"İndirim Oranı"_s}};
     for (const auto &[box, name] : fields) {
         if (box->value() < 0)
             names << name;
@@ -119,7 +119,7 @@ QString ProformaLineDialog::negativeFieldsMessage() const
                            : names.join(u", "_s) + u"\r\n\r\n"_s + u"sıfırdan küçük olamaz."_s;
 }
 
-void ProformaLineDialog::btnTamamClick()
+void ProformaLineDialog::okClicked()
 {
     const QString message = negativeFieldsMessage();
     if (!message.isEmpty()) {

@@ -32,10 +32,10 @@ public:
     // The names of the negative fields, or empty when none is negative.
     QString negativeFieldsMessage() const;
 
-    QLineEdit *edTanim, *edBirim;
-    QDoubleSpinBox *ceKDV, *ceFiyat, *ceMiktar, *ceIndirim, *ceAgirlik, *ceHacim;
-    QComboBox *cbIndTur;
-    QLabel *lblFiyat, *lblIndirim;
+    QLineEdit *descriptionEdit, *unitEdit;
+    QDoubleSpinBox *vatBox, *priceBox, *quantityBox, *discountBox, *weightBox, *volumeBox;
+    QComboBox *discountModeList;
+    QLabel *priceLabel, *discountLabel;
 
-    void btnTamamClick();
+    void okClicked();
 };

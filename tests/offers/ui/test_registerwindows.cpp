@@ -274,12 +274,12 @@ private Q_SLOTS:
         QVERIFY(prof()->locate(u("NUM"), 14));
         QVERIFY(beginEdit(*prof()));
         ProformaHeaderDialog dlg(prof(), u("Proforma (Düzelt)"), false);
-        dlg.edTakip->clear();
-        QTest::keyClicks(dlg.edTakip, u("a<b>i"));
-        dlg.mmAciklama->moveCursor(QTextCursor::End);
-        QTest::keyClicks(dlg.mmAciklama, u("<x>"));
-        QCOMPARE(dlg.edTakip->text(), u("abi"));
-        QVERIFY(!dlg.mmAciklama->toPlainText().contains(u("<")));
+        dlg.trackingCodeEdit->clear();
+        QTest::keyClicks(dlg.trackingCodeEdit, u("a<b>i"));
+        dlg.notesEdit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dlg.notesEdit, u("<x>"));
+        QCOMPARE(dlg.trackingCodeEdit->text(), u("abi"));
+        QVERIFY(!dlg.notesEdit->toPlainText().contains(u("<")));
         QTest::keyClick(&dlg, Qt::Key_F6);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(!prof()->isEditing());
@@ -319,8 +319,8 @@ private Q_SLOTS:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         if (typed) {
-            dlg.edTakip->selectAll();
-            QTest::keyClicks(dlg.edTakip, u("yeni"));
+            dlg.trackingCodeEdit->selectAll();
+            QTest::keyClicks(dlg.trackingCodeEdit, u("yeni"));
         }
         dlg.close();
         QCOMPARE(fake.allTexts(),
@@ -388,8 +388,8 @@ private Q_SLOTS:
         QVERIFY(prof()->append());
         prof()->setValue(u("TARIH"), QDate(2024, 3, 8));
         ProformaHeaderDialog dlg(prof(), u("Proforma (Yeni)"));
-        QTest::keyClicks(dlg.edMusteri, u("x"));
-        dlg.btnYukle->click();
+        QTest::keyClicks(dlg.customerEdit, u("x"));
+        dlg.loadButton->click();
         QCOMPARE(dlg.result(), ProformaHeaderDialog::LoadResult);
         QVERIFY(!prof()->isEditing());
         QCOMPARE(prof()->recordCount(), 3);

@@ -451,13 +451,13 @@ private Q_SLOTS:
 
         // Find runs on the viewer of the active tab.
         tabs->setCurrentIndex(Card);
-        bar.btnBul->click();
+        bar.findButton->click();
         QCOMPARE(findWindow().viewer(), viewers.at(Card));
         findWindow().close();
 
         // Export of a calculation never saved is refused and writes nothing.
         FakeDialogs dlg;
-        bar.btnExport->click();
+        bar.exportButton->click();
         QCOMPARE(dlg.lastText(),
                  QString("Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı kaydediniz."));
         QCOMPARE(QDir(fx.root.path()).entryList({"*.html"}, QDir::Files), QStringList());
@@ -466,7 +466,7 @@ private Q_SLOTS:
         c.filePath = fx.root.filePath("havuz.hvz");
         c.neverSaved = false;
         rebuilt = false;
-        bar.btnExport->click();
+        bar.exportButton->click();
         QVERIFY(rebuilt);
         QVERIFY(QFile::exists(fx.root.filePath("havuz_boru.html")));
         QVERIFY(dlg.lastText().endsWith("havuz(icmal-taahhut-kart-boru-detay).html\r\n\r\n"
@@ -475,7 +475,7 @@ private Q_SLOTS:
         // "Resim" brings the detail to the front and rebuilds with pictures.
         tabs->setCurrentIndex(Summary);
         rebuilt = false;
-        bar.cbResim->click();
+        bar.picturesBox->click();
         QVERIFY(rebuilt);
         QCOMPARE(tabs->currentIndex(), int(Detail));
         QVERIFY(printer->pictures && printer->pictures());
@@ -483,9 +483,9 @@ private Q_SLOTS:
         // The hint under the report follows the link under the mouse.
         bar.watchLinks(viewers.at(Detail));
         Q_EMIT viewers.at(Detail)->linkHovered("N4");
-        QCOMPARE(bar.lblIpucu->text(), QString("  Ürün bilgilerini düzelt"));
+        QCOMPARE(bar.hintLabel->text(), QString("  Ürün bilgilerini düzelt"));
         Q_EMIT viewers.at(Detail)->linkHovered(QString());
-        QCOMPARE(bar.lblIpucu->text(), QString());
+        QCOMPARE(bar.hintLabel->text(), QString());
     }
 
     void previewShowsThePrintedPages()
@@ -594,12 +594,12 @@ private Q_SLOTS:
         QCOMPARE(w.offerTexts->memo(7)->toPlainText(), QString("2 yıl"));
 
         w.pcRapor->setCurrentIndex(Texts);
-        w.reportBar->btnBul->click();
+        w.reportBar->findButton->click();
         QCOMPARE(findWindow().viewer(), w.reportViewers.at(Texts));
         findWindow().close();
 
         FakeDialogs dlg;
-        w.reportBar->btnExport->click();
+        w.reportBar->exportButton->click();
         QCOMPARE(dlg.lastText(),
                  QString("Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı kaydediniz."));
     }

@@ -473,9 +473,9 @@ private Q_SLOTS:
                 d->btnTamam->click();
             } else if (auto *h = qobject_cast<CalculationHeaderDialog *>(modal)) {
                 title = h->windowTitle();
-                QCOMPARE(h->edBoyut->text(), u("8x4x1,4"));
-                QTest::keyClicks(h->edMusteri, u("ali"));
-                h->btnTamam->click();
+                QCOMPARE(h->sizeEdit->text(), u("8x4x1,4"));
+                QTest::keyClicks(h->customerEdit, u("ali"));
+                h->okButton->click();
             } else if (auto *w = qobject_cast<PoolCalculationWindow *>(modal)) {
                 rowNumber = w->state().registerNumber;
                 customer = w->findChild<QLineEdit *>("Edit1")->text();
@@ -543,10 +543,10 @@ private Q_SLOTS:
         t->setValue(u("BOYUTLAR"), u("10x5x1,5"));
         {
             CalculationHeaderDialog d(t, u("Hesap Dosyası (Yeni)"));
-            QCOMPARE(d.edBoyut->text(), u("10x5x1,5"));
-            QVERIFY(d.btnTamam->isEnabled());
-            QTest::keyClicks(d.edMusteri, u("ali <veli>"));
-            QCOMPARE(d.edMusteri->text(), u("ali veli"));
+            QCOMPARE(d.sizeEdit->text(), u("10x5x1,5"));
+            QVERIFY(d.okButton->isEnabled());
+            QTest::keyClicks(d.customerEdit, u("ali <veli>"));
+            QCOMPARE(d.customerEdit->text(), u("ali veli"));
             fake.yesNoCancel.enqueue(Dialogs::Answer::Cancel);
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));

@@ -86,23 +86,23 @@ private Q_SLOTS:
     {
         auto w = makeWindow();
         QCOMPARE(w->objectName(), u"TFPROFORMA"_s);
-        QCOMPARE(w->cbISLEM->count(), 5);
-        QCOMPARE(w->cbISLEM->itemText(1), QString(QChar(2)) + u"Ürün Listesi"_s);
-        QCOMPARE(w->cbISLEM->itemText(3),
+        QCOMPARE(w->stepList->count(), 5);
+        QCOMPARE(w->stepList->itemText(1), QString(QChar(2)) + u"Ürün Listesi"_s);
+        QCOMPARE(w->stepList->itemText(3),
                  QString(QChar(4)) + u"Kullanıcı Tarafından Tanımlanan Elemanlar"_s);
         QCOMPARE(w->currentStep(), 2);
-        QCOMPARE(w->tvGrup->topLevelItemCount(), 1);
-        QCOMPARE(w->tvGrup->topLevelItem(0)->text(0), u"ÜST"_s);
-        QCOMPARE(w->tvGrup->topLevelItem(0)->child(0)->text(0), u"ALT"_s);
-        QCOMPARE(w->grdUrun->item(0, 0)->text(), u"A-1"_s);
+        QCOMPARE(w->groupTree->topLevelItemCount(), 1);
+        QCOMPARE(w->groupTree->topLevelItem(0)->text(0), u"ÜST"_s);
+        QCOMPARE(w->groupTree->topLevelItem(0)->child(0)->text(0), u"ALT"_s);
+        QCOMPARE(w->productGrid->item(0, 0)->text(), u"A-1"_s);
         QCOMPARE(w->windowTitle(), u"PROFORMA (Yeni)"_s);
 
-        w->grdUrun->setCurrentCell(1, 0);
-        QVERIFY(w->btnEkle->isEnabled());
-        w->btnEkle->click();
+        w->productGrid->setCurrentCell(1, 0);
+        QVERIFY(w->addProductButton->isEnabled());
+        w->addProductButton->click();
         QCOMPARE(w->editor().document().items.size(), 1);
         QCOMPARE(w->editor().document().items.at(0).productCode, u"B-2"_s);
-        QCOMPARE(w->lblDegisti->text(), u"Değişti  "_s);
+        QCOMPARE(w->changedLabel->text(), u"Değişti  "_s);
         QVERIFY(w->report()->lines().contains(u"<TD class=\"TDR\"><a href=\"UB-2\">B-2</a></td>"_s));
     }
 
@@ -110,7 +110,7 @@ private Q_SLOTS:
     {
         auto w = makeWindow();
         w->show();
-        w->btnTamam->setFocus();
+        w->closeButton->setFocus();
         QTest::keyClick(w.get(), Qt::Key_PageDown);
         QCOMPARE(w->currentStep(), 3);
         w->goToStep(1, false);
