@@ -48,7 +48,7 @@ QString toShown(const QString &stored)
 
 } // namespace
 
-TOfferTexts::TOfferTexts(pool::CalculationState &state, const QString &dataFolder, QWidget *parent)
+OfferTexts::OfferTexts(pool::CalculationState &state, const QString &dataFolder, QWidget *parent)
     : QTabWidget(parent), m_state(state), m_dataFolder(dataFolder)
 {
     setObjectName(u("pcMetinler"));
@@ -72,7 +72,7 @@ TOfferTexts::TOfferTexts(pool::CalculationState &state, const QString &dataFolde
     refresh();
 }
 
-QPlainTextEdit *TOfferTexts::addMemo(QWidget *page, int number)
+QPlainTextEdit *OfferTexts::addMemo(QWidget *page, int number)
 {
     auto *memo = new QPlainTextEdit(page);
     memo->setObjectName(u("Memo") + QString::number(number));
@@ -86,14 +86,14 @@ QPlainTextEdit *TOfferTexts::addMemo(QWidget *page, int number)
     return memo;
 }
 
-QString TOfferTexts::textFolder() const
+QString OfferTexts::textFolder() const
 {
     if (m_dataFolder.isEmpty())
         return QDir::homePath();
     return resolvePathCase(QDir::cleanPath(QDir(m_dataFolder).absoluteFilePath(u("../datatxt"))));
 }
 
-void TOfferTexts::refresh()
+void OfferTexts::refresh()
 {
     for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it) {
         // The memo being typed in keeps its text until it is left.
@@ -105,7 +105,7 @@ void TOfferTexts::refresh()
     }
 }
 
-void TOfferTexts::commit(int number)
+void OfferTexts::commit(int number)
 {
     QPlainTextEdit *m = memo(number);
     if (!m)
@@ -119,7 +119,7 @@ void TOfferTexts::commit(int number)
     m_state.rebuildReport();
 }
 
-void TOfferTexts::setMemoText(int number, const QString &text)
+void OfferTexts::setMemoText(int number, const QString &text)
 {
     if (QPlainTextEdit *m = memo(number))
         m->setPlainText(toShown(text));
@@ -129,7 +129,7 @@ void TOfferTexts::setMemoText(int number, const QString &text)
     m_state.rebuildReport();
 }
 
-QMenu *TOfferTexts::contextMenu(int number)
+QMenu *OfferTexts::contextMenu(int number)
 {
     m_menu->clear();
     QPlainTextEdit *m = memo(number);
@@ -139,9 +139,9 @@ QMenu *TOfferTexts::contextMenu(int number)
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
     const bool canPaste = clip && clip->hasText() && !m->isReadOnly();
     connect(m_menu->addAction(u("Yükle...")), &QAction::triggered, this,
-            [this, number] { yukleClick(number); });
+            [this, number] { loadFromFile(number); });
     connect(m_menu->addAction(u("Kaydet...")), &QAction::triggered, this,
-            [this, number] { kaydetClick(number); });
+            [this, number] { saveToFile(number); });
     m_menu->addSeparator();
     QAction *copy = m_menu->addAction(u("Kopyala"));
     copy->setEnabled(selected);
@@ -161,7 +161,7 @@ QMenu *TOfferTexts::contextMenu(int number)
     return m_menu;
 }
 
-void TOfferTexts::yukleClick(int number)
+void OfferTexts::loadFromFile(int number)
 {
     if (!memo(number))
         return;
@@ -176,7 +176,7 @@ void TOfferTexts::yukleClick(int number)
     setMemoText(number, *text);
 }
 
-void TOfferTexts::kaydetClick(int number)
+void OfferTexts::saveToFile(int number)
 {
     QPlainTextEdit *m = memo(number);
     if (!m)
@@ -194,7 +194,7 @@ void TOfferTexts::kaydetClick(int number)
         dialogs().showInfo(u("\"%1\" dosyası yazılamadı.").arg(*file));
 }
 
-bool TOfferTexts::eventFilter(QObject *watched, QEvent *event)
+bool OfferTexts::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
         for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it)

@@ -20,11 +20,11 @@ namespace offers
 // menu loads it from a text file or saves it to one ("datatxt" folder beside
 // the data folder), and copies, pastes and cuts. A changed text goes to the
 // calculation when its memo loses the focus, and the report is rebuilt.
-class TOfferTexts : public QTabWidget
+class OfferTexts : public QTabWidget
 {
     Q_OBJECT
 public:
-    TOfferTexts(pool::CalculationState &state, const QString &dataFolder,
+    OfferTexts(pool::CalculationState &state, const QString &dataFolder,
                 QWidget *parent = nullptr);
 
     // Memo3 .. Memo8; null for other numbers.
@@ -43,9 +43,9 @@ public:
     QMenu *contextMenu(int number);
 
     // "Yükle...": replaces the memo's text by a text file, then rebuilds.
-    void yukleClick(int number);
+    void loadFromFile(int number);
     // "Kaydet...": writes the memo to a text file.
-    void kaydetClick(int number);
+    void saveToFile(int number);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

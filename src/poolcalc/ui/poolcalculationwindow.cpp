@@ -650,7 +650,7 @@ void PoolCalculationWindow::buildSections()
     textRow(p, u("Faks"), Customer::fieldName(Customer::Fax), 50);
     textRow(p, u("E-posta"), Customer::fieldName(Customer::Email), 100);
     textRow(p, u("Takip Kodu"), TextName::edTakip, PoolParameters::kTrackingCodeLength);
-    offerTexts = new offers::TOfferTexts(m_state, m_dataFolder, p);
+    offerTexts = new offers::OfferTexts(m_state, m_dataFolder, p);
     offerTexts->setMinimumHeight(170);
     panelLayout(p)->addWidget(offerTexts);
 

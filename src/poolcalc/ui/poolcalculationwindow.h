@@ -26,7 +26,7 @@ class HtmlViewer;
 namespace offers
 {
 class ReportToolbar;
-class TOfferTexts;
+class OfferTexts;
 } // namespace offers
 namespace catalogue
 {
@@ -95,7 +95,7 @@ public:
     QList<HtmlViewer *> reportViewers;
     // The report's toolbar (print, preview, find, export, pictures) and the offer texts.
     offers::ReportToolbar *reportBar = nullptr;
-    offers::TOfferTexts *offerTexts = nullptr;
+    offers::OfferTexts *offerTexts = nullptr;
     QLabel *lblDegisti;
     QPushButton *btnKaydet, *btnYukle, *btnProforma, *btnKapat;
 

@@ -613,7 +613,7 @@ private Q_SLOTS:
         c.create(fx.dataFolder);
         bool rebuilt = false;
         c.hooks.rebuildReport = [&] { rebuilt = true; };
-        TOfferTexts w(c, fx.dataFolder);
+        OfferTexts w(c, fx.dataFolder);
         QCOMPARE(w.memo(5)->toPlainText(), QString("Montaj dahildir.\nİşçilik garantisi 2 yıl."));
         QCOMPARE(w.memo(3)->toPlainText(), QString()); // its file is missing
         QCOMPARE(QDir(w.textFolder()), QDir(fx.root.filePath("datatxt")));
