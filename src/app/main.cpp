@@ -70,6 +70,9 @@ void createOnlineWindow(MainWindow *mainWindow, std::unique_ptr<online::OnlineSe
     window->setIndexUrl(online::OnlineService::indexUrl(install.onlineIndexAddress));
     QObject::connect(mainWindow->actOnline(), &QAction::triggered, window, &OnlineWindow::showWindow);
     QObject::connect(mainWindow->actOzelMesaj(), &QAction::triggered, window, &OnlineWindow::showMessage);
+    // The main window makes these commands disabled until their window exists.
+    mainWindow->actOnline()->setEnabled(true);
+    mainWindow->actOzelMesaj()->setEnabled(true);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/settingsdialog.h"
 #include "offers/ui/dosyaopen.h"
+#include "offers/ui/pipepricewindow.h"
 #include "proforma/ui/proformaopen.h"
 #include "online/updateapplier.h"
 #include "platform/dialogs.h"
@@ -174,7 +175,8 @@ void MainWindow::createActions()
     m_actCikis->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     m_actAyarlar =
         make(QStringLiteral("Ayarlar"), 21, [this] { runModal([this] { editSettings(this); }); });
-    m_actBoruFiyatlari = make(QStringLiteral("Boru Fiyatları"), 22, nullptr);
+    m_actBoruFiyatlari = make(QStringLiteral("Boru Fiyatları"), 22,
+                              [this] { runModal([this] { offers::editPipePrices(this); }); });
     m_actOzelMesaj = make(QStringLiteral("&Size Özel Mesaj"), 16, nullptr);
     m_actDosyadanGuncelle =
         make(QStringLiteral("&Dosyadan güncelle"), 13, [this] { updateFromFile(); });

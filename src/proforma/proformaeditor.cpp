@@ -476,34 +476,17 @@ QString ProformaEditor::priceCaption() const
 
 int ProformaEditor::changePrices(const PriceChange &c)
 {
-    const auto qualifies = [&c](double price) {
-        switch (c.choice) {
-        case 1:
-            return price > c.low || offers::isEqual(price, c.low);
-        case 2:
-            return price < c.high || offers::isEqual(price, c.high);
-        case 3:
-            return (price > c.low || offers::isEqual(price, c.low)) &&
-                   (price < c.high || offers::isEqual(price, c.high));
-        default:
-            return true;
-        }
-    };
-    const auto changed = [&c](double price) {
-        const double v = c.lower ? price - price * c.percent / 100 : price * (1 + c.percent / 100);
-        return qMax(0.0, offers::roundDecimals(v, 2));
-    };
     int count = 0;
     for (EquipmentSlot &s : m_doc.items) {
-        if (ProformaDocument::isPriced(s) && qualifies(s.unitPrice)) {
-            s.unitPrice = changed(s.unitPrice);
+        if (ProformaDocument::isPriced(s) && c.qualifies(s.unitPrice)) {
+            s.unitPrice = c.changed(s.unitPrice);
             ++count;
         }
     }
     for (QVariantMap &l : m_doc.lines) {
         const double price = l.value(u"FIYAT"_s).toDouble();
-        if (qualifies(price)) {
-            l.insert(u"FIYAT"_s, changed(price));
+        if (c.qualifies(price)) {
+            l.insert(u"FIYAT"_s, c.changed(price));
             ++count;
         }
     }

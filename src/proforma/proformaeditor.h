@@ -8,6 +8,7 @@
 
 #include "foundation/store/schema.h"
 #include "offers/report.h"
+#include "poolcalc/pricechange.h"
 #include "proforma/proformadocument.h"
 #include "proforma/proformafile.h"
 #include "proforma/proformareport.h"
@@ -64,13 +65,7 @@ QList<CatalogueLine> catalogueLines(CatalogueStore &store, bool byCode);
 QString productGroupCode(CatalogueStore &store, const QString &code, const QString &economyPrefix);
 
 // The answers of the price raise/lower dialog.
-struct PriceChange {
-    int choice = 0;       // 0 all, 1 price >= low, 2 price <= high, 3 low <= price <= high
-    double low = 0;
-    double high = 0;
-    bool lower = false;   // "AZALT"
-    double percent = 0;
-};
+using PriceChange = offers::PriceChange;
 
 class ProformaEditor : public QObject
 {

@@ -266,8 +266,10 @@ void TestProformaEditor::changePrices()
     e.setModified(false);
     proforma::PriceChange c;
     c.choice = choice;
-    c.low = choice == 3 ? 50 : 100;
-    c.high = choice == 3 ? 100 : 60;
+    c.from = 100;
+    c.upTo = 60;
+    c.rangeLow = 50;
+    c.rangeHigh = 100;
     c.lower = lower;
     c.percent = percent;
     e.changePrices(c);

@@ -1,6 +1,10 @@
 #include "offers/ui/reporttoolbar.h"
 
+#include "foundation/store/memorytable.h"
 #include "foundation/text.h"
+#include "offers/ui/pipepricewindow.h"
+#include "offers/ui/pricechangedialog.h"
+#include "poolcalc/pricechange.h"
 #include "poolcalc/calculationstate.h"
 #include "widgets/htmlviewer.h"
 
@@ -34,6 +38,8 @@ ReportToolbar::ReportToolbar(ReportPrinter *printer, pool::CalculationState &sta
     previewButton = button("btnOnizleme", "Önizleme", "Önizleme");
     findButton = button("btnBul", "Bul", "Seçili rapor içinde Ara");
     exportButton = button("btnExport", "Export", "Export");
+    priceChangeButton = button("btnfiyataa", "Fiyat +/-", "Fiyatları Arttır/Azalt");
+    pipePricesButton = button("btnBoruFiyat", "Boru", "Boru Fiyatları");
     picturesBox = new QCheckBox(u("Resim"), this);
     picturesBox->setObjectName(u("cbResim"));
     row->addWidget(picturesBox);
@@ -62,6 +68,14 @@ ReportToolbar::ReportToolbar(ReportPrinter *printer, pool::CalculationState &sta
             m_printer->exportFiles();
     });
     connect(picturesBox, &QCheckBox::clicked, this, &ReportToolbar::picturesClicked);
+    connect(priceChangeButton, &QToolButton::clicked, this, &ReportToolbar::priceChangeClicked);
+    connect(pipePricesButton, &QToolButton::clicked, this, [this] { editPipePrices(window()); });
+}
+
+void ReportToolbar::priceChangeClicked()
+{
+    if (const std::optional<PriceChange> change = PriceChangeDialog::ask(window()))
+        changeCalculationPrices(m_state, {&memoryTables().TBMEKANIK, &memoryTables().TBELK}, *change);
 }
 
 void ReportToolbar::watchLinks(HtmlViewer *viewer)

@@ -30,6 +30,8 @@ public:
     QToolButton *previewButton;
     QToolButton *findButton;
     QToolButton *exportButton;
+    QToolButton *priceChangeButton; // "Fiyatları Arttır/Azalt"
+    QToolButton *pipePricesButton;  // "Boru Fiyatları"
     QCheckBox *picturesBox;
     // The hint line; the caller places it under the report.
     QLabel *hintLabel;
@@ -38,6 +40,8 @@ public:
     void watchLinks(HtmlViewer *viewer);
     // Brings the detail tab to the front and rebuilds, with or without pictures.
     void picturesClicked();
+    // Raises or lowers the prices of the calculation and its line tables.
+    void priceChangeClicked();
 
 private:
     ReportPrinter *m_printer;

@@ -7,6 +7,8 @@
 #include "offers/registerfilelookup.h"
 #include "offers/registers.h"
 #include "offers/ui/registerwindow.h"
+#include "offers/ui/pipepricewindow.h"
+#include "offers/ui/pricechangedialog.h"
 #include "offers/ui/proformaheaderdialog.h"
 #include "platform/dialogs.h"
 #include "proforma/proformafile.h"
@@ -71,6 +73,8 @@ ProformaEditorWindow::Services editorServices(
     };
     services.unitConversion = [mainWindow](QWidget *) { showUnitConversion(mainWindow); };
     services.productPage = productPage;
+    services.priceChange = [](QWidget *parent) { return offers::PriceChangeDialog::ask(parent); };
+    services.pipePrices = [](QWidget *parent) { offers::editPipePrices(parent); };
     services.order = [](QWidget *editorWindow) {
         platform::CommandMailClient mail(installSettings().mailCommand);
         OrderStepContext context;
