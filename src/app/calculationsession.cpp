@@ -8,7 +8,7 @@
 #include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
 #include "offers/offerfile.h"
-#include "offers/ui/dosyaopen.h"
+#include "offers/ui/calculationfilechooser.h"
 #include "poolcalc/storeregister.h"
 #include "offers/ui/calculationheaderdialog.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
 #include "foundation/ui/maintenancewindow.h"
-#include "offers/ui/dosyaopen.h"
+#include "offers/ui/calculationfilechooser.h"
 #include "app/offerdocumentopener.h"
 #include "online/onlineservice.h"
 #include "online/ui/onlinewindow.h"

@@ -12,7 +12,7 @@
 #include "foundation/text.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/settingsdialog.h"
-#include "offers/ui/dosyaopen.h"
+#include "offers/ui/calculationfilechooser.h"
 #include "offers/ui/pipepricewindow.h"
 #include "proforma/ui/proformaopen.h"
 #include "online/updateapplier.h"

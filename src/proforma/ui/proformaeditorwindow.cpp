@@ -1016,7 +1016,8 @@ void ProformaEditorWindow::exportUserItemsClicked()
 
 void ProformaEditorWindow::importUserItemsClicked()
 {
-    offers::readItemsFromFile(m_editor.document().items, offers::ExchangeKind::ProformaItems);
+    if (!offers::readItemsFromFile(m_editor.document().items, offers::ExchangeKind::ProformaItems))
+        return; // a refused or empty file changes nothing
     m_editor.setModified(true);
     m_editor.rebuild();
 }

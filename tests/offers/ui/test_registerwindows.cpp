@@ -6,7 +6,7 @@
 #include "foundation/text.h"
 #include "offers/binaryio.h"
 #include "offers/ui/calculationregisterwindow.h"
-#include "offers/ui/dosyaopen.h"
+#include "offers/ui/calculationfilechooser.h"
 #include "offers/ui/proformaheaderdialog.h"
 #include "offers/ui/proformaregisterwindow.h"
 #include "support/fakedialogs.h"
