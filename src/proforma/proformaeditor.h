@@ -7,6 +7,7 @@
 // these calls; questions and messages go through dialogs().
 
 #include "foundation/store/schema.h"
+#include "offers/lineedit.h"
 #include "offers/report.h"
 #include "poolcalc/pricechange.h"
 #include "proforma/proformadocument.h"
@@ -154,16 +155,7 @@ public:
     bool addUserItem(const QString &description, double quantity, const QString &unit,
                      double typedPrice, double vatRate);
     // The values the line dialog edits, in the display currency.
-    struct EntryValues {
-        double vatRate = 0;
-        double price = 0; // display currency
-        double quantity = 0;
-        QString unit;
-        double discount = 0;
-        int discountKind = 0;
-        double weight = 0;
-        double volume = 0;
-    };
+    using EntryValues = offers::LineEditValues;
     EntryValues entryValues(int index) const;
     // Stores the dialog's values; a price that cannot be converted (zero rate)
     // is told and the old price kept.

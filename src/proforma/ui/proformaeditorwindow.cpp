@@ -12,11 +12,11 @@
 #include "offers/exchangefile.h"
 #include "offers/registers.h"
 #include "offers/sidedocs.h"
+#include "offers/ui/lineeditdialog.h"
 #include "offers/ui/reportprinter.h"
 #include "platform/dialogs.h"
 #include "poolcalc/selection.h"
 #include "poolcalc/selectionparams.h"
-#include "proforma/ui/proformalinedialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -906,8 +906,12 @@ void ProformaEditorWindow::editLine(int row, bool adding)
     if (!adding && (row < 0 || row >= lines.size()))
         return;
     const proforma::ProformaDocument &d = m_editor.document();
-    ProformaLineDialog dialog(u"Diğerleri"_s + (adding ? u" (Ekle)"_s : u" (Düzelt)"_s),
-                              d.discountMode == 1, m_editor.priceCaption(), this);
+    offers::LineEditDialog::Options options;
+    options.title = u"Diğerleri"_s + (adding ? u" (Ekle)"_s : u" (Düzelt)"_s);
+    options.priceCaption = m_editor.priceCaption();
+    options.lineDiscounts = d.discountMode == 1;
+    options.withDescription = true;
+    offers::LineEditDialog dialog(options, this);
     proforma::ProformaEditor::EntryValues v;
     if (!adding) {
         const QVariantMap &l = lines.at(row);
@@ -959,10 +963,11 @@ void ProformaEditorWindow::editEntry(int index)
     if (index < 0 || index >= m_editor.document().items.size())
         return;
     const EquipmentSlot &s = m_editor.document().items.at(index);
-    ProformaLineDialog dialog(s.description, m_editor.document().discountMode == 1,
-                              m_editor.priceCaption(), this);
-    dialog.setDescription(s.description);
-    dialog.setDescriptionEditable(false);
+    offers::LineEditDialog::Options options;
+    options.title = s.description;
+    options.priceCaption = m_editor.priceCaption();
+    options.lineDiscounts = m_editor.document().discountMode == 1;
+    offers::LineEditDialog dialog(options, this);
     dialog.setValues(m_editor.entryValues(index));
     if (dialog.exec() == QDialog::Accepted)
         m_editor.setEntryValues(index, dialog.values());
