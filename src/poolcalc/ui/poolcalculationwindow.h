@@ -83,6 +83,9 @@ public:
     void goToSection(int index, bool onlyIfVisible);
     // The single entry point of every product button.
     void chooseSlot(int slot);
+    // A command button of the wizard (overflow change, construction toggle,
+    // flow schemes) by name.
+    void pressCommand(const QString &buttonName);
     // Loads the report documents into the viewers (missing ones stay empty).
     void showReport(const QList<QStringList> &documents);
 
@@ -173,6 +176,7 @@ private:
 
     pool::CalculationState m_state;
     QString m_dataFolder;
+    QPushButton *m_overflowChangeButton = nullptr;
     CalculationWindowServices m_services;
     QHash<QString, CalcBox *> m_boxes;
     QHash<QString, QLabel *> m_boxLabels;
