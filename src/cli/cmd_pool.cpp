@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/pooljson.h"
 #include "cli/poolscript.h"
+#include "foundation/appstate.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
@@ -272,6 +273,12 @@ int runPool(CliContext &ctx, QStringList args)
         }
         if (!ctx.dataFolder.isEmpty())
             openPipePrices(ctx.dataFolder);
+        if (actions && !ctx.dataFolder.isEmpty()) {
+            // The selections read the whole catalogue.
+            appState().dataFolder = QDir(ctx.dataFolder).absolutePath() + u'/';
+            if (!openCatalogue())
+                throw InputError{u"Katalog açılamadı."_s};
+        }
 
         CalculationState calc;
         // The selection parameters and texts of the data folder serve the

@@ -55,7 +55,7 @@ private Q_SLOTS:
     // Without actions the output has none of the wizard's keys.
     void noActionsNoWizardKeys()
     {
-        const Result r = pool(R"({"mainPool":{"shape":0,"width":8,"length":4,"depth":1.5}})");
+        const Result r = pool("{\"mainPool\":{\"shape\":0,\"width\":8,\"length\":4,\"depth\":1.5}}");
         QCOMPARE(r.run.exitCode, 0);
         for (const char *key : {"equipment", "captions", "enabled", "sectionsDone"})
             QVERIFY(!r.out.contains(QLatin1String(key)));
@@ -67,18 +67,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("action");
         QTest::addColumn<QString>("named");
-        QTest::newRow("button") << QByteArray(R"({"button":"btnYok"})") << u"btnYok"_s;
-        QTest::newRow("box") << QByteArray(R"({"box":"ceYok","value":1})") << u"ceYok"_s;
-        QTest::newRow("list") << QByteArray(R"({"list":"cbYok","index":0})") << u"cbYok"_s;
-        QTest::newRow("tab") << QByteArray(R"({"tab":"yok","index":0})") << u"yok"_s;
+        QTest::newRow("button") << QByteArray("{\"button\":\"btnYok\"}") << u"btnYok"_s;
+        QTest::newRow("box") << QByteArray("{\"box\":\"ceYok\",\"value\":1}") << u"ceYok"_s;
+        QTest::newRow("list") << QByteArray("{\"list\":\"cbYok\",\"index\":0}") << u"cbYok"_s;
+        QTest::newRow("tab") << QByteArray("{\"tab\":\"yok\",\"index\":0}") << u"yok"_s;
         QTest::newRow("product not listed")
-            << QByteArray(R"({"button":"btnPompaSec","choose":"YOK-1"})") << u"YOK-1"_s;
+            << QByteArray("{\"button\":\"btnPompaSec\",\"choose\":\"YOK-1\"}") << u"YOK-1"_s;
     }
     void unknownNames()
     {
         QFETCH(QByteArray, action);
-        const Result r = pool(R"({"mainPool":{"shape":0,"width":8,"length":4,"depth":1.5},)"
-                              R"("actions":[{"box":"cePB","value":10},)" +
+        const Result r = pool("{\"mainPool\":{\"shape\":0,\"width\":8,\"length\":4,\"depth\":1.5},"
+                              "\"actions\":[{\"box\":\"cePB\",\"value\":10}," +
                               action + "]}");
         QVERIFY(r.run.exitCode != 0);
         QFETCH(QString, named);
@@ -91,19 +91,19 @@ private Q_SLOTS:
     {
         const QString saved = m_dir.filePath(u"villa.hvz"_s);
         const QByteArray input =
-            R"({"mainPool":{"shape":0,"width":8,"length":4,"depth":1.5},"actions":[
-            {"box":"cePB","value":10},
-            {"button":"btnPompaSec"},
-            {"button":"btnFiltreSec"},
-            {"button":"btnISITICISEC"},
-            {"button":"btnBeslemeNozulu"},
-            {"button":"LAMBA SEÇ"},
-            {"button":"btnTrafo"},
-            {"button":"btnvh4"},
-            {"button":"btnvp2"},
-            {"button":"btnvh1", "choose": null},
-            {"button":"btnKPano"},
-            {"save":")" + saved.toUtf8() + R"("}]})";
+            "{\"mainPool\":{\"shape\":0,\"width\":8,\"length\":4,\"depth\":1.5},\"actions\":["
+            "{\"box\":\"cePB\",\"value\":10},"
+            "{\"button\":\"btnPompaSec\"},"
+            "{\"button\":\"btnFiltreSec\"},"
+            "{\"button\":\"btnISITICISEC\"},"
+            "{\"button\":\"btnBeslemeNozulu\"},"
+            "{\"button\":\"LAMBA SEÇ\"},"
+            "{\"button\":\"btnTrafo\"},"
+            "{\"button\":\"btnvh4\"},"
+            "{\"button\":\"btnvp2\"},"
+            "{\"button\":\"btnvh1\", \"choose\": null},"
+            "{\"button\":\"btnKPano\"},"
+            "{\"save\":\"" + saved.toUtf8() + "\"}]}";
         const Result r = pool(input);
         QCOMPARE(r.run.exitCode, 0);
         const QJsonArray equipment = r.out.value(u"equipment"_s).toArray();
@@ -154,17 +154,15 @@ private Q_SLOTS:
     void answersAndMessages()
     {
         const QByteArray base =
-            R"({"mainPool":{"shape":0,"width":10,"length":5,"depth":1.4},"actions":[
-            {"box":"ceNozulm2","value":8},
-            {"button":"btnTasmaDegistir","choose":"Skimmerli Sistem","answer":")";
-        Result r = pool(base + R"(cancel"}]})");
+            "{\"mainPool\":{\"shape\":0,\"width\":10,\"length\":5,\"depth\":1.4},\"actions\":[ {\"box\":\"ceNozulm2\",\"value\":8}, {\"button\":\"btnTasmaDegistir\",\"choose\":\"Skimmerli Sistem\",\"answer\":\"";
+        Result r = pool(base + "cancel\"}]}");
         QCOMPARE(r.run.exitCode, 0);
         QCOMPARE(r.run.err.trimmed(),
                  u"Verilerde değişiklik yaptınız. Taşma Sistemini değiştirmeden önce kaydetmek "
                  u"ister misiniz?"_s);
         QCOMPARE(r.out.value(u"PoolParameters"_s).toObject().value(u"overflowSystem"_s).toInt(), 0);
 
-        r = pool(base + R"(no"}, {"button":"btnLinerBeton"}]})");
+        r = pool(base + "no\"}, {\"button\":\"btnLinerBeton\"}]}");
         QCOMPARE(r.run.exitCode, 0);
         const QStringList lines = r.run.err.trimmed().split(u'\n');
         QCOMPARE(lines.size(), 2);
