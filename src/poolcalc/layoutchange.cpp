@@ -70,8 +70,9 @@ void applyOverflowArrangement(CalculationState &state, OverflowArrangement to)
         const PipeRowBoxes &row4 = pipeRow(PipesMain, 4);
         for (const QString &b : {row4.diameter, row4.price, row4.length, row4.lines})
             state.setBox(b, 0);
+        // Skimmers have no balance tank: its valves and its drain go too.
         state.clearSlots({role::BalanceTankValve1, role::BalanceTankValve1 + 1,
-                          role::BalanceTankValveLast});
+                          role::BalanceTankValveLast, role::BalanceTankDrain});
         state.setBox(BoxName::ceTAMiktar, 0);
         state.setBox(BoxName::ceTAFiyat, 0);
     }

@@ -275,6 +275,7 @@ private Q_SLOTS:
         QCOMPARE(c.box(BoxName::ceDengeTanki), 3.5);
         place(c, role::OverflowGrid, u"GRID-25"_s, 31, 25);
         place(c, role::Corner45, u"K45-25"_s, 4, 25);
+        place(c, role::BalanceTankDrain, u"DRN-ANY"_s, 1);
         c.setBox(BoxName::ceTAMiktar, 3);
         int offered = -1;
         c.hooks.chooseOverflowSystem = [&](int current) -> std::optional<int> {
@@ -294,6 +295,7 @@ private Q_SLOTS:
         QVERIFY(c.params.hasSkimmers());
         QVERIFY(!c.slotChosen(role::OverflowGrid));
         QVERIFY(!c.slotChosen(role::Corner45));
+        QVERIFY(!c.slotChosen(role::BalanceTankDrain));
         QCOMPARE(c.box(BoxName::ceDengeTanki), 0.0);
         QCOMPARE(c.box(BoxName::ceTAMiktar), 0.0);
         QVERIFY(c.sectionVisible(wizard::LevelRegulator));
