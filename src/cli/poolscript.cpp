@@ -225,7 +225,11 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
                 throw PoolScriptError{u"\""_s + name + u"\" listesinde "_s +
                                       QString::number(v.toDouble()) + u" diye bir seçenek yok."_s};
         } else if (a.contains(u"tab"_s)) {
-            const QString name = a.value(u"tab"_s).toString();
+            QString name = a.value(u"tab"_s).toString();
+            for (const QString &strip : TabName::all()) {
+                if (strip.compare(name, Qt::CaseInsensitive) == 0)
+                    name = strip;
+            }
             if (!TabName::all().contains(name))
                 throw PoolScriptError{u"Bilinmeyen sekme \""_s + name + u"\"."_s};
             const QJsonValue v = a.value(u"index"_s);

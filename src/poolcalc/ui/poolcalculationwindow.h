@@ -43,8 +43,8 @@ using ReportBuilder = std::function<QList<QStringList>(pool::CalculationState &)
 
 // What the calculation window is handed when it is made; each may be left empty.
 struct CalculationWindowServices {
-    // Empty: the program's own selections run (pump, filter, filter valves
-    // and media; the other roles have none yet).
+    // Empty: the program's own selection of the slot runs (every product
+    // button has one, see poolcalc/slotselection.h).
     SlotChooser chooseSlot;
     // Empty: the offer report of the program's catalogue, when the window
     // has a data folder.
