@@ -178,7 +178,11 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
         }
         return i;
     };
-    calc.hooks.save = [&calc, dataFolder] { return saveCalculation(calc, dataFolder, QString()); };
+    // "Kaydet" needs the register of a data folder.
+    if (!dataFolder.isEmpty())
+        calc.hooks.save = [&calc, dataFolder] {
+            return saveCalculation(calc, dataFolder, QString());
+        };
 
     for (int i = 0; i < actions.size(); ++i) {
         if (!actions.at(i).isObject())
