@@ -248,7 +248,8 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
                 throw PoolScriptError{where(i) + u".save bir dosya yolu olmalı."_s};
             if (v.toString().isEmpty() && dataFolder.isEmpty())
                 throw PoolScriptError{where(i) + u".save için --data ya da bir dosya yolu gerekli."_s};
-            saveCalculation(calc, dataFolder, v.toString());
+            if (!saveCalculation(calc, dataFolder, v.toString()))
+                throw PoolScriptError{u"Hesap kaydedilemedi."_s};
         } else {
             throw PoolScriptError{where(i) +
                                   u": \"button\", \"box\", \"list\", \"tab\" ya da \"save\" bekleniyordu."_s};
