@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -147,6 +148,39 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().mid(4, 41).startsWith("ORVAK, Riroz Ezevuvoziza File Format 15.0"));
         QVERIFY2(r.run.err.contains(u"olarak kaydedildi."_s), qPrintable(r.run.err));
+    }
+
+    // Child and massage pools: their valves and drains follow their own pipe
+    // rows and volumes.
+    void threePools()
+    {
+        const Result r = pool(
+            "{\"mainPool\":{\"shape\":0,\"width\":25,\"length\":12.5,\"depth\":1.8},"
+            "\"childPool\":{\"shape\":0,\"width\":6,\"length\":4,\"depth\":0.6},"
+            "\"massagePool\":{\"shape\":1,\"width\":3,\"depth\":1},\"actions\":["
+            "{\"box\":\"cePB\",\"value\":12},{\"button\":\"btnPompaSec\"},"
+            "{\"button\":\"btnvhc1\"},{\"button\":\"btnvhc2\"},{\"button\":\"btnvhc4\"},"
+            "{\"button\":\"btnvhm3\"},{\"button\":\"btnvhm4\"},"
+            "{\"button\":\"btncdipsuz\"},{\"button\":\"btnmdipsuz\"}]}");
+        QCOMPARE(r.run.exitCode, 0);
+        const QJsonObject boxes = r.out.value(u"boxes"_s).toObject();
+        const double childLines = boxes.value(u"cecHat2"_s).toDouble();
+        QCOMPARE(slot(r.out, 89).value(u"quantity"_s).toDouble(), childLines);
+        QCOMPARE(slot(r.out, 89).value(u"parameter"_s).toDouble(),
+                 boxes.value(u"cecBoru2"_s).toDouble());
+        QCOMPARE(slot(r.out, 88).value(u"parameter"_s).toDouble(),
+                 boxes.value(u"cecBoru3"_s).toDouble());
+        QCOMPARE(slot(r.out, 94).value(u"quantity"_s).toDouble(),
+                 boxes.value(u"cemHat2"_s).toDouble());
+        for (int vacuum : {91, 95}) { // 14.4 m³ and 7.1 m³: Ø 63, one each
+            QCOMPARE(slot(r.out, vacuum).value(u"parameter"_s).toDouble(), 63.0);
+            QCOMPARE(slot(r.out, vacuum).value(u"quantity"_s).toDouble(), 1.0);
+        }
+        QCOMPARE(slot(r.out, 8).value(u"quantity"_s).toDouble(), std::max(1.0, childLines));
+        QVERIFY(!slot(r.out, 9).value(u"productCode"_s).toString().isEmpty());
+        QVERIFY(slot(r.out, 7).value(u"productCode"_s).toString().isEmpty());
+        const QJsonObject captions = r.out.value(u"captions"_s).toObject();
+        QVERIFY(captions.value(u"btncdipsuz"_s).toString().startsWith(u"ÇOCUK H.DİP SÜZGECİ ("_s));
     }
 
     // Questions are answered as the action says; messages go to standard
