@@ -3,6 +3,8 @@
 // the pipe prices come from the data folder's pipe price table.
 #include "cli/command.h"
 #include "cli/pooljson.h"
+#include "cli/poolscript.h"
+#include "foundation/appstate.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
@@ -20,6 +22,7 @@
 #include <optional>
 
 using namespace pool;
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -199,7 +202,8 @@ int runPool(CliContext &ctx, QStringList args)
             u("calcMethod"),   u("poolTypeIndex"),     u("tseDisinfection"),
             u("waterKind"),    u("filterMediaLayers"), u("overflowSystem"),
             u("overflowKind"), u("poolConstruction"),  u("hasDrainageManhole"),
-            u("boxes"),        u("pumpedFlow"),        u("lists")};
+            u("boxes"),        u("pumpedFlow"),        u("lists"),
+            u"actions"_s};
         for (const QString &k : root.keys()) {
             if (!known.contains(k))
                 throw InputError{u("Bilinmeyen alan \"") + k + u("\".")};
@@ -261,11 +265,25 @@ int runPool(CliContext &ctx, QStringList args)
         }
 
         const QList<QPair<QString, int>> listChoices = readLists(root);
+        std::optional<QJsonArray> actions;
+        if (root.contains(u"actions"_s)) {
+            if (!root.value(u"actions"_s).isArray())
+                throw InputError{u"actions bir dizi olmalı."_s};
+            actions = root.value(u"actions"_s).toArray();
+        }
         if (!ctx.dataFolder.isEmpty())
             openPipePrices(ctx.dataFolder);
+        if (actions && !ctx.dataFolder.isEmpty()) {
+            // The selections read the whole catalogue.
+            appState().dataFolder = QDir(ctx.dataFolder).absolutePath() + u'/';
+            if (!openCatalogue())
+                throw InputError{u"Katalog açılamadı."_s};
+        }
 
         CalculationState calc;
-        calc.create(QString());
+        // The selection parameters and texts of the data folder serve the
+        // scripted wizard's selections.
+        calc.create(ctx.dataFolder);
         calc.startNew(in);
         for (const auto &[name, index] : listChoices) {
             if (calc.listItemCount(name) == 0)
@@ -283,12 +301,19 @@ int runPool(CliContext &ctx, QStringList args)
         }
         if (pumped)
             calc.applyPumpedFlow(*pumped);
+        if (actions) {
+            try {
+                runPoolActions(calc, *actions, ctx.dataFolder);
+            } catch (const PoolScriptError &e) {
+                throw InputError{e.message};
+            }
+        }
 
         const PoolShares shares = calc.computePoolShares();
         QJsonObject boxes;
         for (const BoxDef &b : boxDefinitions())
             boxes.insert(b.name, calc.box(b.name));
-        const QJsonObject out{
+        QJsonObject out{
             {"PoolParameters", parametersJson(calc.params)},
             {"poolTypeText", calc.poolTypeText},
             {"circulationFlows", QJsonArray{calc.circulationFlows[0], calc.circulationFlows[1],
@@ -297,6 +322,12 @@ int runPool(CliContext &ctx, QStringList args)
                                    {"child", shares.child},
                                    {"massage", shares.massage}}},
             {"boxes", boxes}};
+        if (actions) {
+            out.insert(u"equipment"_s, equipmentJson(calc));
+            out.insert(u"captions"_s, captionsJson(calc));
+            out.insert(u"enabled"_s, enabledJson(calc));
+            out.insert(u"sectionsDone"_s, sectionsDoneJson(calc));
+        }
         cliPrint(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
         return 0;
     } catch (const InputError &e) {

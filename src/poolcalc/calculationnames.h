@@ -45,7 +45,8 @@
     X(btnTasmaDegistir) X(btnVD1) X(btnVF1) X(btnISITICISEC) X(cornerProfileRow) \
     X(filterValveRow) X(pageBorular) X(pipeRow1) X(pipeRow4) X(pipeRowsChild) \
     X(pipeRowsMassage) X(valvesChild) X(valvesMassage) X(tabBoruCaplari) X(verticalDrains) \
-    X(drain7) X(drain8) X(drain9) X(drain10) X(section12) X(section29) X(ceFiyat1)
+    X(drain7) X(drain8) X(drain9) X(drain10) X(section12) X(section29) X(ceFiyat1) \
+    X(lbDPKap)
 
 #define ORVAK_POOL_TAB_NAMES(X) \
     X(kuvars) X(lamba) X(dezenfeksiyon) X(vana) X(merdiven)

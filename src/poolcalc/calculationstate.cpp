@@ -1,5 +1,6 @@
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/equipmentroles.h"
+#include "poolcalc/disinfectionselection.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/pipes.h"
 #include "poolcalc/pumps.h"
@@ -251,6 +252,7 @@ void CalculationState::initialiseForPool(bool isLoading)
     pumpChosen();
     filterChosen();
     heaterChosen();
+    updateDosingRows(*this, false);
     m_lists[ListName::cbindtur] = params.discountApplication;
     goToSection(1, false);
     loading = wasLoading;
@@ -348,11 +350,8 @@ void CalculationState::chooseTab(const QString &strip, int index)
 {
     Q_ASSERT(TabName::all().contains(strip));
     tabs[strip].current = index;
-    if (strip != TabName::dezenfeksiyon)
-        return;
-    const QString boxes[role::kDosingPumps] = {BoxName::ceDP1, BoxName::ceDP2, BoxName::ceDP3};
-    for (int pump = 0; pump < role::kDosingPumps; ++pump)
-        setBox(boxes[pump], equipment.value(dosingSlot(pump)).quantity);
+    if (strip == TabName::dezenfeksiyon)
+        updateDosingRows(*this, true);
 }
 
 int CalculationState::overflowSlot() const
@@ -533,6 +532,10 @@ bool CalculationState::chooseListItem(const QString &name, int index)
         computeHeaterCapacity();
     } else if (name == ListName::cbvf1) {
         backwashChanged(*this);
+    } else if (name == ListName::cbDS) {
+        markChanged(true);
+        updateDosingRows(*this, false);
+        rebuildReport();
     } else if (!offers::priceListChanged(*this, name, previous)) {
         markChanged(true);
         rebuildReport();
@@ -654,6 +657,9 @@ void CalculationState::applyPumpedFlow(double pumped)
         computeRequiredFilterArea();
         sizePipes(*this, PipesAll, 0);
         computeBalanceTank();
+        // The skimmers take the flow as well as the surface.
+        if (params.hasSkimmers())
+            computeOverflowLength();
     }
     const PoolShares s = computePoolShares();
     const double shares[3] = {s.main, s.child, s.massage};
@@ -800,7 +806,9 @@ void CalculationState::computeBalanceTank()
 {
     const double a = params.totalSurface;
     double v = 0;
-    if (!params.isTse()) {
+    if (params.hasSkimmers()) {
+        v = 0; // skimmers take the water straight back: no balance tank
+    } else if (!params.isTse()) {
         v = 0.07 * a;
     } else if (slotChosen(role::Filter)) {
         const double q = box(BoxName::ceDEBI);
@@ -1143,9 +1151,9 @@ void CalculationState::clearOneSlot(int s, QList<int> &pending)
         for (int h : kSectionsAfterPump)
             hideSection(h);
         pending << role::Filter << role::FlocculationPump;
+        // The pump valves wait for a pump and say so.
         for (int v = role::PumpValve1; v <= role::PumpValveLast; ++v) {
-            slotButtonEnabled[size_t(v)] = false;
-            slotCaptions[size_t(v)].clear();
+            applyValveRule(v, false, false);
             setQuantityBox(v, 0);
             pending << v;
         }

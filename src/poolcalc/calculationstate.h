@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace pool
 {
@@ -117,6 +118,9 @@ struct CalculationHooks {
     std::function<int()> electricalRowCount;
     // Moves the input focus to a control (a rate box the report needs first).
     std::function<void(const QString &)> focusControl;
+    // "Taşma Sistemi Değiştir": the arrangement the user picks (0 side weir,
+    // 1 top overflow, 2 skimmers) starting from `current`; none when cancelled.
+    std::function<std::optional<int>(int current)> chooseOverflowSystem;
 };
 
 // The calculation: pool block, every box, list, caption, section and button

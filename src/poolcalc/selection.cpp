@@ -396,12 +396,14 @@ bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueP
     case DosingFilter: {
         if (product.tur == 1)
             return true;
+        // A capacity-rated product without a capacity cannot be counted.
         const double need = 0.008 * state.params.totalVolume;
-        return product.tur == 2 && (product.param1 >= need || need > maxDosing);
+        return product.tur == 2 && product.param1 > 0 &&
+               (product.param1 >= need || need > maxDosing);
     }
     case FlocculationFilter: {
         const double need = 0.002 * state.box(BoxName::ceDEBI);
-        return product.param1 >= need || need > maxDosing;
+        return product.param1 > 0 && (product.param1 >= need || need > maxDosing);
     }
     case ValveFilter:
         return nearlyEqual(product.param1, valveDiameter);

@@ -31,13 +31,21 @@ template <int First, int Last> bool anyChosen(const CalculationState &s)
     return false;
 }
 
-template <int First, int Last> bool allChosen(const CalculationState &s)
+// Every valve the user can reach is chosen: a valve whose row is hidden or
+// whose button is disabled is not asked for, but at least one valve is.
+template <int First, int Last> bool reachableChosen(const CalculationState &s)
 {
+    bool any = false;
     for (int n = First; n <= Last; ++n) {
+        const QString box = quantityBoxOfSlot(n);
+        const bool reachable = s.slotButtonEnabled[size_t(n)] && (box.isEmpty() || s.isVisible(box));
+        if (!reachable)
+            continue;
         if (!s.slotChosen(n))
             return false;
+        any = true;
     }
-    return true;
+    return any;
 }
 
 // Every pipe row the pool has is measured and priced.
@@ -130,17 +138,17 @@ QList<WizardSection> makeSections()
         {wizard::Chemicals, P::Others, u"KİMYASAL MADDE BİDONLARI && TEST ALETLERİ"_s,
          BoxName::cevkonik, anyChosen<role::Chemicals1, role::ChemicalsLast>},
         {wizard::PoolValves, P::Valves, u"HAVUZ VANALARI"_s, BoxName::cevh1,
-         allChosen<role::MainPoolValve1, role::MainPoolValveLast>},
+         reachableChosen<role::MainPoolValve1, role::MainPoolValveLast>},
         {wizard::ChildValves, P::Valves, u"ÇOCUK HAVUZU VANALARI"_s, BoxName::cevhc1,
-         allChosen<role::ChildValve1, role::ChildValveLast>},
+         reachableChosen<role::ChildValve1, role::ChildValveLast>},
         {wizard::MassageValves, P::Valves, u"MASAJ HAVUZU VANALARI"_s, BoxName::cevhm1,
-         allChosen<role::MassageValve1, role::MassageValveLast>},
+         reachableChosen<role::MassageValve1, role::MassageValveLast>},
         {wizard::PumpValves, P::Valves, u"POMPA VANALARI"_s, BoxName::cevp1,
-         allChosen<role::PumpValve1, role::PumpValveLast>},
+         reachableChosen<role::PumpValve1, role::PumpValveLast>},
         {wizard::HeaterValves, P::Valves, u"ISITICI VANALARI"_s, BoxName::cevi1,
-         allChosen<role::HeaterValve1, role::HeaterValveLast>},
+         reachableChosen<role::HeaterValve1, role::HeaterValveLast>},
         {wizard::BalanceTankValves, P::Valves, u"DENGE TANKI VANALARI"_s, BoxName::cevd1,
-         allChosen<role::BalanceTankValve1, role::BalanceTankValveLast>},
+         reachableChosen<role::BalanceTankValve1, role::BalanceTankValveLast>},
         {wizard::OtherValves, P::Valves, u"DİĞER VANALAR"_s, none, chosen<role::OtherValve1>},
         {wizard::ProductList, P::User, u"ÜRÜN LİSTESİ"_s, none, hasAddedItems},
         {wizard::GroupProducts, P::User, u"GRUBUNA GÖRE ÜRÜNLER"_s, none, hasAddedItems},

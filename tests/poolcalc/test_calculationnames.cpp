@@ -132,21 +132,21 @@ private Q_SLOTS:
         QCOMPARE(c.dosingSlot(pump), slot);
     }
 
-    // Choosing a disinfection tab shows the quantities of that option's
-    // dosing pumps.
+    // Choosing a disinfection tab shows the dosing pump rows of that
+    // option's system; an option without a system shows none of them.
     void dosingBoxesFollowTheTab()
     {
         CalculationState c;
         c.create(QString());
         c.equipment[role::dosingPump(1, 2)].quantity = 3;
         c.chooseTab(TabName::dezenfeksiyon, 2);
-        QCOMPARE(c.box(BoxName::ceDP2), 3.0);
-        QCOMPARE(c.box(BoxName::ceDP1), 0.0);
-        c.chooseTab(TabName::dezenfeksiyon, 0);
+        QVERIFY(!c.isVisible(BoxName::ceDP2));
         QCOMPARE(c.box(BoxName::ceDP2), 0.0);
+        QCOMPARE(c.box(BoxName::ceDP1), 0.0);
     }
 
-    // The slots the program selects itself; any other slot is left alone.
+    // Every slot a product button serves has the program's selection; any
+    // other slot is left alone.
     void programSelections_data()
     {
         QTest::addColumn<int>("slot");
@@ -156,8 +156,12 @@ private Q_SLOTS:
         QTest::newRow("filter valves") << role::FilterValves << true;
         QTest::newRow("quartz 3") << role::Quartz1 + 2 << true;
         QTest::newRow("zeolite") << role::Zeolite << true;
-        QTest::newRow("heater") << role::Heater << false;
-        QTest::newRow("feed nozzle") << role::FeedNozzle << false;
+        QTest::newRow("heater") << role::Heater << true;
+        QTest::newRow("feed nozzle") << role::FeedNozzle << true;
+        QTest::newRow("massage vacuum valve") << role::MassageValveLast << true;
+        QTest::newRow("unused slot between the heater and child valves")
+            << role::HeaterValveLast + 1 << false;
+        QTest::newRow("beyond the fixed slots") << EquipmentSlot::kFixedSlotCount << false;
     }
     void programSelections()
     {

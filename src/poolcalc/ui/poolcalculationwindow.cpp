@@ -11,9 +11,13 @@
 #include "offers/ui/offertexts.h"
 #include "offers/ui/reporttoolbar.h"
 #include "poolcalc/filters.h"
+#include "poolcalc/layoutchange.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/slotselection.h"
 #include "poolcalc/ui/havuzwidgets.h"
+#include "poolcalc/ui/overflowchangedialog.h"
+#include "poolcalc/wizardbuttons.h"
+#include "widgets/picturewindow.h"
 #include "units/ui/unitconversionwindow.h"
 
 #include <QAbstractItemView>
@@ -40,6 +44,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 using namespace pool;
 
@@ -137,6 +143,9 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
             return offers::saveOfferFile(m_state, context);
         };
     }
+    m_state.hooks.chooseOverflowSystem = [this](int current) {
+        return OverflowChangeDialog::choose(current, this);
+    };
     m_state.hooks.focusControl = [this](const QString &name) {
         QWidget *w = m_boxes.value(name);
         if (!w)
@@ -739,18 +748,19 @@ void PoolCalculationWindow::buildSections()
         slotRow(corner, role::CornerProfile, u("Kanal Profili"), BoxName::ceprofil);
     }
     {
-        // Changing the arrangement after creation is not part of the program yet.
+        // Changing the overflow system or the construction after creation.
         auto *row = new QHBoxLayout;
         row->setContentsMargins(8, 4, 8, 0);
-        auto *tasma = new QPushButton(u("TAŞMA SİSTEMİNİ DEĞİŞTİR"), p);
+        auto *tasma = new QPushButton(u"TAŞMA SİSTEMİNİ DEĞİŞTİR"_s, p);
         tasma->setObjectName(ControlName::btnTasmaDegistir);
         auto *liner = new QPushButton(p);
         liner->setObjectName(ControlName::btnLinerBeton);
         for (QPushButton *b : {tasma, liner}) {
-            b->setEnabled(false);
             b->setAutoDefault(false);
             row->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, b] { pressCommand(b->objectName()); });
         }
+        m_overflowChangeButton = tasma;
         bindCaption(ControlName::btnLinerBeton, liner);
         row->addStretch(1);
         panelLayout(p)->addLayout(row);
@@ -793,6 +803,14 @@ void PoolCalculationWindow::buildSections()
         if (k > 0)
             listRow(page, u("Birleştir"), disinfectionMergeListName(k));
     });
+    {
+        auto *cap = new QLabel(p);
+        cap->setObjectName(ControlName::lbDPKap);
+        cap->setContentsMargins(8, 0, 8, 0);
+        bindCaption(ControlName::lbDPKap, cap);
+        bindVisible(ControlName::lbDPKap, cap);
+        panelLayout(p)->addWidget(cap);
+    }
     slotRow(
         p, [this] { return m_state.dosingSlot(0); }, u("pH Dozaj Pompası Seç"), BoxName::ceDP1);
     slotRow(
@@ -878,6 +896,16 @@ void PoolCalculationWindow::buildSections()
                  slotRow(page, role::OtherValve1 + k, u("VANA SEÇ"),
                          quantityBoxOfSlot(role::OtherValve1 + k));
              });
+    // The flow schemes of the plant.
+    for (const WizardButton &b : wizardButtons()) {
+        if (b.command != WizardButton::FlowScheme)
+            continue;
+        auto *scheme = new QPushButton(b.caption, m_panels.value(wizard::OtherValves));
+        scheme->setObjectName(b.name);
+        scheme->setAutoDefault(false);
+        connect(scheme, &QPushButton::clicked, this, [this, name = b.name] { pressCommand(name); });
+        panelLayout(m_panels.value(wizard::OtherValves))->addWidget(scheme);
+    }
 
     // Sections 31 to 35 (customer products and line tables) hold their
     // headings until their contents are part of the program.
@@ -947,6 +975,9 @@ void PoolCalculationWindow::refresh()
         if (!it.value()->hasFocus())
             it.value()->setText(s.text(it.key()));
     }
+    if (m_overflowChangeButton)
+        m_overflowChangeButton->setEnabled(
+            s.controlEnabled.value(ControlName::btnTasmaDegistir, true));
     for (const SlotRow &r : m_slotRows) {
         const int slot = r.slot();
         if (slot < 0 || slot >= EquipmentSlot::kFixedSlotCount)
@@ -1193,6 +1224,20 @@ void PoolCalculationWindow::textEdited(const QString &name, const QString &text)
 void PoolCalculationWindow::tabChosen(const QString &strip, int index)
 {
     m_state.chooseTab(strip, index);
+    refresh();
+}
+
+void PoolCalculationWindow::pressCommand(const QString &buttonName)
+{
+    const WizardButton *button = findWizardButton(m_state, buttonName);
+    if (!button)
+        return;
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        pressWizardButton(m_state, *button, [this](int tag, const QString &caption) {
+            showPicture(flowSchemePicture(m_dataFolder, tag), caption, this);
+        });
+    }
     refresh();
 }
 

@@ -43,8 +43,8 @@ using ReportBuilder = std::function<QList<QStringList>(pool::CalculationState &)
 
 // What the calculation window is handed when it is made; each may be left empty.
 struct CalculationWindowServices {
-    // Empty: the program's own selections run (pump, filter, filter valves
-    // and media; the other roles have none yet).
+    // Empty: the program's own selection of the slot runs (every product
+    // button has one, see poolcalc/slotselection.h).
     SlotChooser chooseSlot;
     // Empty: the offer report of the program's catalogue, when the window
     // has a data folder.
@@ -83,6 +83,9 @@ public:
     void goToSection(int index, bool onlyIfVisible);
     // The single entry point of every product button.
     void chooseSlot(int slot);
+    // A command button of the wizard (overflow change, construction toggle,
+    // flow schemes) by name.
+    void pressCommand(const QString &buttonName);
     // Loads the report documents into the viewers (missing ones stay empty).
     void showReport(const QList<QStringList> &documents);
 
@@ -173,6 +176,7 @@ private:
 
     pool::CalculationState m_state;
     QString m_dataFolder;
+    QPushButton *m_overflowChangeButton = nullptr;
     CalculationWindowServices m_services;
     QHash<QString, CalcBox *> m_boxes;
     QHash<QString, QLabel *> m_boxLabels;

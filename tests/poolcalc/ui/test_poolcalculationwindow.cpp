@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "offers/ui/calculationheaderdialog.h"
 #include "poolcalc/ui/havuzwidgets.h"
+#include "poolcalc/ui/overflowchangedialog.h"
 #include "poolcalc/ui/poolcalculationwindow.h"
 #include "poolcalc/ui/poolparametersdialog.h"
 #include "support/fakedialogs.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -29,6 +31,7 @@
 #include <QToolButton>
 
 using namespace pool;
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -567,6 +570,55 @@ private Q_SLOTS:
 
     // A box reads the number typed with either decimal mark, and a formatted
     // number with the locale's thousands mark; a unit after it is ignored.
+    // The wizard's command buttons: the construction toggle, the overflow
+    // change through its window, the heater button reaching the core's
+    // selection, and the flow-scheme buttons.
+    void wizardCommands()
+    {
+        FakeDialogs fake;
+        PoolCalculationWindow w{QString()};
+        w.state().startNew(pool10x10x3());
+        w.refresh();
+
+        auto *liner = w.findChild<QPushButton *>(u"btnLinerBeton"_s);
+        QVERIFY(liner && liner->isEnabled());
+        QCOMPARE(liner->text(), u"LİNER HAVUZ YAP"_s);
+        liner->click();
+        QCOMPARE(w.state().params.poolConstruction, quint8(1));
+        QCOMPARE(liner->text(), u"BETON HAVUZ YAP"_s);
+        QVERIFY(fake.lastText().endsWith(u"Denge Tankı Dip Süzgecini yeniden seçmelisiniz."_s));
+
+        auto *tasma = w.findChild<QPushButton *>(u"btnTasmaDegistir"_s);
+        QVERIFY(tasma && tasma->isEnabled());
+        fake.yesNoCancel.enqueue(Dialogs::Answer::No);
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<OverflowChangeDialog *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            title = d->windowTitle();
+            QCOMPARE(d->objectName(), u"TFTASMA"_s);
+            QVERIFY(d->options.at(1)->isChecked()); // the current top overflow
+            d->options.at(2)->setChecked(true);
+            d->okButton->click();
+        });
+        tasma->click();
+        QCOMPARE(title, u"Taşma Sistemi Değiştir"_s);
+        QVERIFY(w.state().params.hasSkimmers());
+        QCOMPARE(w.slotButton(6)->text(), u"SKİMMER SEÇ"_s);
+
+        QPushButton *heater = w.slotButton(21);
+        QVERIFY(heater->isEnabled());
+        heater->click();
+        QCOMPARE(fake.allTexts().mid(fake.log.size() - 2),
+                 (QStringList{u"ISITICI1 için sorgu parametreleri tanımlanmamış."_s,
+                              u"Şartları sağlayan hiç bir ısıtıcı bulunamadı."_s}));
+
+        for (const char *name : {"btnAkis1", "btnAkis2", "btnAkis3"})
+            QVERIFY(w.findChild<QPushButton *>(QString::fromLatin1(name)));
+        QCOMPARE(w.findChild<QPushButton *>(u"btnAkis2"_s)->text(),
+                 u"Umumi Havuzlar İçin Akış Şeması"_s);
+    }
+
     void boxReadsTypedNumbers_data()
     {
         QTest::addColumn<QString>("typed");

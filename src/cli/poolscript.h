@@ -1,0 +1,30 @@
+#pragma once
+
+#include "poolcalc/calculationstate.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// The scripted wizard of "orvak-cli pool": the actions of the input's
+// `actions` array carried out in order on a calculation as a user would in
+// the window, and the wizard's state as JSON.
+
+// An action that cannot be carried out: the message names what was wrong.
+struct PoolScriptError {
+    QString message;
+};
+
+// Runs the actions. Messages the program shows go to standard error, one per
+// line; questions are answered Yes unless the action says "answer": "no" or
+// "cancel". `dataFolder` (may be empty) is where "save" keeps its register
+// row. Throws PoolScriptError.
+void runPoolActions(pool::CalculationState &calc, const QJsonArray &actions,
+                    const QString &dataFolder);
+
+// Every slot in slot order; every product caption label by name as the
+// window shows it; every button's enabled state; the 35 done marks.
+QJsonArray equipmentJson(const pool::CalculationState &calc);
+QJsonObject captionsJson(const pool::CalculationState &calc);
+QJsonObject enabledJson(const pool::CalculationState &calc);
+QJsonArray sectionsDoneJson(const pool::CalculationState &calc);

@@ -1,0 +1,70 @@
+#include "poolcalc/heaterselection.h"
+
+#include "foundation/numfmt.h"
+#include "poolcalc/calculationstate.h"
+#include "poolcalc/selection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pool
+{
+
+QString heaterSelectionKey(int heaterKind)
+{
+    return u"ISITICI"_s + QString::number(heaterKind);
+}
+
+bool chooseHeater(CalculationState &state)
+{
+    const double capacity = state.box(BoxName::ceIsiticiKapasite);
+    if (!state.controlEnabled.value(ControlName::btnISITICISEC, true) || isZero(capacity))
+        return false;
+    CalculationState::UpdateGuard guard(state);
+    const int kind = state.list(ListName::cbIsitici);
+    const GroupCondition condition =
+        buildGroupCondition(state.selection, heaterSelectionKey(kind));
+    HeaterRequirement need;
+    need.capacity = capacity;
+    need.kind = kind;
+    const std::optional<ChosenProduct> chosen = selectHeater(
+        condition, need, usesExportPrices(state), state.equipment.at(role::Heater).productCode);
+    if (!chosen)
+        return false;
+    return applyChosenHeater(state, *chosen);
+}
+
+bool applyChosenHeater(CalculationState &state, const ChosenProduct &chosen)
+{
+    CalculationState::UpdateGuard guard(state);
+    EquipmentSlot &heater = state.equipment[role::Heater];
+    const QString previous = heater.productCode;
+    heater.productCode = chosen.code.left(20);
+    heater.groupCode = chosen.groupCode.left(10);
+    heater.parameter = chosen.technicalValue;
+    heater.quantity = chosen.count;
+    if (heater.productCode == previous)
+        return false;
+
+    // The heater valves are sized from the heater: captions and boxes start
+    // over, the valve slots keep their products until a rule or a new choice.
+    for (int v = role::HeaterValve1; v <= role::HeaterValveLast; ++v) {
+        state.slotCaptions[size_t(v)].clear();
+        state.setBox(quantityBoxOfSlot(v), 0);
+    }
+    state.markChanged(true);
+
+    CaptionStyle style;
+    style.unitText = u"Adet"_s;
+    style.countPrefix = true;
+    style.suffix = true;
+    style.suffixText = num::formatFloat(u"#.##"_s, chosen.technicalValue);
+    style.suffixUnit = u"kcal/h"_s;
+    style.takeParam1 = false; // the technical value is the capacity per heater
+    fillSlotFromProduct(state, role::Heater, style);
+
+    state.heaterChosen();
+    state.rebuildReport();
+    return true;
+}
+
+} // namespace pool

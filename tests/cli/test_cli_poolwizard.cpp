@@ -1,0 +1,215 @@
+// orvak-cli pool with an `actions` array: a pool equipped from the command
+// line on the demo catalogue, the answers of questions and selectors, the
+// messages on standard error and the wizard's state in the output.
+#include "support/datagenrun.h"
+#include "support/toolrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+class TestCliPoolWizard : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_data;
+
+    struct Result {
+        ToolRun run;
+        QJsonObject out;
+    };
+
+    Result pool(const QByteArray &input)
+    {
+        Result r;
+        r.run = runTool(u"orvak-cli"_s, {u"--data"_s, m_data, u"pool"_s, u"-"_s}, input);
+        r.out = QJsonDocument::fromJson(r.run.out).object();
+        return r;
+    }
+
+    static QJsonObject slot(const QJsonObject &out, int n)
+    {
+        return out.value(u"equipment"_s).toArray().at(n).toObject();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QFile::exists(toolPath(u"orvak-cli"_s)) || !QFile::exists(datagenProgram()))
+            QSKIP("orvak-cli or orvak-datagen is not built");
+        QVERIFY(m_dir.isValid());
+        m_data = m_dir.filePath(u"ORVAK/DATA"_s);
+        QString errors;
+        QCOMPARE(buildDemoFolder(m_data, &errors), 0);
+    }
+
+    // Without actions the output has none of the wizard's keys.
+    void noActionsNoWizardKeys()
+    {
+        const Result r = pool("{\"mainPool\":{\"shape\":0,\"width\":8,\"length\":4,\"depth\":1.5}}");
+        QCOMPARE(r.run.exitCode, 0);
+        for (const char *key : {"equipment", "captions", "enabled", "sectionsDone"})
+            QVERIFY(!r.out.contains(QLatin1String(key)));
+        QVERIFY(r.out.contains(u"boxes"_s));
+    }
+
+    // Names that are not the wizard's stop the run and are named.
+    void unknownNames_data()
+    {
+        QTest::addColumn<QByteArray>("action");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("button") << QByteArray("{\"button\":\"btnYok\"}") << u"btnYok"_s;
+        QTest::newRow("box") << QByteArray("{\"box\":\"ceYok\",\"value\":1}") << u"ceYok"_s;
+        QTest::newRow("list") << QByteArray("{\"list\":\"cbYok\",\"index\":0}") << u"cbYok"_s;
+        QTest::newRow("tab") << QByteArray("{\"tab\":\"yok\",\"index\":0}") << u"yok"_s;
+        QTest::newRow("product not listed")
+            << QByteArray("{\"button\":\"btnPompaSec\",\"choose\":\"YOK-1\"}") << u"YOK-1"_s;
+    }
+    void unknownNames()
+    {
+        QFETCH(QByteArray, action);
+        const Result r = pool("{\"mainPool\":{\"shape\":0,\"width\":8,\"length\":4,\"depth\":1.5},"
+                              "\"actions\":[{\"box\":\"cePB\",\"value\":10}," +
+                              action + "]}");
+        QVERIFY(r.run.exitCode != 0);
+        QFETCH(QString, named);
+        QVERIFY2(r.run.err.contains(named), qPrintable(r.run.err));
+        QVERIFY(r.run.out.isEmpty());
+    }
+
+    // A private pool equipped section by section and saved.
+    void privatePoolEquippedAndSaved()
+    {
+        const QString saved = m_dir.filePath(u"villa.hvz"_s);
+        const QByteArray input =
+            "{\"mainPool\":{\"shape\":0,\"width\":8,\"length\":4,\"depth\":1.5},\"actions\":["
+            "{\"box\":\"cePB\",\"value\":10},"
+            "{\"button\":\"btnPompaSec\"},"
+            "{\"button\":\"btnFiltreSec\"},"
+            "{\"button\":\"btnISITICISEC\"},"
+            "{\"button\":\"btnBeslemeNozulu\"},"
+            "{\"button\":\"LAMBA SEÇ\"},"
+            "{\"button\":\"btnTrafo\"},"
+            "{\"button\":\"btnvh4\"},"
+            "{\"button\":\"btnvp2\"},"
+            "{\"button\":\"btnvh1\", \"choose\": null},"
+            "{\"button\":\"btnKPano\"},"
+            "{\"save\":\"" + saved.toUtf8() + "\"}]}";
+        const Result r = pool(input);
+        QCOMPARE(r.run.exitCode, 0);
+        const QJsonArray equipment = r.out.value(u"equipment"_s).toArray();
+        QVERIFY(equipment.size() >= 103);
+        QCOMPARE(slot(r.out, 21).value(u"slot"_s).toInt(), 21);
+
+        const QJsonObject boxes = r.out.value(u"boxes"_s).toObject();
+        QVERIFY(!slot(r.out, 0).value(u"productCode"_s).toString().isEmpty());
+        const QJsonObject heater = slot(r.out, 21);
+        QVERIFY(!heater.value(u"productCode"_s).toString().isEmpty());
+        const double capacity = boxes.value(u"ceIsiticiKapasite"_s).toDouble();
+        const double perHeater = heater.value(u"parameter"_s).toDouble();
+        QCOMPARE(heater.value(u"quantity"_s).toDouble(), std::ceil(capacity / perHeater - 1e-9));
+        const QJsonObject captions = r.out.value(u"captions"_s).toObject();
+        QVERIFY(captions.value(u"enhISITICI"_s).toString().endsWith(u" kcal/h)"_s));
+        QVERIFY(captions.value(u"enhISITICI"_s).toString().contains(u" Adet "_s));
+
+        const QJsonObject lamp = slot(r.out, 42);
+        QVERIFY(!lamp.value(u"productCode"_s).toString().isEmpty());
+        QVERIFY(lamp.value(u"quantity"_s).toDouble() >= 1);
+        QVERIFY(!slot(r.out, 47).value(u"productCode"_s).toString().isEmpty());
+        QCOMPARE(boxes.value(u"ceLamba1"_s).toDouble(), lamp.value(u"quantity"_s).toDouble());
+
+        // The vacuum valve of a 48 m³ pool is Ø 63, one of it.
+        QCOMPARE(slot(r.out, 76).value(u"parameter"_s).toDouble(), 63.0);
+        QCOMPARE(slot(r.out, 76).value(u"quantity"_s).toDouble(), 1.0);
+        QVERIFY(!slot(r.out, 78).value(u"productCode"_s).toString().isEmpty());
+        QVERIFY(slot(r.out, 73).value(u"productCode"_s).toString().isEmpty()); // cancelled
+        QVERIFY(!slot(r.out, 101).value(u"productCode"_s).toString().isEmpty());
+
+        const QJsonArray done = r.out.value(u"sectionsDone"_s).toArray();
+        QCOMPARE(done.size(), 35);
+        QVERIFY(done.at(1).toBool());  // pump
+        QVERIFY(done.at(10).toBool()); // heater
+        QVERIFY(done.at(19).toBool()); // control panel
+        const QJsonObject enabled = r.out.value(u"enabled"_s).toObject();
+        QVERIFY(enabled.value(u"btnvi2"_s).toBool());
+        QVERIFY(enabled.contains(u"btnvhm4"_s));
+
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().mid(4, 41).startsWith("ORVAK, Riroz Ezevuvoziza File Format 15.0"));
+        QVERIFY2(r.run.err.contains(u"olarak kaydedildi."_s), qPrintable(r.run.err));
+    }
+
+    // Child and massage pools: their valves and drains follow their own pipe
+    // rows and volumes.
+    void threePools()
+    {
+        const Result r = pool(
+            "{\"mainPool\":{\"shape\":0,\"width\":25,\"length\":12.5,\"depth\":1.8},"
+            "\"childPool\":{\"shape\":0,\"width\":6,\"length\":4,\"depth\":0.6},"
+            "\"massagePool\":{\"shape\":1,\"width\":3,\"depth\":1},\"actions\":["
+            "{\"box\":\"cePB\",\"value\":12},{\"button\":\"btnPompaSec\"},"
+            "{\"button\":\"btnvhc1\"},{\"button\":\"btnvhc2\"},{\"button\":\"btnvhc4\"},"
+            "{\"button\":\"btnvhm3\"},{\"button\":\"btnvhm4\"},"
+            "{\"button\":\"btncdipsuz\"},{\"button\":\"btnmdipsuz\"}]}");
+        QCOMPARE(r.run.exitCode, 0);
+        const QJsonObject boxes = r.out.value(u"boxes"_s).toObject();
+        const double childLines = boxes.value(u"cecHat2"_s).toDouble();
+        QCOMPARE(slot(r.out, 89).value(u"quantity"_s).toDouble(), childLines);
+        QCOMPARE(slot(r.out, 89).value(u"parameter"_s).toDouble(),
+                 boxes.value(u"cecBoru2"_s).toDouble());
+        QCOMPARE(slot(r.out, 88).value(u"parameter"_s).toDouble(),
+                 boxes.value(u"cecBoru3"_s).toDouble());
+        QCOMPARE(slot(r.out, 94).value(u"quantity"_s).toDouble(),
+                 boxes.value(u"cemHat2"_s).toDouble());
+        for (int vacuum : {91, 95}) { // 14.4 m³ and 7.1 m³: Ø 63, one each
+            QCOMPARE(slot(r.out, vacuum).value(u"parameter"_s).toDouble(), 63.0);
+            QCOMPARE(slot(r.out, vacuum).value(u"quantity"_s).toDouble(), 1.0);
+        }
+        QCOMPARE(slot(r.out, 8).value(u"quantity"_s).toDouble(), std::max(1.0, childLines));
+        QVERIFY(!slot(r.out, 9).value(u"productCode"_s).toString().isEmpty());
+        QVERIFY(slot(r.out, 7).value(u"productCode"_s).toString().isEmpty());
+        const QJsonObject captions = r.out.value(u"captions"_s).toObject();
+        QVERIFY(captions.value(u"btncdipsuz"_s).toString().startsWith(u"ÇOCUK H.DİP SÜZGECİ ("_s));
+    }
+
+    // Questions are answered as the action says; messages go to standard
+    // error one per line.
+    void answersAndMessages()
+    {
+        const QByteArray base =
+            "{\"mainPool\":{\"shape\":0,\"width\":10,\"length\":5,\"depth\":1.4},\"actions\":[ {\"box\":\"ceNozulm2\",\"value\":8}, {\"button\":\"btnTasmaDegistir\",\"choose\":\"Skimmerli Sistem\",\"answer\":\"";
+        Result r = pool(base + "cancel\"}]}");
+        QCOMPARE(r.run.exitCode, 0);
+        QCOMPARE(r.run.err.trimmed(),
+                 u"Verilerde değişiklik yaptınız. Taşma Sistemini değiştirmeden önce kaydetmek "
+                 u"ister misiniz?"_s);
+        QCOMPARE(r.out.value(u"PoolParameters"_s).toObject().value(u"overflowSystem"_s).toInt(), 0);
+
+        r = pool(base + "no\"}, {\"button\":\"btnLinerBeton\"}]}");
+        QCOMPARE(r.run.exitCode, 0);
+        const QStringList lines = r.run.err.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1), u"Besleme Nozulu, Vakum Nozulu, Lambalar, Trafolar ve Dip "
+                              u"Süzgeçlerini yeniden seçmelisiniz."_s);
+        const QJsonObject params = r.out.value(u"PoolParameters"_s).toObject();
+        QCOMPARE(params.value(u"overflowSystem"_s).toInt(), 1);
+        QCOMPARE(params.value(u"poolConstruction"_s).toInt(), 1);
+        QCOMPARE(r.out.value(u"boxes"_s).toObject().value(u"ceDengeTanki"_s).toDouble(), 0.0);
+        QCOMPARE(r.out.value(u"captions"_s).toObject().value(u"btnLinerBeton"_s).toString(),
+                 u"BETON HAVUZ YAP"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliPoolWizard)
+#include "test_cli_poolwizard.moc"
