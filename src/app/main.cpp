@@ -20,6 +20,7 @@
 #include "units/ui/unitconversionwindow.h"
 #include "widgets/findwindow.h"
 #include "widgets/htmlwindow.h"
+#include "widgets/windowbehaviour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,6 +78,8 @@ void createOnlineWindow(MainWindow *mainWindow, std::unique_ptr<online::OnlineSe
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The wheel, window placement and list row rules of every window.
+    WindowBehaviour::install();
     QtDialogs qtDialogs;
     setDialogs(&qtDialogs);
     QtSelector qtSelector;
