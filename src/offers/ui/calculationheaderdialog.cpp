@@ -9,6 +9,7 @@ CalculationHeaderDialog::CalculationHeaderDialog(StoreTable *table, const QStrin
                                                  QWidget *parent)
     : RegisterHeaderDialog(table, u("TFHESAPEDIT"), caption, parent)
 {
+    setProperty("helpContext", 500);
     // Text typed here reaches the row at once.
     edTakip = addField("edTakip", "TAKIPKODU", 25, Writes::AsTyped);
     edMusteri = addField("edMusteri", "ADSOYAD", 50, Writes::AsTyped);
