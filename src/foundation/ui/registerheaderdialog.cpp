@@ -16,6 +16,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -41,15 +43,17 @@ RegisterHeaderDialog::RegisterHeaderDialog(StoreTable *table, const QString &obj
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    lblNum = new QLabel(this);
-    lblNum->setObjectName(u("lblNum"));
-    lblNum->setAutoFillBackground(true);
+    lblNum = new QLineEdit(this);
+    lblNum->setObjectName(u"lblNum"_s);
+    lblNum->setReadOnly(true);
+    lblNum->setFocusPolicy(Qt::NoFocus);
     QPalette np = lblNum->palette();
-    np.setColor(QPalette::Window, Qt::black);
-    np.setColor(QPalette::WindowText, Qt::white);
+    np.setColor(QPalette::Base, Qt::black);
+    np.setColor(QPalette::Text, Qt::white);
     lblNum->setPalette(np);
-    lblNum->setContentsMargins(6, 2, 6, 2);
     lblNum->setMinimumWidth(80);
+    lblNum->setMaximumWidth(120);
+    lblNum->setText(numberText({}));
     lblTarih = new QLabel(this);
     lblTarih->setObjectName(u("lblTarih"));
     lblDegisim = new QLabel(this);
@@ -57,10 +61,18 @@ RegisterHeaderDialog::RegisterHeaderDialog(StoreTable *table, const QString &obj
 
     if (m_table) {
         const QVariant num = m_table->value(u("NUM"));
-        lblNum->setText(num.isNull() ? QString() : num.toString());
+        lblNum->setText(numberText(num));
         lblTarih->setText(dateText(m_table->value(u("TARIH"))));
         lblDegisim->setText(dateText(m_table->value(u("DTARIH"))));
     }
+}
+
+QString RegisterHeaderDialog::numberText(const QVariant &number)
+{
+    // A row the table has not numbered yet holds no number (or 0).
+    if (!number.isValid() || number.isNull() || number.toLongLong() <= 0)
+        return u"Yeni"_s;
+    return number.toString();
 }
 
 QLineEdit *RegisterHeaderDialog::addField(const char *name, const char *fieldName, int capacity,
