@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "catalogue/navigation.h"
 #include "foundation/appstate.h"
 #include "foundation/settings.h"
 #include "foundation/startdocument.h"
@@ -19,6 +20,7 @@
 #include "poolcalc/ui/selectorwindows.h"
 #include "units/ui/unitconversionwindow.h"
 #include "widgets/findwindow.h"
+#include "widgets/htmlviewer.h"
 #include "widgets/htmlwindow.h"
 #include "widgets/windowbehaviour.h"
 
@@ -128,8 +130,14 @@ int main(int argc, char *argv[])
         QObject::connect(htmlForm, &HtmlWindow::historyStepBack, mainWindow,
                          &MainWindow::htmlWindowClosed);
         QObject::connect(htmlForm, &HtmlWindow::linkClicked, mainWindow,
-                         [mainWindow](const QString &href) {
-                             mainWindow->handleLink(QUrl::fromPercentEncoding(href.toUtf8()));
+                         [mainWindow, htmlForm](const QString &href) {
+                             const QString target = QUrl::fromPercentEncoding(href.toUtf8());
+                             // An anchor moves within the page of this window.
+                             const catalogue::LinkAction action = catalogue::classifyLink(target);
+                             if (action.kind == catalogue::LinkAction::Anchor)
+                                 htmlForm->viewer->scrollToAnchor(action.argument);
+                             else
+                                 mainWindow->handleLink(target);
                          });
         unitConversionWindow(mainWindow);
         mainWindow->showMaximized();
