@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "catalogue/navigation.h"
 #include "foundation/appstate.h"
 #include "foundation/settings.h"
 #include "foundation/startdocument.h"
@@ -19,7 +20,9 @@
 #include "poolcalc/ui/selectorwindows.h"
 #include "units/ui/unitconversionwindow.h"
 #include "widgets/findwindow.h"
+#include "widgets/htmlviewer.h"
 #include "widgets/htmlwindow.h"
+#include "widgets/windowbehaviour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +83,8 @@ void createOnlineWindow(MainWindow *mainWindow, std::unique_ptr<online::OnlineSe
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The wheel, window placement and list row rules of every window.
+    WindowBehaviour::install();
     QtDialogs qtDialogs;
     setDialogs(&qtDialogs);
     QtSelector qtSelector;
@@ -128,8 +133,14 @@ int main(int argc, char *argv[])
         QObject::connect(htmlForm, &HtmlWindow::historyStepBack, mainWindow,
                          &MainWindow::htmlWindowClosed);
         QObject::connect(htmlForm, &HtmlWindow::linkClicked, mainWindow,
-                         [mainWindow](const QString &href) {
-                             mainWindow->handleLink(QUrl::fromPercentEncoding(href.toUtf8()));
+                         [mainWindow, htmlForm](const QString &href) {
+                             const QString target = QUrl::fromPercentEncoding(href.toUtf8());
+                             // An anchor moves within the page of this window.
+                             const catalogue::LinkAction action = catalogue::classifyLink(target);
+                             if (action.kind == catalogue::LinkAction::Anchor)
+                                 htmlForm->viewer->scrollToAnchor(action.argument);
+                             else
+                                 mainWindow->handleLink(target);
                          });
         unitConversionWindow(mainWindow);
         mainWindow->showMaximized();

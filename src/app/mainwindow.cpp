@@ -543,10 +543,14 @@ void MainWindow::handleLink(const QString &target)
     case LinkAction::Mail:
         startMail(action.argument, kPageMailSubject);
         break;
+    case LinkAction::Anchor:
+        m_viewer->scrollToAnchor(action.argument);
+        break;
+    case LinkAction::Web:
+        openWebAddress(action.argument);
+        break;
     case LinkAction::None:
-        // Page anchors move within the page; other links are not followed.
-        if (target.startsWith(QLatin1Char('#')))
-            m_viewer->scrollToAnchor(target.mid(1));
+        // Links to files or programs are not followed.
         break;
     }
 }

@@ -17,6 +17,13 @@ LinkAction classifyLink(const QString &target)
         const qsizetype colon = target.indexOf(QLatin1Char(':'));
         return {LinkAction::Mail, target.mid(colon + 1).trimmed()};
     }
+    if (target.startsWith(QLatin1Char('#')) && target.size() > 1)
+        return {LinkAction::Anchor, target.mid(1)};
+    const QString address = target.trimmed();
+    if (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+        address.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return {LinkAction::Web, address};
     return {};
 }
 

@@ -18,9 +18,11 @@ struct LinkAction {
         Group,   // "[G]" + group code
         Product, // "[U]" + product code
         Mail,    // a "mailto:" target with an at sign
+        Anchor,  // "#" + an anchor of the page shown
+        Web,     // an "http:", "https:" or "www." address, for the browser
     };
     Kind kind = None;
-    QString argument; // the code, or the mail address
+    QString argument; // the code, the mail address, the anchor name or the web address
 
     bool operator==(const LinkAction &) const = default;
 };

@@ -547,8 +547,9 @@ void productRows(PageWriter &w, const QList<Product> &products)
                 out << img;
         }
         out << QStringLiteral("</TD>")
-            << QStringLiteral("    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\">") % pr.code %
-                   QStringLiteral("</font></TD>");
+            // The code opens the product's page, as on the all-products page.
+            << QStringLiteral("    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\"><a href=\"[U]") %
+                   pr.code % QStringLiteral("\">") % pr.code % QStringLiteral("</a></font></TD>");
         numberColumns(out, pr, lang, ctx.exportPrices);
         out << QStringLiteral(" </tr>");
     }

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -61,6 +63,29 @@ QString helpTopicFile(const QString &folder, int context)
     return QFileInfo(index).isFile() ? index : QString();
 }
 
+QString helpTopicFile(const QString &folder, const QStringList &keys)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    for (const QString &key : keys) {
+        bool number = false;
+        const int context = key.toInt(&number);
+        if (number ? context < 1 : key.isEmpty())
+            continue;
+        // Form names become file names: letters and digits only.
+        bool plain = !key.isEmpty();
+        for (const QChar c : key)
+            plain = plain && c.isLetterOrNumber() && c.unicode() < 128;
+        if (!plain)
+            continue;
+        const QString topic = resolvePathCase(base + key.toLower() + u".html"_s);
+        if (QFileInfo(topic).isFile())
+            return topic;
+    }
+    return helpTopicFile(folder, 0);
+}
+
 void setHelpViewer(HelpViewer viewer)
 {
     viewerSlot() = std::move(viewer);
@@ -69,6 +94,16 @@ void setHelpViewer(HelpViewer viewer)
 void showHelpContext(int context)
 {
     const QString topic = helpTopicFile(folderSlot(), context);
+    if (topic.isEmpty() || !viewerSlot()) {
+        dialogs().showInfo(helpMissingMessage());
+        return;
+    }
+    viewerSlot()(topic);
+}
+
+void showHelpTopic(const QStringList &keys)
+{
+    const QString topic = helpTopicFile(folderSlot(), keys);
     if (topic.isEmpty() || !viewerSlot()) {
         dialogs().showInfo(helpMissingMessage());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,12 @@ QString helpFolder();
 // missing.
 QString helpTopicFile(const QString &folder, int context);
 
+// The topic file for the first key that has one: a key is a help context
+// ("500") or the form name of a window ("TFHAVUZ", looked for in lower case as
+// "tfhavuz.html"); else "index.html". Empty when the folder or the topic is
+// missing.
+QString helpTopicFile(const QString &folder, const QStringList &keys);
+
 using HelpViewer = std::function<void(const QString &topicFile)>;
 void setHelpViewer(HelpViewer viewer);
 
@@ -31,3 +38,5 @@ void setHelpViewer(HelpViewer viewer);
 // there is no help, the information box of helpMissingMessage().
 void showHelp();
 void showHelpContext(int context);
+// Opens the topic of the first key that has one (see helpTopicFile).
+void showHelpTopic(const QStringList &keys);

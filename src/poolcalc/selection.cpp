@@ -1,4 +1,5 @@
 #include "poolcalc/selection.h"
+#include "poolcalc/pumpchart.h"
 
 #include "foundation/appstate.h"
 #include "foundation/numfmt.h"
@@ -295,19 +296,16 @@ QList<LinkedProduct> linkedProducts(const GroupCondition &condition)
 std::optional<PumpCandidate> pumpCandidate(const LinkedProduct &row, const PumpRequirement &req,
                                            bool exportPrices)
 {
-    const QList<CurvePoint> curve = densifyCurve(parsePumpCurve(row.product.params));
-    for (const CurvePoint &p : curve) {
-        if (p.head >= req.head && p.flow > 0) {
-            PumpCandidate c;
-            static_cast<Candidate &>(c) = baseCandidate(row, exportPrices);
-            c.flow = p.flow;
-            c.head = p.head;
-            c.count = countFor(req.flow / p.flow);
-            c.cost = c.count * c.price;
-            return c;
-        }
-    }
-    return std::nullopt;
+    const std::optional<CurvePoint> p = dutyPoint(parsePumpCurve(row.product.params), req.head);
+    if (!p)
+        return std::nullopt;
+    PumpCandidate c;
+    static_cast<Candidate &>(c) = baseCandidate(row, exportPrices);
+    c.flow = p->flow;
+    c.head = p->head;
+    c.count = countFor(req.flow / p->flow);
+    c.cost = c.count * c.price;
+    return c;
 }
 
 std::optional<FilterCandidate> filterCandidate(const LinkedProduct &row,

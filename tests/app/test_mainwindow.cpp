@@ -56,6 +56,7 @@ private slots:
     void filterSelectsNode();
     void closeRefusedDuringDownload();
     void commandLinksAndHandOver();
+    void productCodeOnGroupPage();
     void slideshowRunsAndPauses();
     void missingTreeFile();
     void closesSplash();
@@ -308,6 +309,43 @@ void TestMainWindow::commandLinksAndHandOver()
     QCOMPARE(QUrlQuery(handed.at(2)).queryItemValue("subject", QUrl::FullyDecoded),
              QStringLiteral("ORVAK Ürün Kataloğu - 2008"));
 
+    appState().webAvailable = false;
+}
+
+void TestMainWindow::productCodeOnGroupPage()
+{
+    FakeDialogs fake;
+    QList<QUrl> handed;
+    appState().webAvailable = true;
+    MainWindow w([&handed](const QUrl &url) {
+        handed << url;
+        return true;
+    });
+    QStringList shownCaptions;
+    QString shownPage;
+    w.setHtmlWindowShower([&](const QString &caption, const QStringList &lines) {
+        shownCaptions << caption;
+        shownPage = lines.join(u'\n');
+    });
+    QVERIFY(showOnFixture(w));
+
+    // The code in a group page's product table opens the product's page.
+    w.runCommandLink("G0101");
+    QVERIFY(w.viewer()->toPlainText().contains("Mavi Pompa"));
+    const int before = w.history().count();
+    QVERIFY(clickLink(w.viewer(), "P1"));
+    QTRY_COMPARE(shownCaptions, QStringList{kProductPageCaption});
+    QVERIFY(shownPage.contains("ORVAK Ürünler : P1"));
+    QCOMPARE(w.history().count(), before + 1);
+    QCOMPARE(w.history().entry(before).kind, HistoryKind::Product);
+    QCOMPARE(w.history().entry(before).key, QStringLiteral("P1"));
+
+    // A web address in a page goes to the browser; a file link goes nowhere.
+    w.handleLink("https://www.orvak.com.tr/katalog");
+    w.handleLink("file:///etc/passwd");
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.at(0).host(), QStringLiteral("www.orvak.com.tr"));
+    QVERIFY(fake.log.isEmpty());
     appState().webAvailable = false;
 }
 

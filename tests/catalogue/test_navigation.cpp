@@ -32,8 +32,13 @@ void TestNavigation::links_data()
     QTest::newRow("mail after first colon")
         << "x:mailto:a@b.c" << LinkAction{LinkAction::Mail, "mailto:a@b.c"};
     QTest::newRow("mail without at sign") << "mailto:satis" << LinkAction{};
-    QTest::newRow("anchor") << "#3" << LinkAction{};
-    QTest::newRow("web") << "http://www.orvak.com.tr" << LinkAction{};
+    QTest::newRow("anchor") << "#3" << LinkAction{LinkAction::Anchor, "3"};
+    QTest::newRow("empty anchor") << "#" << LinkAction{};
+    QTest::newRow("web") << "http://www.orvak.com.tr" << LinkAction{LinkAction::Web, "http://www.orvak.com.tr"};
+    QTest::newRow("secure web") << " HTTPS://orvak.com.tr/a " << LinkAction{LinkAction::Web, "HTTPS://orvak.com.tr/a"};
+    QTest::newRow("web without scheme") << "www.orvak.com.tr" << LinkAction{LinkAction::Web, "www.orvak.com.tr"};
+    QTest::newRow("local file") << "file:///etc/passwd" << LinkAction{};
+    QTest::newRow("program") << "javascript:alert(1)" << LinkAction{};
 }
 
 void TestNavigation::links()

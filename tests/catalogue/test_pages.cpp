@@ -315,7 +315,7 @@ void TestPages::groupPageContentLines()
              << "<td class=\"tdl\" width=\"125\"><img src=\"" + pics +
                     "alt/p1.jpg\" border=\"0\" alt=\"\"></td></tr></table>"
              << "</TD>"
-             << "    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\">P1</font></TD>"
+             << "    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\"><a href=\"[U]P1\">P1</a></font></TD>"
              << "    <TD class=\"tdn\">1.234,50</TD>"
              << "    <TD class=\"tdn\">2</TD>"
              << "    <TD class=\"tdn\">&nbsp;</TD>"
@@ -325,7 +325,7 @@ void TestPages::groupPageContentLines()
              << "    <TD class=\"tdl\">"
              << "<font class=\"uruntanim\">Filtre</font>"
              << "</TD>"
-             << "    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\">P2</font></TD>"
+             << "    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\"><a href=\"[U]P2\">P2</a></font></TD>"
              << "    <TD class=\"tdn\">Sorunuz</TD>"
              << "    <TD class=\"tdn\">1,5</TD>"
              << "    <TD class=\"tdn\">12,25</TD>"

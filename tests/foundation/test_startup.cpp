@@ -233,6 +233,19 @@ private Q_SLOTS:
         QCOMPARE(helpTopicFile(help, 777), help + "index.html");
         QCOMPARE(helpTopicFile(dir.path() + "/none/", 120), QString());
 
+        // Windows find their topic by form name, the nearest window first.
+        writeText(help + "tfhavuz.html", "<html></html>");
+        writeText(help + "tfpreview.html", "<html></html>");
+        QCOMPARE(helpTopicFile(help, QStringList{"TFHAVUZ"}), help + "tfhavuz.html");
+        QCOMPARE(helpTopicFile(help, QStringList{"TFGoPage", "TFPreview"}), help + "tfpreview.html");
+        QCOMPARE(helpTopicFile(help, QStringList{"TFGoPage", "120", "TFPreview"}), help + "120.html");
+        QCOMPARE(helpTopicFile(help, QStringList{"0", "TFMAIN"}), help + "index.html");
+        QCOMPARE(helpTopicFile(help, QStringList{}), help + "index.html");
+        // A name never leads out of the help folder.
+        writeText(dir.path() + "/secret.html", "<html></html>");
+        QCOMPARE(helpTopicFile(help, QStringList{"../secret"}), help + "index.html");
+        QCOMPARE(helpTopicFile(dir.path() + "/none/", QStringList{"TFHAVUZ"}), QString());
+
         FakeDialogs fake;
         QStringList shown;
         setHelpViewer([&](const QString &t) { shown << t; });

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -260,45 +261,82 @@ void drawPoolScene(QPainter &p, const QRectF &r, int variant)
               180 * 16);
 }
 
+// The curves of four pumps of the demo catalogue (their PARAMS in
+// data/catalogue/urunler.csv), with scales, units and a legend.
 void drawCurves(QPainter &p, const QRectF &r)
 {
-    const QRectF plot =
-        r.adjusted(r.width() * 0.12, r.height() * 0.06, -r.width() * 0.04, -r.height() * 0.14);
-    p.fillRect(plot, Qt::white);
-    p.setPen(QPen(QColor(210, 210, 210), 1));
-    for (int i = 1; i < 5; ++i) {
-        p.drawLine(QPointF(plot.left() + plot.width() * i / 5, plot.top()),
-                   QPointF(plot.left() + plot.width() * i / 5, plot.bottom()));
-        p.drawLine(QPointF(plot.left(), plot.top() + plot.height() * i / 5),
-                   QPointF(plot.right(), plot.top() + plot.height() * i / 5));
-    }
-    p.setPen(QPen(kDark, 1.5));
+    struct Pump {
+        const char *name;
+        QList<QPointF> points; // flow (m³/saat), head (mSS)
+        QColor colour;
+    };
+    const QList<Pump> pumps{
+        {"MP-075 0,75 HP",
+         {{15.3, 4}, {13.7, 6}, {12, 8}, {10, 10}, {7.5, 12}, {3.3, 14}, {0, 14.5}},
+         QColor(0, 83, 159)},
+        {"MP-100 1 HP",
+         {{17, 4}, {15.5, 6}, {13.9, 8}, {12, 10}, {9.8, 12}, {6.9, 14}, {0, 16}},
+         QColor(192, 32, 32)},
+        {"MP-150 1,5 HP",
+         {{20.1, 4}, {18.6, 6}, {16.9, 8}, {15, 10}, {12.8, 12}, {10.2, 14}, {6.7, 16}, {0, 17.5}},
+         QColor(30, 120, 50)},
+        {"MP-200 2 HP",
+         {{23.2, 4}, {21.6, 6}, {19.9, 8}, {18, 10}, {15.9, 12}, {13.4, 14}, {10.4, 16}, {6, 18},
+          {0, 19}},
+         QColor(120, 40, 150)},
+    };
+    const qreal maxFlow = 25, flowStep = 5, maxHead = 20, headStep = 4;
+    QFont f("DejaVu Sans");
+    f.setPixelSize(qMax(9, int(r.height() * 0.045)));
+    p.setFont(f);
+    const QFontMetricsF fm(f);
+    qreal legendWidth = 0;
+    for (const Pump &pump : pumps)
+        legendWidth = qMax(legendWidth, fm.horizontalAdvance(QString::fromUtf8(pump.name)));
+    const QRectF plot = r.adjusted(fm.height() * 1.5 + fm.horizontalAdvance("20") + 6,
+                                   fm.height() * 0.8, -legendWidth - 40, -fm.height() * 2.6);
+    auto at = [&](qreal flow, qreal head) {
+        return QPointF(plot.left() + plot.width() * flow / maxFlow,
+                       plot.bottom() - plot.height() * head / maxHead);
+    };
+    p.fillRect(r, Qt::white);
+    p.setPen(QPen(QColor(218, 224, 232), 1));
+    for (qreal q = flowStep; q < maxFlow; q += flowStep)
+        p.drawLine(at(q, 0), at(q, maxHead));
+    for (qreal h = headStep; h < maxHead; h += headStep)
+        p.drawLine(at(0, h), at(maxFlow, h));
+    p.setPen(QPen(kDark, 1));
     p.drawRect(plot);
-    const QColor colours[] = {QColor(0, 90, 200), QColor(220, 60, 40), QColor(40, 150, 60),
-                              QColor(150, 60, 170)};
-    for (int k = 0; k < 4; ++k) {
+    for (qreal q = 0; q <= maxFlow; q += flowStep)
+        p.drawText(QRectF(at(q, 0).x() - 20, plot.bottom() + 2, 40, fm.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, QString::number(q));
+    for (qreal h = 0; h <= maxHead; h += headStep)
+        p.drawText(QRectF(plot.left() - 44, at(0, h).y() - fm.height() / 2, 40, fm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(h));
+    p.drawText(QRectF(plot.left(), plot.bottom() + fm.height() + 2, plot.width(), fm.height() + 2),
+               Qt::AlignCenter, "Debi (m³/saat)");
+    p.save();
+    p.translate(r.left() + fm.height() * 0.7, plot.center().y());
+    p.rotate(-90);
+    p.drawText(QRectF(-plot.height() / 2, -fm.height() / 2, plot.height(), fm.height()),
+               Qt::AlignCenter, "Basma Yüksekliği (mSS)");
+    p.restore();
+    for (int k = 0; k < pumps.size(); ++k) {
+        const Pump &pump = pumps.at(k);
         QPainterPath c;
-        const qreal h0 = 0.55 + k * 0.13, q0 = 0.45 + k * 0.17;
-        for (int i = 0; i <= 40; ++i) {
-            const qreal q = q0 * i / 40.0;
-            const qreal h = h0 * (1 - (q / q0) * (q / q0));
-            const QPointF pt(plot.left() + plot.width() * q, plot.bottom() - plot.height() * h);
+        for (int i = 0; i < pump.points.size(); ++i) {
+            const QPointF pt = at(pump.points.at(i).x(), pump.points.at(i).y());
             i ? c.lineTo(pt) : c.moveTo(pt);
         }
-        p.setPen(QPen(colours[k], 2.2));
+        p.setPen(QPen(pump.colour, 2));
         p.drawPath(c);
+        const qreal y = plot.top() + 4 + k * (fm.height() + 4) + fm.height() / 2;
+        p.drawLine(QPointF(plot.right() + 8, y), QPointF(plot.right() + 26, y));
+        p.setPen(kDark);
+        p.drawText(QRectF(plot.right() + 30, y - fm.height() / 2, r.right() - plot.right() - 30,
+                          fm.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(pump.name));
     }
-    QFont f("DejaVu Sans");
-    f.setPixelSize(qMax(9, int(r.height() * 0.06)));
-    p.setFont(f);
-    p.setPen(kDark);
-    p.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), r.bottom() - plot.bottom()),
-               Qt::AlignCenter, "Q (m³/h)");
-    p.save();
-    p.translate(r.left() + r.width() * 0.05, plot.center().y());
-    p.rotate(-90);
-    p.drawText(QRectF(-plot.height() / 2, -10, plot.height(), 20), Qt::AlignCenter, "H (mSS)");
-    p.restore();
 }
 
 void drawScheme(QPainter &p, const QRectF &r, int variant)

@@ -1,11 +1,14 @@
 #include "catalogue/ui/historywindow.h"
 
 #include "catalogue/ui/toolpicture.h"
+#include "widgets/windowbehaviour.h"
 
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace catalogue;
@@ -20,7 +23,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + 30, 24);
+        // As high as the tool bar pictures, or the font where it is taller.
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + 30,
+                     std::max(24, readableRowHeight(option.fontMetrics)));
     }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option,

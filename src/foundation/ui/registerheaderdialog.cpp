@@ -16,6 +16,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -41,15 +43,17 @@ RegisterHeaderDialog::RegisterHeaderDialog(StoreTable *table, const QString &obj
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    numberLabel = new QLabel(this);
-    numberLabel->setObjectName(u("lblNum"));
-    numberLabel->setAutoFillBackground(true);
-    QPalette np = numberLabel->palette();
-    np.setColor(QPalette::Window, Qt::black);
-    np.setColor(QPalette::WindowText, Qt::white);
-    numberLabel->setPalette(np);
-    numberLabel->setContentsMargins(6, 2, 6, 2);
-    numberLabel->setMinimumWidth(80);
+    numberField = new QLineEdit(this);
+    numberField->setObjectName(u"lblNum"_s);
+    numberField->setReadOnly(true);
+    numberField->setFocusPolicy(Qt::NoFocus);
+    QPalette np = numberField->palette();
+    np.setColor(QPalette::Base, Qt::black);
+    np.setColor(QPalette::Text, Qt::white);
+    numberField->setPalette(np);
+    numberField->setMinimumWidth(80);
+    numberField->setMaximumWidth(120);
+    numberField->setText(numberText({}));
     dateLabel = new QLabel(this);
     dateLabel->setObjectName(u("lblTarih"));
     changedLabel = new QLabel(this);
@@ -57,10 +61,18 @@ RegisterHeaderDialog::RegisterHeaderDialog(StoreTable *table, const QString &obj
 
     if (m_table) {
         const QVariant num = m_table->value(u("NUM"));
-        numberLabel->setText(num.isNull() ? QString() : num.toString());
+        numberField->setText(numberText(num));
         dateLabel->setText(dateText(m_table->value(u("TARIH"))));
         changedLabel->setText(dateText(m_table->value(u("DTARIH"))));
     }
+}
+
+QString RegisterHeaderDialog::numberText(const QVariant &number)
+{
+    // A row the table has not numbered yet holds no number (or 0).
+    if (!number.isValid() || number.isNull() || number.toLongLong() <= 0)
+        return u"Yeni"_s;
+    return number.toString();
 }
 
 QLineEdit *RegisterHeaderDialog::addField(const char *name, const char *fieldName, int capacity,
@@ -121,8 +133,8 @@ void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *
         if (b)
             b->setAutoDefault(false);
     }
-    connect(okButton, &QPushButton::clicked, this, &RegisterHeaderDialog::okClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &RegisterHeaderDialog::cancelClicked);
+    connect(okButton, &QPushButton::clicked, this, &RegisterHeaderDialog::btnTamamClick);
+    connect(cancelButton, &QPushButton::clicked, this, &RegisterHeaderDialog::btnVazgecClick);
 
     if (m_table) {
         connect(m_table, &StoreTable::flushEditorsRequested, this,
@@ -132,7 +144,7 @@ void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *
 
     auto *head = new QHBoxLayout;
     head->addWidget(new QLabel(u("No :"), this));
-    head->addWidget(numberLabel);
+    head->addWidget(numberField);
     head->addStretch(1);
     head->addWidget(new QLabel(u("Tarih :"), this));
     head->addWidget(dateLabel);
@@ -193,13 +205,13 @@ void RegisterHeaderDialog::finish(int result)
     QDialog::done(result);
 }
 
-void RegisterHeaderDialog::okClicked()
+void RegisterHeaderDialog::btnTamamClick()
 {
     if (okButton->isEnabled() && save())
         finish(QDialog::Accepted);
 }
 
-void RegisterHeaderDialog::cancelClicked()
+void RegisterHeaderDialog::btnVazgecClick()
 {
     if (!cancelButton->isEnabled())
         return;

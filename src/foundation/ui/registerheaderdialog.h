@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariant>
 
 #include <utility>
 
@@ -19,7 +20,12 @@ class RegisterHeaderDialog : public QDialog
 {
     Q_OBJECT
 public:
-    QLabel *numberLabel, *dateLabel, *changedLabel;
+    // The row's number, read-only; "Yeni" until the row has one.
+    QLineEdit *numberField;
+    QLabel *dateLabel, *changedLabel;
+
+    // What the number field shows for a row number (none yet: "Yeni").
+    static QString numberText(const QVariant &number);
     QPlainTextEdit *notesEdit = nullptr;
     QPushButton *okButton = nullptr, *cancelButton = nullptr;
 

@@ -9,6 +9,7 @@ CalculationHeaderDialog::CalculationHeaderDialog(StoreTable *table, const QStrin
                                                  QWidget *parent)
     : RegisterHeaderDialog(table, u("TFHESAPEDIT"), caption, parent)
 {
+    setProperty("helpContext", 500);
     // Text typed here reaches the row at once.
     trackingCodeEdit = addField("edTakip", "TAKIPKODU", 25, Writes::AsTyped);
     customerEdit = addField("edMusteri", "ADSOYAD", 50, Writes::AsTyped);

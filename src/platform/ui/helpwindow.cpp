@@ -25,15 +25,19 @@ protected:
         if (event->type() != QEvent::KeyPress ||
             static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1 || !watched->isWidgetType())
             return false;
-        int context = 0;
+        // The nearest help context on the way up from the focus, else the
+        // topic of the nearest window that has one.
+        QStringList keys;
         for (QWidget *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget()) {
             const QVariant v = w->property("helpContext");
             if (v.isValid()) {
-                context = v.toInt();
+                keys << QString::number(v.toInt());
                 break;
             }
+            if (w->isWindow() && !w->objectName().isEmpty())
+                keys << w->objectName();
         }
-        showHelpContext(context);
+        showHelpTopic(keys);
         return true;
     }
 };

@@ -4,7 +4,12 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -13,49 +18,75 @@ QString displayText(const QString &text)
     return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &title,
-                                const QString &text, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, title, displayText(text), buttons, parent);
-    if (auto *b = box.button(QMessageBox::Yes))
-        b->setText(QStringLiteral("&Evet"));
-    if (auto *b = box.button(QMessageBox::No))
-        b->setText(QStringLiteral("&Hayır"));
-    if (auto *b = box.button(QMessageBox::Cancel))
-        b->setText(QStringLiteral("&Vazgeç"));
-    if (auto *b = box.button(QMessageBox::Ok))
-        b->setText(QStringLiteral("Tamam"));
-    return QMessageBox::StandardButton(box.exec());
-}
-
-QString appTitle()
-{
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("ORVAK") : name;
+    const std::unique_ptr<QMessageBox> box = QtDialogs::makeMessageBox(parent, icon, text, buttons);
+    const QPointer<QWidget> owner = box->parentWidget();
+    const auto answer = QMessageBox::StandardButton(box->exec());
+    // The window that asked stays the one the user works in.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    return answer;
 }
 
 } // namespace
 
+QString QtDialogs::messageTitle()
+{
+    return u"ORVAK"_s;
+}
+
+QWidget *QtDialogs::ownerWindow(QWidget *fallback)
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return fallback ? fallback->window() : nullptr;
+}
+
+std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(QWidget *parent, QMessageBox::Icon icon,
+                                                       const QString &text,
+                                                       QMessageBox::StandardButtons buttons)
+{
+    QWidget *owner = ownerWindow(parent);
+    auto box = std::make_unique<QMessageBox>(icon, messageTitle(), displayText(text), buttons,
+                                             owner);
+    // Modal to the window that asked, which stays in front of the others.
+    if (owner)
+        box->setWindowModality(Qt::WindowModal);
+    if (auto *b = box->button(QMessageBox::Yes))
+        b->setText(u"&Evet"_s);
+    if (auto *b = box->button(QMessageBox::No))
+        b->setText(u"&Hayır"_s);
+    if (auto *b = box->button(QMessageBox::Cancel))
+        b->setText(u"&Vazgeç"_s);
+    if (auto *b = box->button(QMessageBox::Ok))
+        b->setText(u"Tamam"_s);
+    return box;
+}
+
 void QtDialogs::showInfo(const QString &text)
 {
-    ask(m_parent, QMessageBox::Information, appTitle(), text, QMessageBox::Ok);
+    ask(m_parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void QtDialogs::showError(const QString &text)
 {
-    ask(m_parent, QMessageBox::Critical, QStringLiteral("Hata"), text, QMessageBox::Ok);
+    ask(m_parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 bool QtDialogs::askYesNo(const QString &text)
 {
-    return ask(m_parent, QMessageBox::Question, QStringLiteral("Onay"), text,
+    return ask(m_parent, QMessageBox::Question, text,
                QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 Dialogs::Answer QtDialogs::askYesNoCancel(const QString &text)
 {
-    switch (ask(m_parent, QMessageBox::Question, QStringLiteral("Onay"), text,
+    switch (ask(m_parent, QMessageBox::Question, text,
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -71,7 +102,7 @@ std::optional<QString> QtDialogs::inputText(const QString &caption, const QStrin
 {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &ok);
+        QInputDialog::getText(ownerWindow(m_parent), caption, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -92,7 +123,7 @@ QString QtDialogs::qtFilter(const QString &filter)
 std::optional<QString> QtDialogs::openFile(const QString &caption, const QString &startFolder,
                                            const QString &filter)
 {
-    const QString f = QFileDialog::getOpenFileName(m_parent, caption, startFolder, qtFilter(filter));
+    const QString f = QFileDialog::getOpenFileName(ownerWindow(m_parent), caption, startFolder, qtFilter(filter));
     if (f.isEmpty())
         return std::nullopt;
     return f;
@@ -101,7 +132,7 @@ std::optional<QString> QtDialogs::openFile(const QString &caption, const QString
 std::optional<QString> QtDialogs::saveFile(const QString &caption, const QString &startPath,
                                            const QString &filter, const QString &defaultExtension)
 {
-    QFileDialog dlg(m_parent, caption, startPath, qtFilter(filter));
+    QFileDialog dlg(ownerWindow(m_parent), caption, startPath, qtFilter(filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(defaultExtension);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -112,7 +143,7 @@ std::optional<QString> QtDialogs::saveFile(const QString &caption, const QString
 std::optional<QString> QtDialogs::chooseFolder(const QString &caption, const QString &prompt,
                                                const QString &startFolder)
 {
-    QFileDialog dlg(m_parent, caption.isEmpty() ? prompt : caption, startFolder);
+    QFileDialog dlg(ownerWindow(m_parent), caption.isEmpty() ? prompt : caption, startFolder);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     dlg.setLabelText(QFileDialog::LookIn, prompt);

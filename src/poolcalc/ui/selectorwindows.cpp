@@ -9,6 +9,8 @@
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
 #include "poolcalc/selection.h"
+#include "poolcalc/pumpchart.h"
+#include "poolcalc/ui/pumpcurvechart.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace pool
 {
@@ -271,6 +275,7 @@ void SelectorWindow::lvListeSelectItem()
     const std::optional<int> row = selectedRow();
     btnSec->setEnabled(row.has_value());
     btnGrup->setEnabled(row.has_value());
+    rowShown(row);
     if (!row)
         return;
     const QString code = codeOf(*row);
@@ -396,9 +401,39 @@ TFGENELSEC::TFGENELSEC(QWidget *parent)
 }
 
 TFPOMPASEC::TFPOMPASEC(QWidget *parent)
-    : SelectorWindow(QStringLiteral("Pompa Seçimi"), kPumpColumns, kPumpColumns, 6, parent)
+    : SelectorWindow(QStringLiteral("Pompa Seçimi"), kPumpColumns, kPumpColumns, 6, parent),
+      m_chart(new PumpCurveChart(this))
 {
     setObjectName(QStringLiteral("TFPOMPASEC"));
+    // The product page and the chart share the lower pane.
+    auto *lower = new QSplitter(Qt::Horizontal, this);
+    lower->setChildrenCollapsible(false);
+    splitter()->insertWidget(1, lower);
+    lower->addWidget(HTMLGoster);
+    lower->addWidget(m_chart);
+    lower->setStretchFactor(0, 3);
+    lower->setStretchFactor(1, 2);
+}
+
+void TFPOMPASEC::rowShown(std::optional<int> row)
+{
+    if (!row) {
+        m_chart->clear();
+        return;
+    }
+    const QString code = codeOf(*row);
+    QString params;
+    if (m_curveSource) {
+        params = m_curveSource(code);
+    } else if (const std::optional<pool::CatalogueProduct> product = pool::findProduct(code)) {
+        params = product->params;
+    }
+    // The head column holds the head of the duty point on the pump's curve.
+    const QVariantList sortValues = request().sortValues.value(*row);
+    const double head = sortValues.value(2).toDouble();
+    const QList<pool::CurvePoint> curve = pool::parsePumpCurve(params);
+    m_chart->setPump(code + u" "_s + request().rows.value(*row).value(1), curve,
+                     pool::dutyPoint(curve, head));
 }
 
 TFFILTRESEC::TFFILTRESEC(QWidget *parent)

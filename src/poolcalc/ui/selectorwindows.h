@@ -14,6 +14,7 @@
 #include <optional>
 
 class HtmlViewer;
+class PumpCurveChart;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -91,9 +92,15 @@ protected:
     SelectorWindow(const QString &caption, const QStringList &columns, const QStringList &sortItems,
                    int initialSortKey, QWidget *parent);
 
+    // Called whenever the selected row changes (none: nothing selected).
+    virtual void rowShown(std::optional<int> row) { Q_UNUSED(row); }
+    // The pane below the list that shows the product page.
+    QSplitter *splitter() const { return m_splitter; }
+    // The product code of a row of the request.
+    QString codeOf(int row) const;
+
 private:
     void fillList(int selectRow);
-    QString codeOf(int row) const;
     void showArrow();
     catalogue::CatalogueSource *source();
     QStringList defaultProductPage(const QString &code);
@@ -123,12 +130,26 @@ public:
     explicit TFGENELSEC(QWidget *parent = nullptr);
 };
 
-// "Pompa Seçimi": head and flow at the duty point, count and cost.
+// "Pompa Seçimi": head and flow at the duty point, count and cost; beside the
+// product page the performance chart of the selected pump with its duty point.
 class TFPOMPASEC : public SelectorWindow
 {
     Q_OBJECT
 public:
     explicit TFPOMPASEC(QWidget *parent = nullptr);
+
+    // The PARAMS text of a product (its curve); by default the catalogue's.
+    using CurveSource = std::function<QString(const QString &code)>;
+    void setCurveSource(CurveSource source) { m_curveSource = std::move(source); }
+
+    PumpCurveChart *chart() const { return m_chart; }
+
+protected:
+    void rowShown(std::optional<int> row) override;
+
+private:
+    PumpCurveChart *m_chart;
+    CurveSource m_curveSource;
 };
 
 // "Filtre Seçimi": surface per filter, count, filtration speed and cost.

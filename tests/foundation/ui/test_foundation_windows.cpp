@@ -131,6 +131,22 @@ private Q_SLOTS:
         d.topMargin()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(shown, QStringList(help + "120.html"));
+
+        // A window without a help context opens the topic of its form name;
+        // a dialog without a topic of its own opens its owner's.
+        touch(help + "tfpreview.html");
+        QWidget preview;
+        preview.setObjectName("TFPreview");
+        auto *goPage = new QDialog(&preview);
+        goPage->setObjectName("TFGoPage");
+        auto *field = new QLineEdit(goPage);
+        preview.show();
+        goPage->show();
+        QApplication::setActiveWindow(goPage);
+        QVERIFY(QTest::qWaitForWindowActive(goPage));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        QCOMPARE(shown.last(), help + "tfpreview.html");
         setHelpViewer(nullptr);
         setHelpFolder(QString());
     }

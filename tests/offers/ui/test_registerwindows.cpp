@@ -5,6 +5,7 @@
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "offers/binaryio.h"
+#include "offers/ui/calculationheaderdialog.h"
 #include "offers/ui/calculationregisterwindow.h"
 #include "offers/ui/calculationfilechooser.h"
 #include "offers/ui/proformaheaderdialog.h"
@@ -381,6 +382,27 @@ private Q_SLOTS:
                      : QStringList{message.contains(u("%1"))
                                        ? message.arg(QDir::toNativeSeparators(path.value_or(file)))
                                        : message});
+    }
+
+    // The number of a row shows read-only; a new row reads "Yeni" until it
+    // has a number.
+    void numberFieldOfNewAndSavedRows()
+    {
+        QVERIFY(hesap()->append());
+        hesap()->setValue(u("TARIH"), QDate(2024, 3, 8));
+        {
+            CalculationHeaderDialog dlg(hesap(), u("Hesap Dosyası (Yeni)"));
+            QCOMPARE(dlg.numberField->text(), u("Yeni"));
+            QVERIFY(dlg.numberField->isReadOnly());
+            QCOMPARE(dlg.property("helpContext").toInt(), 500);
+        }
+        hesap()->cancel();
+        QVERIFY(prof()->locate(u("NUM"), 13));
+        QVERIFY(beginEdit(*prof()));
+        ProformaHeaderDialog dlg(prof(), u("Proforma (Düzelt)"), false);
+        QCOMPARE(dlg.numberField->text(), u("13"));
+        QVERIFY(dlg.numberField->isReadOnly());
+        prof()->cancel();
     }
 
     void loadButtonCancelsTheNewRow()

@@ -8,6 +8,7 @@
 #include "foundation/numfmt.h"
 #include "poolcalc/selection.h"
 #include "poolcalc/ui/groupchooserdialog.h"
+#include "poolcalc/ui/pumpcurvechart.h"
 #include "poolcalc/ui/selectorwindows.h"
 
 #include <QComboBox>
@@ -119,6 +120,7 @@ private slots:
     void windowLayouts_data();
     void windowLayouts();
     void sortingKeepsSelection();
+    void pumpCurveOfSelection();
     void chooseOrCancel_data();
     void chooseOrCancel();
     void productAndGroupPages();
@@ -330,6 +332,52 @@ void TestSelectorWindows::sortingKeepsSelection()
         QCOMPARE(selectedCode(w.lvListe), QStringLiteral("B-2"));
         QCOMPARE(w.HTMLGoster->lines(), QStringList{"<p>B-2</p>"});
     }
+}
+
+void TestSelectorWindows::pumpCurveOfSelection()
+{
+    TFPOMPASEC w;
+    w.setProductPageBuilder([](const QString &code) { return QStringList{"<p>" + code + "</p>"}; });
+    QStringList asked;
+    w.setCurveSource([&asked](const QString &code) {
+        asked << code;
+        if (code == "B-2")
+            return QStringLiteral("6|10|14\r\n30|22|10");
+        if (code == "A-1")
+            return QStringLiteral("4|8|12\r\n60|45|20");
+        return QString();
+    });
+    w.setRequest(threePumps("B-2"));
+    w.resize(900, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // The selected pump's curve, with the duty point at the head of its row.
+    PumpCurveChart *chart = w.chart();
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->curve().size(), 3);
+    QVERIFY(chart->duty().has_value());
+    QCOMPARE(chart->duty()->head, 12.0);
+    QCOMPARE(chart->duty()->flow, 16.0);
+    QCOMPARE(chart->legend(),
+             QStringList({"B-2 POMPA 2", "Çalışma noktası: 12 mSS, 16 m³/saat"}));
+    QVERIFY(chart->flowAxis().top >= 30);
+    QVERIFY(chart->headAxis().top >= 14);
+
+    // The duty point is drawn where the scales put it.
+    const QImage image = chart->grab().toImage();
+    const QPoint at = chart->pointAt(*chart->duty()).toPoint() * image.devicePixelRatio();
+    QCOMPARE(image.pixelColor(at), QColor(192, 0, 0));
+    QVERIFY(image.pixelColor(chart->pointAt({12, 16}).toPoint() + QPoint(0, -30)) != QColor(192, 0, 0));
+
+    // Another row shows its own pump; a pump without a curve clears it.
+    w.lvListe->setCurrentItem(w.lvListe->topLevelItem(0));
+    QCOMPARE(chart->legend().value(0), QStringLiteral("A-1 POMPA 1"));
+    QCOMPARE(chart->duty()->head, 10.0);
+    w.lvListe->setCurrentItem(w.lvListe->topLevelItem(1)); // C-3
+    QVERIFY(chart->curve().isEmpty());
+    QVERIFY(chart->legend().isEmpty());
+    QCOMPARE(asked, (QStringList{"B-2", "A-1", "C-3"}));
 }
 
 void TestSelectorWindows::chooseOrCancel_data()
