@@ -7,6 +7,7 @@
 #include "foundation/cp1254.h"
 #include "foundation/store/schema.h"
 #include "foundation/store/sqlitedb.h"
+#include "foundation/store/wordindex.h"
 #include "units/unittables.h"
 
 #include <QBuffer>
@@ -590,7 +591,7 @@ bool buildDataFolder(const QString &sourceIn, const QString &targetIn,
             complete = complete && QFile::exists(target + '/' + t);
         if (complete) {
             rep.upToDate = true;
-            return true;
+            return store::refreshWordIndex(target, error);
         }
     }
 
@@ -666,5 +667,8 @@ bool buildDataFolder(const QString &sourceIn, const QString &targetIn,
     for (const Row &b : tables.blocks)
         checkPicture("Grup resmi", b.value("RESIM").toString());
 
+    // The search's word index ships with the catalogue it was made from.
+    if (!store::refreshWordIndex(target, error))
+        return false;
     return writeFile(target + '/' + kStampFile, stamp + '\n', error);
 }
