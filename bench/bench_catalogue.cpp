@@ -202,10 +202,24 @@ double untilComplete(HtmlViewer &viewer, const QElapsedTimer &t)
     return ms(t);
 }
 
+// Fonts and the document machinery are set up once per process: a small
+// page is painted before anything is timed.
+void warmUp()
+{
+    HtmlViewer viewer;
+    viewer.resize(1000, 700);
+    viewer.show();
+    untilPainted(viewer, [&] {
+        viewer.setLines({u"<HTML>"_s, u"<BODY>"_s, u"<TABLE border=\"1\"><tr><td>x</td></tr></TABLE>"_s,
+                         u"</BODY>"_s, u"</HTML>"_s});
+    });
+}
+
 // The page in the program's viewer (first paint and complete), and the floor:
-// a plain QTextBrowser's setHtml of the text the viewer lays out.
+// a plain QTextBrowser's setHtml of the text the viewer lays out. With
+// `wholeToo`, also the page's own lines set at once, as the viewer used to.
 void paintPage(const QString &what, const QStringList &lines, const QString &firstGoal,
-               const QString &completeGoal)
+               const QString &completeGoal, bool wholeToo)
 {
     double first = 0;
     double complete = 0;
@@ -230,6 +244,15 @@ void paintPage(const QString &what, const QStringList &lines, const QString &fir
     }
     row(what + u", first screenful painted"_s, first, floor, firstGoal);
     row(what + u", complete in the viewer"_s, complete, floor, completeGoal);
+    if (wholeToo) {
+        QTextBrowser plain;
+        plain.resize(1000, 700);
+        plain.show();
+        QCoreApplication::processEvents();
+        const QString html = lines.join(u'\n');
+        row(what + u", whole page set at once (before)"_s,
+            untilPainted(plain, [&] { plain.setHtml(html); }), floor);
+    }
 }
 
 // The raw SQLite floor of reading the product rows: one query, every column.
@@ -265,6 +288,23 @@ int runSize(int products)
     }
     out() << u"  catalogue generated in %1 ms\n"_s.arg(t.elapsed());
     const QString data = root.path() + u"/data/"_s;
+    const PageContext ctx{data, Turkish, false, {}};
+    warmUp();
+
+    // The first search of a session: a fresh connection, before the word index
+    // file exists (it is made then, as the index used to be made per
+    // connection) and once it exists (made with the catalogue or an update).
+    for (const bool made : {false, true}) {
+        CatalogueStore fresh;
+        fresh.connect(data);
+        CatalogueSource freshSource(fresh);
+        freshSource.open();
+        t.restart();
+        const int found = runSearch(freshSource, ctx, u"pompa"_s).count;
+        row(made ? u"first search of a session (%1 found)"_s.arg(found)
+                 : u"first search, word index made on the spot (before)"_s,
+            ms(t), 0, made ? u"20 ms"_s : QString());
+    }
     const double rssBefore = memoryMb("VmRSS:");
 
     // Start-up: the data module's store and the group list of the tree.
@@ -286,17 +326,26 @@ int runSize(int products)
     out() << u"  idle memory after start-up: %1 MB more than before (%2 KB per product; "
              "goal < 1 KB)\n"_s.arg(rssIdle - rssBefore, 0, 'f', 1)
                  .arg((rssIdle - rssBefore) * 1024 / products, 0, 'f', 2);
-
-    // The first search of a session: a fresh connection.
-    const PageContext ctx{data, Turkish, false, {}};
+    // What opening used to do: every dataset object reads all its rows.
     {
-        CatalogueStore fresh;
-        fresh.connect(data);
-        CatalogueSource freshSource(fresh);
-        freshSource.open();
         t.restart();
-        const int found = runSearch(freshSource, ctx, u"pompa"_s).count;
-        row(u"first search of a session (%1 found)"_s.arg(found), ms(t), 0, u"20 ms"_s);
+        qsizetype rowsRead = 0;
+        for (StoreTable *table : catalogueStore().tables())
+            if (table->isOpen())
+                rowsRead += table->recordCount();
+        const double eager = ms(t);
+        const double rssEager = memoryMb("VmRSS:");
+        row(u"every dataset reading its rows (before; %1 rows)"_s.arg(rowsRead), startup + eager,
+            rawRead);
+        out() << u"  memory with every dataset's rows read (before): %1 MB more (%2 KB per "
+                 "product)\n"_s.arg(rssEager - rssBefore, 0, 'f', 1)
+                     .arg((rssEager - rssBefore) * 1024 / products, 0, 'f', 2);
+        // Back to what opening does now: rows dropped, read when asked for.
+        for (StoreTable *table : catalogueStore().tables())
+            if (table->isOpen()) {
+                table->close();
+                table->open();
+            }
     }
     int found = 0;
     const double search = median([&] { found = runSearch(source, ctx, u"pompa"_s).count; }, 9);
@@ -323,8 +372,9 @@ int runSize(int products)
         median([&] { group = buildGroupPage(source, ctx, largest); }, repeats);
     row(u"build largest group (%1 products)"_s.arg(largestCount), buildGroup, 0);
 
-    paintPage(u"\"Tüm Ürünler\""_s, all, u"200 ms"_s, u"1000 ms"_s);
-    paintPage(u"largest group"_s, group, u"150 ms"_s, QString());
+    const bool wholeToo = products <= 20000;
+    paintPage(u"\"Tüm Ürünler\""_s, all, u"200 ms"_s, u"1000 ms"_s, wholeToo);
+    paintPage(u"largest group"_s, group, u"150 ms"_s, QString(), wholeToo);
 
     out() << u"  peak memory (VmHWM) %1 MB, resident now %2 MB\n"_s
                  .arg(memoryMb("VmHWM:"), 0, 'f', 1)

@@ -95,6 +95,7 @@ ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes)
     int depth = 0;
     QString outerTable;  // opening line of the top-level table we are in
     int coveredRows = 0; // rows still held by a row-spanning cell
+    int rowsInPart = 0;  // rows of the top-level table in the part so far
     auto limit = [&] { return feed.parts.isEmpty() ? sizes.firstPartLines : sizes.partLines; };
     for (qsizetype i = bodyStart + 1; i < bodyEnd; ++i) {
         const QString &line = lines.at(i);
@@ -103,10 +104,11 @@ ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes)
                 feed.parts << part.join(u'\n');
                 part.clear();
             } else if (depth == 1 && !outerTable.isEmpty() && coveredRows == 0 &&
-                       startsWithTag(line, "<tr"_L1)) {
+                       rowsInPart > 0 && startsWithTag(line, "<tr"_L1)) {
                 part << u"</TABLE>"_s;
                 feed.parts << part.join(u'\n');
                 part = QStringList{outerTable};
+                rowsInPart = 0;
             }
         }
         part << line;
@@ -116,14 +118,17 @@ ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes)
             // Rows of the top-level table: each new row uses up one covered row,
             // a row-spanning cell covers the rows after its own.
             const int rows = count(rowOpen(), line);
+            rowsInPart += rows;
             coveredRows = qMax(0, coveredRows - rows);
             for (auto it = rowSpan().globalMatch(line); it.hasNext();) {
                 const int span = it.next().captured(1).toInt();
                 coveredRows = qMax(coveredRows, span <= 0 ? INT_MAX : span - 1);
             }
         }
-        if (depth == 0 && opens == 1 && closes == 0)
+        if (depth == 0 && opens == 1 && closes == 0) {
             outerTable = tableOpeningLine().match(line).hasMatch() ? line : QString();
+            rowsInPart = 0;
+        }
         depth += opens - closes;
         if (depth < 0)
             return whole(lines);

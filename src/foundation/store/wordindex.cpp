@@ -198,6 +198,14 @@ bool refreshWordIndex(const QString &dataFolder, QString *error)
     // The stamp is taken before the rows are read: a change made meanwhile
     // leaves the index stale, never wrongly current.
     const QString stamp = wordIndexSourceStamp(dataFolder);
+    for (const char *name : kSourceTables) {
+        const QString path = QDir(dataFolder).filePath(tableDef(QString::fromLatin1(name))->fileName);
+        if (!QFileInfo::exists(path)) {
+            if (error)
+                *error = u"Tablo dosyası bulunamadı: %1"_s.arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
     bool ok = false;
     {
         SqliteDb db;
@@ -215,12 +223,6 @@ bool refreshWordIndex(const QString &dataFolder, QString *error)
             for (const char *name : kSourceTables) {
                 const TableDef *def = tableDef(QString::fromLatin1(name));
                 const QString path = QDir(dataFolder).filePath(def->fileName);
-                if (!QFileInfo::exists(path)) {
-                    if (error)
-                        *error = u"Tablo dosyası bulunamadı: %1"_s.arg(
-                            QDir::toNativeSeparators(path));
-                    return false;
-                }
                 Statement attach(db, u"ATTACH DATABASE ? AS \"%1\""_s.arg(def->schemaName()));
                 attach.bind(1, QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
                                        .toString(QUrl::FullyEncoded) +
