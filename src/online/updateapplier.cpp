@@ -122,9 +122,11 @@ UpdateApplier::Outcome UpdateApplier::apply(const QString &file)
         m_host.setInfo(kNotCompleted);
         m_dialogs.showInfo(kNotCompleted + u"\r\n\r\n"_s + m_result.errorText);
     }
-    // Whatever the package replaced, the search's word index is made again
-    // from the tables now in place before the catalogue is used.
-    store::refreshWordIndex(m_dataFolder);
+    // When the package replaced files, the search's word index is made again
+    // from the tables now in place (when they changed) before the catalogue
+    // is used.
+    if (m_result.restored > 0)
+        store::refreshWordIndex(m_dataFolder);
     m_host.setMainWindowEnabled(true);
     m_host.reopenCatalogue();
     m_host.reloadTree();

@@ -5,6 +5,8 @@
 #include "foundation/text.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -150,21 +153,22 @@ QString searchFold(const QString &text)
     return folded;
 }
 
-QString wordIndexSourceStamp(const QString &dataFolder)
+namespace
+{
+
+// Size, change times and the engine's change counter of the source files:
+// cheap to read, and different whenever a file was written or replaced.
+QString quickStamp(const QString &dataFolder)
 {
     QStringList parts;
     for (const char *name : kSourceTables) {
-        const TableDef *def = tableDef(QString::fromLatin1(name));
-        const QString path = QDir(dataFolder).filePath(def->fileName);
+        const QString path = QDir(dataFolder).filePath(tableDef(QString::fromLatin1(name))->fileName);
         const QFileInfo info(path);
         if (!info.exists()) {
             parts << u"-"_s;
             continue;
         }
-        // Bytes 24 to 27 of the file: the engine's change counter, moved on
-        // by every write to it. The status change time moves with every write
-        // too and cannot be set back, so a file put in place by an update
-        // package never passes for the one it replaced.
+        // Bytes 24 to 27 of the file: the engine's change counter.
         QByteArray header;
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
@@ -175,6 +179,33 @@ QString wordIndexSourceStamp(const QString &dataFolder)
                      .arg(QString::fromLatin1(header.mid(24, 4).toHex()));
     }
     return parts.join(u';');
+}
+
+} // namespace
+
+QString wordIndexSourceStamp(const QString &dataFolder)
+{
+    // The stamp is a digest of the two files' bytes, so that a folder copied
+    // or a package restoring the same tables keeps its index. The digest is
+    // worked out again only when the quick stamp of the files has moved.
+    static QHash<QString, std::pair<QString, QString>> known; // folder -> quick, digest
+    const QString folder = QDir(dataFolder).absolutePath();
+    const QString quick = quickStamp(folder);
+    const auto it = known.constFind(folder);
+    if (it != known.constEnd() && it->first == quick)
+        return it->second;
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const char *name : kSourceTables) {
+        QFile f(QDir(folder).filePath(tableDef(QString::fromLatin1(name))->fileName));
+        digest.addData(QByteArray(name));
+        if (f.open(QIODevice::ReadOnly))
+            digest.addData(&f);
+        else
+            digest.addData(QByteArrayView("-"));
+    }
+    const QString stamp = QString::fromLatin1(digest.result().toHex());
+    known.insert(folder, {quick, stamp});
+    return stamp;
 }
 
 bool wordIndexIsCurrent(const QString &dataFolder)

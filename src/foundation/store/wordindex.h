@@ -20,8 +20,8 @@ QString wordIndexFileName();
 // the dotted I taken as plain "i".
 QString searchFold(const QString &text);
 
-// Size, change time and change counter of the group and product table files:
-// the index is current while it holds the same stamp.
+// A digest of the group and product table files: the index is current while
+// it holds the same stamp.
 QString wordIndexSourceStamp(const QString &dataFolder);
 
 // Whether the index file of the data folder exists and is current.
