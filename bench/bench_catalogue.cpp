@@ -223,8 +223,11 @@ void paintPage(const QString &what, const QStringList &lines, const QString &fir
 {
     double first = 0;
     double complete = 0;
+    const int partLines = qEnvironmentVariableIntValue("BENCH_PART_LINES");
     {
         HtmlViewer viewer;
+        if (partLines > 0)
+            viewer.setFeedSizes({ViewerFeedSizes().firstPartLines, partLines});
         viewer.resize(1000, 700);
         viewer.show();
         QCoreApplication::processEvents();
@@ -372,7 +375,7 @@ int runSize(int products)
         median([&] { group = buildGroupPage(source, ctx, largest); }, repeats);
     row(u"build largest group (%1 products)"_s.arg(largestCount), buildGroup, 0);
 
-    const bool wholeToo = products <= 20000;
+    const bool wholeToo = products <= 20000 && qEnvironmentVariableIsEmpty("BENCH_NO_BEFORE");
     paintPage(u"\"Tüm Ürünler\""_s, all, u"200 ms"_s, u"1000 ms"_s, wholeToo);
     paintPage(u"largest group"_s, group, u"150 ms"_s, QString(), wholeToo);
 

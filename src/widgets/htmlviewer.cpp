@@ -91,7 +91,7 @@ HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
 void HtmlViewer::setLines(const QStringList &lines)
 {
     m_lines = lines;
-    m_feed = cutForViewer(lines);
+    m_feed = cutForViewer(lines, m_feedSizes);
     m_nextPart = 1;
     if (m_feed.isCut()) {
         setHtml(m_feed.document(0));

@@ -51,6 +51,8 @@ public:
     bool isLoading() const { return m_nextPart < m_feed.parts.size(); }
     // Appends every part still waiting.
     void finishLoading();
+    // The sizes of the parts a long page is cut into (for pages set later).
+    void setFeedSizes(const ViewerFeedSizes &sizes) { m_feedSizes = sizes; }
     // Scrolls to an anchor, once the whole page is in (hides QTextEdit's).
     void scrollToAnchor(const QString &name);
 
@@ -79,6 +81,7 @@ private:
 
     QStringList m_lines;
     ViewerFeed m_feed;
+    ViewerFeedSizes m_feedSizes;
     qsizetype m_nextPart = 0;
     QTimer *m_partTimer;
     PrintDocument m_print;

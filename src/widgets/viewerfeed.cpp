@@ -1,6 +1,5 @@
 #include "widgets/viewerfeed.h"
 
-#include <QRegularExpression>
 
 #include <climits>
 
@@ -9,53 +8,66 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-bool startsWithTag(const QString &line, QLatin1StringView tag)
+// Whether `text` starts with `word` (any letter case) followed by something
+// that ends a tag name.
+bool startsWithWord(QStringView text, QStringView word)
 {
-    const QString t = line.trimmed();
-    if (!t.startsWith(tag, Qt::CaseInsensitive))
+    if (!text.startsWith(word, Qt::CaseInsensitive))
         return false;
-    if (t.size() == tag.size())
-        return true;
-    const QChar next = t.at(tag.size());
-    return next == u'>' || next.isSpace();
+    return text.size() == word.size() || !text.at(word.size()).isLetterOrNumber();
 }
 
-const QRegularExpression &tableOpen()
+bool startsWithTag(const QString &line, QStringView tag)
 {
-    static const QRegularExpression re(u"<table\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    return re;
+    const QStringView t = QStringView(line).trimmed();
+    return !t.isEmpty() && t.at(0) == u'<' && startsWithWord(t.mid(1), tag);
 }
-const QRegularExpression &tableClose()
+
+// The tags of one line that matter for cutting.
+struct LineTags {
+    int tableOpens = 0;
+    int tableCloses = 0;
+    int rows = 0;
+    int longestSpan = 1; // largest rowspan of a cell opened on the line; 0 = to the end
+};
+
+LineTags scan(const QString &line)
 {
-    static const QRegularExpression re(u"</table\\s*>"_s,
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
+    LineTags tags;
+    const QStringView view(line);
+    for (qsizetype at = view.indexOf(u'<'); at >= 0; at = view.indexOf(u'<', at + 1)) {
+        QStringView rest = view.mid(at + 1);
+        const bool closing = rest.startsWith(u'/');
+        if (closing)
+            rest = rest.mid(1);
+        if (startsWithWord(rest, u"table"))
+            ++(closing ? tags.tableCloses : tags.tableOpens);
+        else if (!closing && startsWithWord(rest, u"tr"))
+            ++tags.rows;
+    }
+    for (qsizetype at = view.indexOf(u"rowspan", 0, Qt::CaseInsensitive); at >= 0;
+         at = view.indexOf(u"rowspan", at + 7, Qt::CaseInsensitive)) {
+        qsizetype i = at + 7;
+        while (i < view.size() && (view.at(i).isSpace() || view.at(i) == u'=' || view.at(i) == u'"'))
+            ++i;
+        qsizetype end = i;
+        while (end < view.size() && view.at(end).isDigit())
+            ++end;
+        const int span = view.mid(i, end - i).toInt();
+        if (span <= 0)
+            tags.longestSpan = 0;
+        else if (tags.longestSpan > 0)
+            tags.longestSpan = qMax(tags.longestSpan, span);
+    }
+    return tags;
 }
-const QRegularExpression &rowOpen()
-{
-    static const QRegularExpression re(u"<tr\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-const QRegularExpression &rowSpan()
-{
-    static const QRegularExpression re(u"\\browspan\\s*=\\s*\"?(\\d+)"_s,
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
+
 // A line that is exactly one table's opening tag.
-const QRegularExpression &tableOpeningLine()
+bool isTableOpeningLine(const QString &line)
 {
-    static const QRegularExpression re(u"^\\s*<table\\b[^<>]*>\\s*$"_s,
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-int count(const QRegularExpression &re, const QString &line)
-{
-    int n = 0;
-    for (auto it = re.globalMatch(line); it.hasNext(); it.next())
-        ++n;
-    return n;
+    const QStringView t = QStringView(line).trimmed();
+    return startsWithTag(line, u"table") && t.endsWith(u'>') && t.count(u'<') == 1 &&
+           t.count(u'>') == 1;
 }
 
 ViewerFeed whole(const QStringList &lines)
@@ -78,11 +90,11 @@ ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes)
         return whole(lines);
     qsizetype bodyStart = -1;
     for (qsizetype i = 0; i < lines.size() && bodyStart < 0; ++i)
-        if (startsWithTag(lines.at(i), "<body"_L1))
+        if (startsWithTag(lines.at(i), u"body"))
             bodyStart = i;
     qsizetype bodyEnd = lines.size();
     for (qsizetype i = lines.size() - 1; i > bodyStart && bodyEnd == lines.size(); --i)
-        if (startsWithTag(lines.at(i), "</body"_L1))
+        if (startsWithTag(lines.at(i), u"/body"))
             bodyEnd = i;
     if (bodyStart < 0)
         return whole(lines);
@@ -104,7 +116,7 @@ ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes)
                 feed.parts << part.join(u'\n');
                 part.clear();
             } else if (depth == 1 && !outerTable.isEmpty() && coveredRows == 0 &&
-                       rowsInPart > 0 && startsWithTag(line, "<tr"_L1)) {
+                       rowsInPart > 0 && startsWithTag(line, u"tr")) {
                 part << u"</TABLE>"_s;
                 feed.parts << part.join(u'\n');
                 part = QStringList{outerTable};
@@ -112,21 +124,20 @@ ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes)
             }
         }
         part << line;
-        const int opens = count(tableOpen(), line);
-        const int closes = count(tableClose(), line);
+        const LineTags tags = scan(line);
+        const int opens = tags.tableOpens;
+        const int closes = tags.tableCloses;
         if (depth == 1) {
             // Rows of the top-level table: each new row uses up one covered row,
             // a row-spanning cell covers the rows after its own.
-            const int rows = count(rowOpen(), line);
-            rowsInPart += rows;
-            coveredRows = qMax(0, coveredRows - rows);
-            for (auto it = rowSpan().globalMatch(line); it.hasNext();) {
-                const int span = it.next().captured(1).toInt();
-                coveredRows = qMax(coveredRows, span <= 0 ? INT_MAX : span - 1);
-            }
+            rowsInPart += tags.rows;
+            coveredRows = qMax(0, coveredRows - tags.rows);
+            if (tags.longestSpan != 1)
+                coveredRows = tags.longestSpan == 0 ? INT_MAX
+                                                    : qMax(coveredRows, tags.longestSpan - 1);
         }
         if (depth == 0 && opens == 1 && closes == 0) {
-            outerTable = tableOpeningLine().match(line).hasMatch() ? line : QString();
+            outerTable = isTableOpeningLine(line) ? line : QString();
             rowsInPart = 0;
         }
         depth += opens - closes;
