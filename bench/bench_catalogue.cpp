@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextStream>
 
 #include <algorithm>
@@ -216,7 +218,8 @@ void warmUp()
 }
 
 // The page in the program's viewer (first paint and complete), and the floor:
-// a plain QTextBrowser's setHtml of the text the viewer lays out. With
+// a plain QTextBrowser's setHtml of the text the viewer lays out, until it has
+// painted and until its layout is finished. With
 // `wholeToo`, also the page's own lines set at once, as the viewer used to.
 void paintPage(const QString &what, const QStringList &lines, const QString &firstGoal,
                const QString &completeGoal, bool wholeToo)
@@ -237,16 +240,23 @@ void paintPage(const QString &what, const QStringList &lines, const QString &fir
         complete = untilComplete(viewer, t);
     }
     double floor = 0;
+    double floorComplete = 0;
     {
         QTextBrowser plain;
         plain.resize(1000, 700);
         plain.show();
         QCoreApplication::processEvents();
         const QString html = HtmlViewer::viewerText(lines);
+        QElapsedTimer t;
+        t.start();
         floor = untilPainted(plain, [&] { plain.setHtml(html); });
+        // The rest of the layout goes on after the first paint; asking for the
+        // document's size finishes it.
+        plain.document()->size();
+        floorComplete = ms(t);
     }
     row(what + u", first screenful painted"_s, first, floor, firstGoal);
-    row(what + u", complete in the viewer"_s, complete, floor, completeGoal);
+    row(what + u", complete in the viewer"_s, complete, floorComplete, completeGoal);
     if (wholeToo) {
         QTextBrowser plain;
         plain.resize(1000, 700);
@@ -256,6 +266,37 @@ void paintPage(const QString &what, const QStringList &lines, const QString &fir
         row(what + u", whole page set at once (before)"_s,
             untilPainted(plain, [&] { plain.setHtml(html); }), floor);
     }
+}
+
+// Where appending parts spends its time, on documents without a view.
+void partExperiment(const QString &what, const QStringList &lines)
+{
+    const ViewerFeed feed = cutForViewer(lines);
+    QElapsedTimer t;
+    t.start();
+    {
+        QTextDocument doc;
+        doc.setHtml(HtmlViewer::viewerText(lines));
+    }
+    const double whole = ms(t);
+    t.restart();
+    for (int i = 1; i < feed.parts.size(); ++i)
+        QTextDocumentFragment::fromHtml(feed.document(i));
+    const double parse = ms(t);
+    t.restart();
+    {
+        QTextDocument doc;
+        doc.setHtml(feed.document(0));
+        for (int i = 1; i < feed.parts.size(); ++i) {
+            QTextCursor c(&doc);
+            c.movePosition(QTextCursor::End);
+            c.insertHtml(feed.document(i));
+        }
+    }
+    const double appended = ms(t);
+    out() << u"  %1: no view: setHtml whole %2 ms, parsing the %3 parts %4 ms, appending them %5 ms\n"_s
+                 .arg(what).arg(whole, 0, 'f', 0).arg(feed.parts.size()).arg(parse, 0, 'f', 0)
+                 .arg(appended, 0, 'f', 0);
 }
 
 // The raw SQLite floor of reading the product rows: one query, every column.
@@ -375,6 +416,11 @@ int runSize(int products)
         median([&] { group = buildGroupPage(source, ctx, largest); }, repeats);
     row(u"build largest group (%1 products)"_s.arg(largestCount), buildGroup, 0);
 
+    if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
+        partExperiment(u"all"_s, all);
+        partExperiment(u"group"_s, group);
+        return 0;
+    }
     const bool wholeToo = products <= 20000 && qEnvironmentVariableIsEmpty("BENCH_NO_BEFORE");
     paintPage(u"\"Tüm Ürünler\""_s, all, u"200 ms"_s, u"1000 ms"_s, wholeToo);
     paintPage(u"largest group"_s, group, u"150 ms"_s, QString(), wholeToo);

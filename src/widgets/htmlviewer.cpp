@@ -18,6 +18,9 @@
 namespace
 {
 
+// How long a page's later parts wait for its first screenful to be painted.
+constexpr int kUnpaintedPartDelayMs = 50;
+
 // The local file a picture name stands for, or an empty string.
 QString localPictureFile(const QUrl &name)
 {
@@ -80,7 +83,6 @@ HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
     applyViewerDefaults(*document());
     m_partTimer = new QTimer(this);
     m_partTimer->setSingleShot(true);
-    m_partTimer->setInterval(0);
     connect(m_partTimer, &QTimer::timeout, this, &HtmlViewer::appendNextPart);
     connect(this, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &url) { Q_EMIT linkClicked(url.toString()); });
@@ -95,9 +97,9 @@ void HtmlViewer::setLines(const QStringList &lines)
     m_nextPart = 1;
     if (m_feed.isCut()) {
         setHtml(m_feed.document(0));
-        // One part per turn of the event loop: clicks, scrolling and painting
-        // go on in between.
-        m_partTimer->start();
+        // The next part waits for the first screenful to be painted (see
+        // paintEvent); a viewer that is not painted gets its parts all the same.
+        m_partTimer->start(kUnpaintedPartDelayMs);
     } else {
         m_partTimer->stop();
         setHtml(m_feed.parts.value(0));
@@ -113,10 +115,19 @@ void HtmlViewer::appendNextPart()
     cursor.movePosition(QTextCursor::End);
     cursor.insertHtml(m_feed.document(int(m_nextPart)));
     ++m_nextPart;
+    // One part per turn of the event loop: clicks, scrolling and painting go
+    // on in between.
     if (isLoading())
-        m_partTimer->start();
+        m_partTimer->start(0);
     else
         m_partTimer->stop();
+}
+
+void HtmlViewer::paintEvent(QPaintEvent *event)
+{
+    QTextBrowser::paintEvent(event);
+    if (isLoading() && m_partTimer->interval() != 0)
+        m_partTimer->start(0);
 }
 
 void HtmlViewer::finishLoading()
