@@ -1,9 +1,11 @@
-// Offer report build speed: one full build of the five documents for a
-// calculation with every fixed slot chosen, ten added items, forty mechanical
-// and electrical lines and three disinfection alternatives, on a small
-// catalogue holding every product. Run on request: build the `benchmarks`
-// target, then ./bench_report. Prints the median of several builds in each
-// mode (goal: under 10 ms).
+// Offer report speed: one full build of the five documents for a calculation
+// with every fixed slot chosen, ten added items, forty mechanical and
+// electrical lines and three disinfection alternatives, on a small catalogue
+// holding every product; then the five documents loaded into the program's
+// viewers on five tabs until the visible tab has painted (offscreen), with its
+// floor: plain QTextBrowsers' own setHtml of the same texts. Run on request:
+// build the `benchmarks` target, then ./bench_report. Prints the median of
+// several runs (goals: build under 10 ms, loaded and painted under 60 ms).
 
 #include "catalogue/cataloguesource.h"
 #include "foundation/store/memorytable.h"
@@ -13,12 +15,17 @@
 #include "poolcalc/calculationstate.h"
 #include "support/fakedialogs.h"
 
-#include <QCoreApplication>
+#include "widgets/htmlviewer.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -97,11 +104,59 @@ void fill(pool::CalculationState &c)
     }
 }
 
+// Paint events reaching a widget.
+class PaintProbe : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Loads the documents into the five tabs and runs the event loop until the
+// visible tab has painted; the median of several runs in ms.
+template<typename Viewer>
+double loadAndPaint(const QList<QStringList> &documents,
+                    const std::function<void(Viewer *, const QStringList &)> &load)
+{
+    QTabWidget tabs;
+    QList<Viewer *> viewers;
+    for (int i = 0; i < 5; ++i) {
+        viewers << new Viewer;
+        tabs.addTab(viewers.last(), QString::number(i));
+    }
+    tabs.resize(1000, 700);
+    tabs.show();
+    QCoreApplication::processEvents();
+    QList<double> times;
+    for (int run = 0; run < 15; ++run) {
+        PaintProbe probe;
+        viewers.first()->viewport()->installEventFilter(&probe);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 5; ++i)
+            load(viewers.at(i), documents.value(i));
+        viewers.first()->viewport()->update();
+        while (!probe.painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        times << t.nsecsElapsed() / 1e6;
+        viewers.first()->viewport()->removeEventFilter(&probe);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir root;
     QString error;
@@ -146,5 +201,17 @@ int main(int argc, char **argv)
         out << (print ? "print" : "screen") << " build: median " << ms.at(ms.size() / 2)
             << " ms, best " << ms.first() << " ms, " << lines << " lines\n";
     }
+
+    const offers::ReportDocuments docs = offers::buildReport(state, env, false);
+    const QList<QStringList> documents{docs.summary, docs.detail, docs.texts, docs.card,
+                                       docs.pipes};
+    // Fonts and the document machinery are set up before anything is timed.
+    loadAndPaint<HtmlViewer>(documents, [](HtmlViewer *v, const QStringList &l) { v->setLines(l); });
+    const double viewers = loadAndPaint<HtmlViewer>(
+        documents, [](HtmlViewer *v, const QStringList &l) { v->setLines(l); });
+    const double floor = loadAndPaint<QTextBrowser>(
+        documents, [](QTextBrowser *v, const QStringList &l) { v->setHtml(l.join(u'\n')); });
+    out << "five tabs loaded, visible one painted: median " << viewers << " ms (goal 60 ms), floor "
+        << floor << " ms, ratio " << viewers / floor << "\n";
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "foundation/settings.h"
 #include "foundation/startdocument.h"
 #include "foundation/startup.h"
+#include "foundation/store/wordindex.h"
 #include "foundation/ui/aboutdialog.h"
 #include "foundation/ui/datadirdialog.h"
 #include "foundation/ui/maintenancewindow.h"
@@ -144,6 +145,9 @@ int main(int argc, char *argv[])
                          });
         unitConversionWindow(mainWindow);
         mainWindow->showMaximized();
+        // A catalogue that came without a current word index gets one once the
+        // window is up, so that the first search finds it made.
+        QTimer::singleShot(0, mainWindow, [] { store::refreshWordIndex(appState().dataFolder); });
         // A document given on the command line (a double-click in the file
         // manager) opens once the main window is up.
         const QString document = startDocumentArgument(app.arguments().mid(1));

@@ -1,6 +1,7 @@
 #include "online/updateapplier.h"
 
 #include "foundation/settings.h"
+#include "foundation/store/wordindex.h"
 #include "online/packageheader.h"
 #include "online/updatehost.h"
 #include "platform/dialogs.h"
@@ -121,6 +122,11 @@ UpdateApplier::Outcome UpdateApplier::apply(const QString &file)
         m_host.setInfo(kNotCompleted);
         m_dialogs.showInfo(kNotCompleted + u"\r\n\r\n"_s + m_result.errorText);
     }
+    // When the package replaced files, the search's word index is made again
+    // from the tables now in place (when they changed) before the catalogue
+    // is used.
+    if (m_result.restored > 0)
+        store::refreshWordIndex(m_dataFolder);
     m_host.setMainWindowEnabled(true);
     m_host.reopenCatalogue();
     m_host.reloadTree();

@@ -11,10 +11,15 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTextCursor>
+#include <QTimer>
 #include <QUrl>
 
 namespace
 {
+
+// How long a page's later parts wait for its first screenful to be painted.
+constexpr int kUnpaintedPartDelayMs = 50;
 
 // The local file a picture name stands for, or an empty string.
 QString localPictureFile(const QUrl &name)
@@ -76,6 +81,9 @@ HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
     applyViewerDefaults(*document());
+    m_partTimer = new QTimer(this);
+    m_partTimer->setSingleShot(true);
+    connect(m_partTimer, &QTimer::timeout, this, &HtmlViewer::appendNextPart);
     connect(this, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &url) { Q_EMIT linkClicked(url.toString()); });
     connect(this, qOverload<const QUrl &>(&QTextBrowser::highlighted), this,
@@ -85,8 +93,61 @@ HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
 void HtmlViewer::setLines(const QStringList &lines)
 {
     m_lines = lines;
-    setHtml(lines.join(u'\n'));
+    m_feed = cutForViewer(lines, m_feedSizes);
+    m_nextPart = 1;
+    if (m_feed.isCut()) {
+        setHtml(m_feed.document(0));
+        // The next part waits for the first screenful to be painted (see
+        // paintEvent); a viewer that is not painted gets its parts all the same.
+        m_partTimer->start(kUnpaintedPartDelayMs);
+    } else {
+        m_partTimer->stop();
+        setHtml(m_feed.parts.value(0));
+    }
     clearHistory();
+}
+
+void HtmlViewer::appendNextPart()
+{
+    if (!isLoading())
+        return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertHtml(m_feed.document(int(m_nextPart)));
+    ++m_nextPart;
+    // One part per turn of the event loop: clicks, scrolling and painting go
+    // on in between.
+    if (isLoading())
+        m_partTimer->start(0);
+    else
+        m_partTimer->stop();
+}
+
+void HtmlViewer::paintEvent(QPaintEvent *event)
+{
+    QTextBrowser::paintEvent(event);
+    if (isLoading() && m_partTimer->interval() != 0)
+        m_partTimer->start(0);
+}
+
+void HtmlViewer::finishLoading()
+{
+    while (isLoading())
+        appendNextPart();
+}
+
+void HtmlViewer::scrollToAnchor(const QString &name)
+{
+    finishLoading();
+    QTextBrowser::scrollToAnchor(name);
+}
+
+QString HtmlViewer::viewerText(const QStringList &lines)
+{
+    const ViewerFeed feed = cutForViewer(lines);
+    if (!feed.isCut())
+        return feed.parts.value(0);
+    return feed.head + u'\n' + feed.parts.join(u'\n') + u'\n' + feed.tail;
 }
 
 PrintDocument HtmlViewer::printDocument() const
@@ -102,6 +163,7 @@ bool HtmlViewer::findText(const QString &text, bool caseSensitive)
 {
     if (text.isEmpty())
         return false;
+    finishLoading();
     QTextDocument::FindFlags flags;
     if (caseSensitive)
         flags |= QTextDocument::FindCaseSensitively;

@@ -2,12 +2,14 @@
 
 #include "catalogue/printlayout.h"
 #include "widgets/printservice.h"
+#include "widgets/viewerfeed.h"
 
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 
 // Pictures of the documents are named by local paths, often written
 // Windows-style ("C:\...\DATA\head00.gif") or in another letter case than the
@@ -39,8 +41,20 @@ class HtmlViewer : public QTextBrowser
 public:
     explicit HtmlViewer(QWidget *parent = nullptr);
 
+    // Shows the lines. A long page is shown in parts (see viewerfeed.h): the
+    // first screenful at once, the rest appended while the program is idle.
     void setLines(const QStringList &lines);
     const QStringList &lines() const { return m_lines; }
+    // The HTML text the viewer lays out for the lines, all parts together.
+    static QString viewerText(const QStringList &lines);
+    // Whether parts of the page are still waiting to be appended.
+    bool isLoading() const { return m_nextPart < m_feed.parts.size(); }
+    // Appends every part still waiting.
+    void finishLoading();
+    // The sizes of the parts a long page is cut into (for pages set later).
+    void setFeedSizes(const ViewerFeedSizes &sizes) { m_feedSizes = sizes; }
+    // Scrolls to an anchor, once the whole page is in (hides QTextEdit's).
+    void scrollToAnchor(const QString &name);
 
     // Margins, header and footer of printing; the lines are the viewer's own.
     PrintDocument printDocument() const;
@@ -61,9 +75,16 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void appendNextPart();
+
     QStringList m_lines;
+    ViewerFeed m_feed;
+    ViewerFeedSizes m_feedSizes;
+    qsizetype m_nextPart = 0;
+    QTimer *m_partTimer;
     PrintDocument m_print;
 };
 

@@ -1,6 +1,12 @@
 #include "cataloguefixture.h"
 
 #include "catalogue/search.h"
+#include "foundation/settings.h"
+#include "foundation/store/wordindex.h"
+#include "online/updateapplier.h"
+#include "online/updatefixture.h"
+#include "online/updatehost.h"
+#include "support/fakedialogs.h"
 
 #include <QTest>
 
@@ -54,6 +60,8 @@ private Q_SLOTS:
     void quotesAndSqlCharactersStayWords_data();
     void quotesAndSqlCharactersStayWords();
     void indexFollowsTableChanges();
+    void indexIsAFileMadeAheadOfTheSearch();
+    void indexFollowsAnUpdatePackage();
     void dropDownKeepsTwentyNewestFirst();
 };
 
@@ -185,6 +193,90 @@ void TestSearch::indexFollowsTableChanges()
     // Written through the same connection.
     QVERIFY(s.store().insertRow("URUNLER", {{"KOD", "V-2"}, {"TANIM", "Çekvalf vana"}}) > 0);
     QCOMPARE(runSearch(s, ctx, "vana").count, 2);
+}
+
+void TestSearch::indexIsAFileMadeAheadOfTheSearch()
+{
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    fillCatalogue(f);
+    const QString data = f.dataFolder();
+    const QString file = data + store::wordIndexFileName();
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!store::wordIndexIsCurrent(data));
+    QString error;
+    QVERIFY2(store::refreshWordIndex(data, &error), qPrintable(error));
+    QVERIFY(store::wordIndexIsCurrent(data));
+    const QDateTime made = QFileInfo(file).lastModified();
+
+    // A search with the index in place uses it as it is.
+    const PageContext ctx{data, Turkish, false, {}};
+    QCOMPARE(runSearch(f.source(), ctx, "pompa").count, 3);
+    QCOMPARE(QFileInfo(file).lastModified(), made);
+
+    // A change of the products leaves it stale; the next search makes it again.
+    f.product("P-200", "Dalgıç pompa");
+    QVERIFY(!store::wordIndexIsCurrent(data));
+    QCOMPARE(runSearch(f.source(), ctx, "pompa").count, 4);
+    QVERIFY(store::wordIndexIsCurrent(data));
+}
+
+namespace
+{
+
+// The host of an update applied by a test: the store the searches use is
+// closed while the files are replaced.
+class StoreHost final : public online::UpdateHost
+{
+public:
+    explicit StoreHost(CatalogueFixture &f) : m_f(f) {}
+    void closeCatalogue() override { m_f.writer().disconnect(); }
+    void reopenCatalogue() override { m_f.writer().connect(m_f.dataFolder()); }
+    void reloadTree() override {}
+    void setMainWindowEnabled(bool) override {}
+    void setInfo(const QString &) override {}
+
+private:
+    CatalogueFixture &m_f;
+};
+
+} // namespace
+
+void TestSearch::indexFollowsAnUpdatePackage()
+{
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    fillCatalogue(f);
+    const QString data = f.dataFolder();
+    const PageContext ctx{data, Turkish, false, {}};
+    QCOMPARE(runSearch(f.source(), ctx, "vana").count, 0);
+    QVERIFY(store::wordIndexIsCurrent(data));
+
+    // The manufacturer's new product table, with one product more.
+    CatalogueFixture maker;
+    QVERIFY(maker.isValid());
+    fillCatalogue(maker);
+    maker.product("V-9", "Küresel vana");
+    maker.writer().disconnect();
+    QFile table(maker.dataFolder() + "urunler.dat");
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    const QByteArray package =
+        testpkg::archive("11.05.2024", {testpkg::fileEntry("data\\urunler.dat", table.readAll())});
+    const QString file = f.root() + "guncel.upz";
+    QVERIFY(testpkg::writeFile(file, package));
+
+    AppSettings settings;
+    settings.lastUpdateDate = "10.05.2024";
+    FakeDialogs dialogs;
+    dialogs.yesNo.enqueue(true);
+    StoreHost host(f);
+    online::UpdateApplier applier(dialogs, host, settings, f.root() + "ayarlar.gms", data);
+    QCOMPARE(applier.apply(file), online::UpdateApplier::Outcome::Applied);
+    // Made again while the update was applied, before the first search.
+    QVERIFY(store::wordIndexIsCurrent(data));
+    const SearchResult found = runSearch(f.source(), ctx, "vana");
+    QCOMPARE(found.count, 1);
+    QVERIFY(found.lines.join("\n").contains("[U]V-9"));
 }
 
 void TestSearch::dropDownKeepsTwentyNewestFirst()

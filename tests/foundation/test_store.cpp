@@ -390,6 +390,24 @@ private Q_SLOTS:
         QCOMPARE(rowCount(data.tablePath("URUNGRP"), "URUNGRP"), 6);
     }
 
+    void rowsAreReadWhenFirstAskedFor()
+    {
+        TestDataFolder data;
+        QVERIFY(data.addRows("URUNLER", {{{"KOD", "A"}}}));
+        data.makeCurrent();
+        QVERIFY(openCatalogue());
+        // Another copy of the program adds a product after the catalogue
+        // opened: an object nobody has looked at yet shows it.
+        QVERIFY(data.addRows("URUNLER", {{{"KOD", "B"}}}));
+        CatalogueStore &s = catalogueStore();
+        QCOMPARE(column(s.TBURUNTEMP, "KOD"), (QStringList{"A", "B"}));
+        // Once read, an object keeps its rows until it is refreshed.
+        QVERIFY(data.addRows("URUNLER", {{{"KOD", "C"}}}));
+        QCOMPARE(s.TBURUNTEMP->recordCount(), 2);
+        QVERIFY(s.TBURUNTEMP->refresh());
+        QCOMPARE(column(s.TBURUNTEMP, "KOD"), (QStringList{"A", "B", "C"}));
+    }
+
     void detailsFollowTheirMasterInStableOrder()
     {
         TestDataFolder data;

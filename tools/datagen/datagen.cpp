@@ -7,6 +7,7 @@
 #include "foundation/cp1254.h"
 #include "foundation/store/schema.h"
 #include "foundation/store/sqlitedb.h"
+#include "foundation/store/wordindex.h"
 #include "units/unittables.h"
 
 #include <QBuffer>
@@ -24,6 +25,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 
 namespace
@@ -566,6 +568,74 @@ QByteArray sourceStamp(const QString &source, const QString &builderStamp)
     return hash.result().toHex();
 }
 
+// Adds `products` generated products to the tables: ten top groups "Y0" to
+// "Y9", nine groups below each and as many below those as give about twenty
+// products a group. Names and descriptions draw on a few pool words, so that
+// searches find many of them.
+void addGeneratedCatalogue(Tables *t, int products)
+{
+    static const char *const words[] = {"havuz",  "filtre",  "vana",  "paslanmaz", "çelik",
+                                        "hortum", "ısıtıcı", "lamba", "merdiven",  "klor",
+                                        "dozaj",  "skimmer", "nozul", "ızgara",    "pano"};
+    constexpr int kWords = int(std::size(words));
+    auto word = [](int i) { return QString::fromUtf8(words[i % kWords]); };
+    const int perChild = std::max(1, products / 1800);
+    QList<int> leaves;
+    auto addGroup = [&](int parent, const QString &code) {
+        const int id = int(t->groups.size()) + 1;
+        const int n = id;
+        Row g;
+        g.insert("ID", id);
+        g.insert("PARENTID", parent);
+        g.insert("KOD", code);
+        g.insert("LEVEL", int(code.size() / 2));
+        g.insert("TANIM", QString("Deneme Grubu %1 (%2)").arg(code, word(n)));
+        g.insert("ETANIM", QString("Test Group %1").arg(code));
+        g.insert("ACIKLAMA", QString("%1 ve %2 ürünleri").arg(word(n), word(n / 3)));
+        g.insert("YERLESIM", n % 5);
+        g.insert("TURK", true);
+        g.insert("ENG", true);
+        t->groups.append(g);
+        return id;
+    };
+    for (int top = 0; top < 10; ++top) {
+        const QString topCode = QString("Y%1").arg(top);
+        const int topId = addGroup(0, topCode);
+        for (int child = 0; child < 9; ++child) {
+            const QString childCode = topCode + QString("%1").arg(child + 10);
+            const int childId = addGroup(topId, childCode);
+            for (int leaf = 0; leaf < perChild; ++leaf) {
+                QString leafCode = childCode + QString("%1").arg(leaf, 2, 36, QChar('0')).toUpper();
+                leaves << addGroup(childId, leafCode);
+            }
+        }
+    }
+    for (int p = 0; p < products; ++p) {
+        const QString code = QString("Y%1").arg(p, 6, 10, QChar('0'));
+        Row r;
+        r.insert("KOD", code);
+        r.insert("TANIM", p % 10 == 0 ? QString("Deneme pompa %1").arg(p)
+                                      : QString("Deneme %1 %2").arg(word(p)).arg(p));
+        r.insert("ETANIM", QString("Test product %1").arg(p));
+        r.insert("ACIKLAMA",
+                 QString("%1 %2 için %3 parça").arg(word(p / 3), word(p / 7)).arg(p));
+        r.insert("FIYAT", 10.0 + p * 1.25);
+        r.insert("FIYATENG", p % 50 == 0 ? 0.0 : 12.0 + p);
+        r.insert("PAKET", double(p % 4));
+        r.insert("AGIRLIK", p * 0.1);
+        r.insert("HACIM", p * 0.001);
+        r.insert("KDV", 18.0);
+        r.insert("BIRIM", QString("Adet"));
+        r.insert("EBIRIM", QString("Pcs"));
+        r.insert("YERLESIM", p % 4);
+        t->products.append(r);
+        Row l;
+        l.insert("URUN", code);
+        l.insert("GRUP", leaves.at(p % leaves.size()));
+        t->links.append(l);
+    }
+}
+
 } // namespace
 
 bool buildDataFolder(const QString &sourceIn, const QString &targetIn,
@@ -582,7 +652,11 @@ bool buildDataFolder(const QString &sourceIn, const QString &targetIn,
     if (target == parent)
         return fail(error, "Hedef klasörün bir üst klasörü olmalı.");
 
-    const QByteArray stamp = sourceStamp(source, options.builderStamp);
+    const QByteArray stamp =
+        sourceStamp(source, options.builderStamp +
+                                (options.generatedProducts > 0
+                                     ? QString(" +%1").arg(options.generatedProducts)
+                                     : QString()));
     if (!options.force) {
         QFile f(target + '/' + kStampFile);
         bool complete = f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == stamp;
@@ -590,7 +664,7 @@ bool buildDataFolder(const QString &sourceIn, const QString &targetIn,
             complete = complete && QFile::exists(target + '/' + t);
         if (complete) {
             rep.upToDate = true;
-            return true;
+            return store::refreshWordIndex(target, error);
         }
     }
 
@@ -598,6 +672,8 @@ bool buildDataFolder(const QString &sourceIn, const QString &targetIn,
     Tables tables;
     if (!readSources(source + "/catalogue", &tables, error))
         return false;
+    if (options.generatedProducts > 0)
+        addGeneratedCatalogue(&tables, options.generatedProducts);
     if (!QDir().mkpath(target))
         return fail(error, QString("%1 klasörü oluşturulamadı.").arg(target));
 
@@ -666,5 +742,8 @@ bool buildDataFolder(const QString &sourceIn, const QString &targetIn,
     for (const Row &b : tables.blocks)
         checkPicture("Grup resmi", b.value("RESIM").toString());
 
+    // The search's word index ships with the catalogue it was made from.
+    if (!store::refreshWordIndex(target, error))
+        return false;
     return writeFile(target + '/' + kStampFile, stamp + '\n', error);
 }

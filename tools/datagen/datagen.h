@@ -28,6 +28,9 @@ struct DatagenReport {
 struct DatagenOptions {
     bool force = false;   // build even when the target looks up to date
     QString builderStamp; // identifies the builder itself (part of the up-to-date check)
+    // Products generated on top of the sources, in groups of their own (about
+    // twenty a group), to try the program on a big catalogue; 0 for none.
+    int generatedProducts = 0;
 };
 
 bool buildDataFolder(const QString &source, const QString &target, const DatagenOptions &options,

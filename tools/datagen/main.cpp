@@ -4,7 +4,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-// orvak-datagen [--force] SOURCE TARGET: builds a data folder from its text sources.
+// orvak-datagen [--force] [--urun N] SOURCE TARGET: builds a data folder from its text
+// sources, with N generated products on top when asked.
 int main(int argc, char *argv[])
 {
     // The pictures are drawn without a screen.
@@ -17,8 +18,16 @@ int main(int argc, char *argv[])
     if (args.removeAll("--force") > 0)
         options.force = true;
     QTextStream err(stderr);
-    if (args.size() != 2) {
-        err << "Kullanım: orvak-datagen [--force] KAYNAK HEDEF\n";
+    // --urun N: N generated products on top of the sources (a big catalogue).
+    const qsizetype generated = args.indexOf("--urun");
+    bool countOk = true;
+    if (generated >= 0) {
+        options.generatedProducts = args.value(generated + 1).toInt(&countOk);
+        countOk = countOk && options.generatedProducts > 0 && options.generatedProducts <= 1000000;
+        args.remove(generated, qMin<qsizetype>(2, args.size() - generated));
+    }
+    if (args.size() != 2 || !countOk) {
+        err << "Kullanım: orvak-datagen [--force] [--urun SAYI] KAYNAK HEDEF\n";
         return 2;
     }
     const QFileInfo self(QCoreApplication::applicationFilePath());

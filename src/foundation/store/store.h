@@ -54,7 +54,9 @@ class CatalogueStore;
 
 // One dataset object: a cursor over a stored table with its own order, an
 // optional range and master/detail link, a current row and an edit state.
-// Rows are read into memory when the object opens or refreshes; a post or a
+// Rows are read into memory when they are first asked for after the object
+// opens, its master moves or its order or range changes, so that objects
+// nobody looks at hold no rows; a refresh re-reads at once; a post or a
 // delete writes through at once and re-reads.
 class StoreTable : public QObject
 {
@@ -115,16 +117,28 @@ public:
     bool isModified() const { return m_modified; }
 
     // Cursor.
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    int recNo() const { return m_current; } // 0-based, -1 when empty
+    int recordCount() const { return int(rows().size()); }
+    bool isEmpty() const { return rows().isEmpty(); }
+    int recNo() const // 0-based, -1 when empty
+    {
+        rows();
+        return m_current;
+    }
     bool setRecNo(int row);
     void first();
     void last();
     void next(); // sets eof() at the end
     void prior();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    bool eof() const
+    {
+        rows();
+        return m_eof;
+    }
+    bool bof() const
+    {
+        rows();
+        return m_bof;
+    }
 
     // Moves to the first row whose fields equal the values; false (and no
     // move) when none does.
@@ -173,6 +187,11 @@ public:
 protected:
     friend class CatalogueStore;
     bool load(qint64 keepRowId);
+    // Reads the rows without telling anyone; the current row is kept by its
+    // row id (> 0), set to the first row (< 0) or kept by position (0).
+    bool readRows(qint64 keepRowId);
+    // Drops the rows; they are read again when next asked for.
+    void invalidate();
     bool writePost(StoreError *error);
     bool writeDelete(StoreError *error);
     void setCurrent(int row);
@@ -185,6 +204,8 @@ private:
         qint64 rowId = 0;
         QVariantList values;
     };
+    // The rows, read first when they are stale.
+    const QList<Row> &rows() const;
 
     CatalogueStore *m_store;
     const store::TableDef *m_def;
@@ -201,10 +222,12 @@ private:
     QStringList m_readOnlyFields;
 
     State m_state = State::Inactive;
-    QList<Row> m_rows;
-    int m_current = -1;
-    bool m_eof = true;
-    bool m_bof = true;
+    // Rows and cursor are filled on first use (rows()), also from const readers.
+    mutable bool m_stale = false;
+    mutable QList<Row> m_rows;
+    mutable int m_current = -1;
+    mutable bool m_eof = true;
+    mutable bool m_bof = true;
     Row m_buffer;   // edit buffer
     Row m_original; // row as read when the edit began
     bool m_modified = false;

@@ -58,7 +58,7 @@ void StoreTable::setOrderFields(const QStringList &fields)
 {
     m_order = fields;
     m_indexName.clear();
-    if (isOpen() && !isEditing())
+    if (isOpen() && !isEditing() && !m_stale)
         load(rowIdAt(m_current));
 }
 
@@ -72,7 +72,7 @@ bool StoreTable::setIndexName(const QString &indexName)
         if (ix.name.compare(indexName, Qt::CaseInsensitive) == 0) {
             m_order = ix.fields;
             m_indexName = ix.name;
-            if (isOpen() && !isEditing())
+            if (isOpen() && !isEditing() && !m_stale)
                 load(rowIdAt(m_current));
             return true;
         }
@@ -98,7 +98,7 @@ void StoreTable::setRange(const QVariantList &keyValues)
 {
     m_range = keyValues.mid(0, m_order.size());
     if (isOpen() && !isEditing())
-        load(-1);
+        invalidate();
 }
 
 void StoreTable::cancelRange()
@@ -143,8 +143,35 @@ QString StoreTable::selectSql(QVariantList *binds) const
     return sql;
 }
 
+const QList<StoreTable::Row> &StoreTable::rows() const
+{
+    if (m_stale)
+        const_cast<StoreTable *>(this)->readRows(-1);
+    return m_rows;
+}
+
+void StoreTable::invalidate()
+{
+    m_stale = true;
+    m_rows.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    Q_EMIT dataChanged();
+    Q_EMIT currentChanged();
+}
+
 bool StoreTable::load(qint64 keepRowId)
 {
+    if (!readRows(keepRowId))
+        return false;
+    Q_EMIT dataChanged();
+    Q_EMIT currentChanged();
+    return true;
+}
+
+bool StoreTable::readRows(qint64 keepRowId)
+{
+    m_stale = false;
     QVariantList binds;
     const QString sql = selectSql(&binds);
     QList<Row> rows;
@@ -164,7 +191,7 @@ bool StoreTable::load(qint64 keepRowId)
         }
     }
     const int oldIndex = m_current;
-    m_rows = rows;
+    m_rows = std::move(rows);
     int current = m_rows.isEmpty() ? -1 : qBound(0, oldIndex, int(m_rows.size()) - 1);
     if (keepRowId > 0) {
         for (int i = 0; i < m_rows.size(); ++i)
@@ -177,8 +204,6 @@ bool StoreTable::load(qint64 keepRowId)
     }
     m_current = current;
     m_bof = m_eof = m_rows.isEmpty();
-    Q_EMIT dataChanged();
-    Q_EMIT currentChanged();
     return true;
 }
 
@@ -188,7 +213,7 @@ void StoreTable::masterMoved()
         return;
     if (isEditing())
         cancel();
-    load(-1);
+    invalidate();
 }
 
 bool StoreTable::open()
@@ -198,11 +223,7 @@ bool StoreTable::open()
     m_lastError = StoreError();
     if (!m_store->attach(*m_def, &m_lastError))
         return false;
-    m_current = -1;
-    if (!load(-1)) {
-        m_store->release(*m_def);
-        return false;
-    }
+    invalidate();
     m_state = State::Browse;
     Q_EMIT stateChanged();
     return true;
@@ -213,6 +234,7 @@ void StoreTable::close()
     if (!isOpen())
         return;
     m_state = State::Inactive;
+    m_stale = false;
     m_rows.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -227,6 +249,8 @@ bool StoreTable::refresh()
 {
     if (!isOpen())
         return false;
+    if (m_stale)
+        return true; // read when asked for
     return load(m_current >= 0 ? m_rows[m_current].rowId : 0);
 }
 
@@ -234,7 +258,7 @@ void StoreTable::setCurrent(int row)
 {
     if (isEditing())
         return;
-    if (m_rows.isEmpty()) {
+    if (rows().isEmpty()) {
         m_current = -1;
         m_bof = m_eof = true;
         return;
@@ -249,7 +273,7 @@ void StoreTable::setCurrent(int row)
 
 bool StoreTable::setRecNo(int row)
 {
-    if (row < 0 || row >= m_rows.size() || isEditing())
+    if (row < 0 || row >= rows().size() || isEditing())
         return false;
     setCurrent(row);
     return true;
@@ -263,6 +287,7 @@ void StoreTable::first()
 
 void StoreTable::last()
 {
+    rows();
     setCurrent(int(m_rows.size()) - 1);
     m_eof = true;
 }
@@ -271,7 +296,7 @@ void StoreTable::next()
 {
     if (isEditing() && !post())
         return;
-    if (m_current + 1 < m_rows.size()) {
+    if (m_current + 1 < rows().size()) {
         setCurrent(m_current + 1);
         m_bof = false;
     } else {
@@ -283,6 +308,7 @@ void StoreTable::prior()
 {
     if (isEditing() && !post())
         return;
+    rows();
     if (m_current > 0) {
         setCurrent(m_current - 1);
         m_eof = false;
@@ -302,6 +328,7 @@ bool StoreTable::locate(const QStringList &fields, const QVariantList &values, i
             return false;
         idx << i;
     }
+    rows();
     for (int r = 0; r < m_rows.size(); ++r) {
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k) {
@@ -335,6 +362,7 @@ QVariant StoreTable::value(const QString &field) const
         return {};
     if (isEditing())
         return m_buffer.values.value(i);
+    rows();
     if (m_current < 0 || m_current >= m_rows.size())
         return store::fromStored(m_def->fields[i], QVariant());
     return store::fromStored(m_def->fields[i], m_rows[m_current].values[i]);
@@ -351,14 +379,14 @@ QVariantMap StoreTable::currentRow() const
 QVariant StoreTable::valueAt(int row, const QString &field) const
 {
     const int i = m_def->fieldIndex(field);
-    if (i < 0 || row < 0 || row >= m_rows.size())
+    if (i < 0 || row < 0 || row >= rows().size())
         return {};
     return store::fromStored(m_def->fields[i], m_rows[row].values[i]);
 }
 
 qint64 StoreTable::rowIdAt(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows[row].rowId : 0;
+    return row >= 0 && row < rows().size() ? m_rows[row].rowId : 0;
 }
 
 bool StoreTable::edit()
@@ -367,7 +395,7 @@ bool StoreTable::edit()
         return false;
     if (isEditing())
         return true;
-    if (m_rows.isEmpty())
+    if (rows().isEmpty())
         return insert();
     // Re-read the row: another program may have changed or deleted it.
     const Row &row = m_rows[m_current];
@@ -609,7 +637,7 @@ bool StoreTable::remove()
     }
     if (m_state == State::Edit)
         cancel();
-    if (m_rows.isEmpty())
+    if (rows().isEmpty())
         return false;
     StoreError err;
     if (!writeDelete(&err)) {
