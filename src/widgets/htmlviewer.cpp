@@ -93,16 +93,20 @@ HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
 void HtmlViewer::setLines(const QStringList &lines)
 {
     m_lines = lines;
-    m_feed = cutForViewer(lines, m_feedSizes);
-    m_nextPart = 1;
-    if (m_feed.isCut()) {
-        setHtml(m_feed.document(0));
+    m_loading = false;
+    m_cutter = ViewerFeedCutter(lines, m_feedSizes);
+    QString first;
+    if (m_cutter.hasBody())
+        first = m_cutter.nextPart();
+    if (m_cutter.hasBody() && !m_cutter.atEnd() && !m_cutter.isBroken()) {
+        setHtml(m_cutter.document(first));
+        m_loading = true;
         // The next part waits for the first screenful to be painted (see
         // paintEvent); a viewer that is not painted gets its parts all the same.
         m_partTimer->start(kUnpaintedPartDelayMs);
     } else {
         m_partTimer->stop();
-        setHtml(m_feed.parts.value(0));
+        setHtml(lines.join(u'\n'));
     }
     clearHistory();
 }
@@ -111,10 +115,17 @@ void HtmlViewer::appendNextPart()
 {
     if (!isLoading())
         return;
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertHtml(m_feed.document(int(m_nextPart)));
-    ++m_nextPart;
+    const QString part = m_cutter.nextPart();
+    m_loading = !m_cutter.atEnd();
+    if (m_cutter.isBroken()) {
+        // The page's tables do not balance: it is shown as its lines after all.
+        m_loading = false;
+        setHtml(m_lines.join(u'\n'));
+    } else {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertHtml(m_cutter.document(part));
+    }
     // One part per turn of the event loop: clicks, scrolling and painting go
     // on in between.
     if (isLoading())

@@ -48,7 +48,7 @@ public:
     // The HTML text the viewer lays out for the lines, all parts together.
     static QString viewerText(const QStringList &lines);
     // Whether parts of the page are still waiting to be appended.
-    bool isLoading() const { return m_nextPart < m_feed.parts.size(); }
+    bool isLoading() const { return m_loading; }
     // Appends every part still waiting.
     void finishLoading();
     // The sizes of the parts a long page is cut into (for pages set later).
@@ -81,9 +81,9 @@ private:
     void appendNextPart();
 
     QStringList m_lines;
-    ViewerFeed m_feed;
+    ViewerFeedCutter m_cutter;
     ViewerFeedSizes m_feedSizes;
-    qsizetype m_nextPart = 0;
+    bool m_loading = false;
     QTimer *m_partTimer;
     PrintDocument m_print;
 };

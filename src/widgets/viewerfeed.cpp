@@ -84,75 +84,95 @@ QString ViewerFeed::document(int i) const
     return head + u'\n' + parts.value(i) + u'\n' + tail;
 }
 
-ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes)
+ViewerFeedCutter::ViewerFeedCutter(const QStringList &lines, const ViewerFeedSizes &sizes)
+    : m_lines(lines), m_sizes(sizes)
 {
     if (lines.size() <= sizes.firstPartLines)
-        return whole(lines);
+        return;
     qsizetype bodyStart = -1;
     for (qsizetype i = 0; i < lines.size() && bodyStart < 0; ++i)
         if (startsWithTag(lines.at(i), u"body"))
             bodyStart = i;
-    qsizetype bodyEnd = lines.size();
-    for (qsizetype i = lines.size() - 1; i > bodyStart && bodyEnd == lines.size(); --i)
-        if (startsWithTag(lines.at(i), u"/body"))
-            bodyEnd = i;
     if (bodyStart < 0)
-        return whole(lines);
+        return;
+    m_bodyEnd = lines.size();
+    for (qsizetype i = lines.size() - 1; i > bodyStart && m_bodyEnd == lines.size(); --i)
+        if (startsWithTag(lines.at(i), u"/body"))
+            m_bodyEnd = i;
+    m_head = lines.mid(0, bodyStart + 1).join(u'\n');
+    m_tail = lines.mid(m_bodyEnd).join(u'\n');
+    m_next = bodyStart + 1;
+    m_hasBody = true;
+}
 
-    ViewerFeed feed;
-    feed.head = lines.mid(0, bodyStart + 1).join(u'\n');
-    feed.tail = lines.mid(bodyEnd).join(u'\n');
-
+QString ViewerFeedCutter::nextPart()
+{
     QStringList part;
-    int depth = 0;
-    QString outerTable;  // opening line of the top-level table we are in
-    int coveredRows = 0; // rows still held by a row-spanning cell
-    int rowsInPart = 0;  // rows of the top-level table in the part so far
-    auto limit = [&] { return feed.parts.isEmpty() ? sizes.firstPartLines : sizes.partLines; };
-    for (qsizetype i = bodyStart + 1; i < bodyEnd; ++i) {
-        const QString &line = lines.at(i);
-        if (part.size() >= limit()) {
-            if (depth == 0) {
-                feed.parts << part.join(u'\n');
-                part.clear();
-            } else if (depth == 1 && !outerTable.isEmpty() && coveredRows == 0 &&
-                       rowsInPart > 0 && startsWithTag(line, u"tr")) {
+    if (!m_reopen.isEmpty()) {
+        part << m_reopen;
+        m_reopen.clear();
+    }
+    const int limit = m_partsCut == 0 ? m_sizes.firstPartLines : m_sizes.partLines;
+    for (; m_next < m_bodyEnd; ++m_next) {
+        const QString &line = m_lines.at(m_next);
+        if (part.size() >= limit) {
+            if (m_depth == 0)
+                break;
+            if (m_depth == 1 && !m_outerTable.isEmpty() && m_coveredRows == 0 &&
+                m_rowsInPart > 0 && startsWithTag(line, u"tr")) {
+                // The table closes here and opens again in the next part.
                 part << u"</TABLE>"_s;
-                feed.parts << part.join(u'\n');
-                part = QStringList{outerTable};
-                rowsInPart = 0;
+                m_reopen = m_outerTable;
+                m_rowsInPart = 0;
+                break;
             }
         }
         part << line;
         const LineTags tags = scan(line);
-        const int opens = tags.tableOpens;
-        const int closes = tags.tableCloses;
-        if (depth == 1) {
+        if (m_depth == 1) {
             // Rows of the top-level table: each new row uses up one covered row,
             // a row-spanning cell covers the rows after its own.
-            rowsInPart += tags.rows;
-            coveredRows = qMax(0, coveredRows - tags.rows);
+            m_rowsInPart += tags.rows;
+            m_coveredRows = qMax(0, m_coveredRows - tags.rows);
             if (tags.longestSpan != 1)
-                coveredRows = tags.longestSpan == 0 ? INT_MAX
-                                                    : qMax(coveredRows, tags.longestSpan - 1);
+                m_coveredRows = tags.longestSpan == 0 ? INT_MAX
+                                                      : qMax(m_coveredRows, tags.longestSpan - 1);
         }
-        if (depth == 0 && opens == 1 && closes == 0) {
-            outerTable = isTableOpeningLine(line) ? line : QString();
-            rowsInPart = 0;
+        if (m_depth == 0 && tags.tableOpens == 1 && tags.tableCloses == 0) {
+            m_outerTable = isTableOpeningLine(line) ? line : QString();
+            m_rowsInPart = 0;
         }
-        depth += opens - closes;
-        if (depth < 0)
-            return whole(lines);
-        if (depth == 0) {
-            outerTable.clear();
-            coveredRows = 0;
+        m_depth += tags.tableOpens - tags.tableCloses;
+        if (m_depth < 0)
+            m_broken = true;
+        if (m_depth <= 0) {
+            m_depth = 0;
+            m_outerTable.clear();
+            m_coveredRows = 0;
         }
     }
-    if (depth != 0)
+    if (m_next >= m_bodyEnd && m_depth != 0)
+        m_broken = true;
+    ++m_partsCut;
+    return part.join(u'\n');
+}
+
+QString ViewerFeedCutter::document(const QString &part) const
+{
+    return m_head + u'\n' + part + u'\n' + m_tail;
+}
+
+ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes)
+{
+    ViewerFeedCutter cutter(lines, sizes);
+    if (!cutter.hasBody())
         return whole(lines);
-    if (!part.isEmpty())
-        feed.parts << part.join(u'\n');
-    if (feed.parts.size() <= 1)
+    ViewerFeed feed;
+    feed.head = cutter.head();
+    feed.tail = cutter.tail();
+    while (!cutter.atEnd())
+        feed.parts << cutter.nextPart();
+    if (cutter.isBroken() || feed.parts.size() <= 1)
         return whole(lines);
     return feed;
 }

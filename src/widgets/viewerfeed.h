@@ -30,6 +30,44 @@ struct ViewerFeedSizes {
     int partLines = 1500;     // each later part
 };
 
-// Cuts the lines. A page without a body, with unbalanced tables or too short
-// to cut comes back as one part.
+// Cuts a page part by part, so that the first part is ready without reading
+// the rest of the page.
+class ViewerFeedCutter
+{
+public:
+    ViewerFeedCutter() = default;
+    ViewerFeedCutter(const QStringList &lines, const ViewerFeedSizes &sizes);
+
+    // Whether the page can be cut at all: long enough and with a body.
+    bool hasBody() const { return m_hasBody; }
+    QString head() const { return m_head; }
+    QString tail() const { return m_tail; }
+    bool atEnd() const { return !m_hasBody || m_next >= m_bodyEnd; }
+    // The next part's lines; the first part is the small one.
+    QString nextPart();
+    // Set once the tables of the page were found not to balance: the parts do
+    // not stand on their own, and the page must be shown as its lines.
+    bool isBroken() const { return m_broken; }
+    // A part as a document of its own: head, part and tail.
+    QString document(const QString &part) const;
+
+private:
+    QStringList m_lines;
+    ViewerFeedSizes m_sizes;
+    bool m_hasBody = false;
+    QString m_head;
+    QString m_tail;
+    qsizetype m_next = 0;
+    qsizetype m_bodyEnd = 0;
+    int m_partsCut = 0;
+    bool m_broken = false;
+    int m_depth = 0;
+    QString m_outerTable;  // opening line of the top-level table we are in
+    int m_coveredRows = 0; // rows still held by a row-spanning cell
+    int m_rowsInPart = 0;  // rows of the top-level table in the part so far
+    QString m_reopen;      // the table line the next part opens with
+};
+
+// Cuts the lines at once. A page without a body, with unbalanced tables or
+// too short to cut comes back as one part.
 ViewerFeed cutForViewer(const QStringList &lines, const ViewerFeedSizes &sizes = {});

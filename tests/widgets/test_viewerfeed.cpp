@@ -88,6 +88,7 @@ private Q_SLOTS:
     void cutsKeepTablesAndRowsWhole();
     void viewerShowsPrintsAndFindsTheWholePage();
     void newerPageEndsTheOlderOnesParts();
+    void pageFoundUnbalancedLateIsShownWhole();
 };
 
 void TestViewerFeed::cutsKeepTablesAndRowsWhole_data()
@@ -191,6 +192,21 @@ void TestViewerFeed::newerPageEndsTheOlderOnesParts()
     QTest::qWait(50);
     QVERIFY(!viewer.toPlainText().contains(u"G299"_s));
     QVERIFY(viewer.toPlainText().contains(u"G0-0"_s));
+}
+
+void TestViewerFeed::pageFoundUnbalancedLateIsShownWhole()
+{
+    // The first parts look sound; a table opened near the end never closes.
+    QStringList page = groupPage(300, 5);
+    page.insert(page.size() - kTail.size(), u"<TABLE><tr><td>son</td></tr>"_s);
+    HtmlViewer viewer;
+    viewer.setLines(page);
+    QVERIFY(viewer.isLoading());
+    waitLoaded(viewer);
+    const QString text = viewer.toPlainText();
+    QCOMPARE(text.count(u"G299-4"_s), 1);
+    QCOMPARE(text.count(u"G0-0"_s), 1);
+    QVERIFY(text.contains(u"son"_s));
 }
 
 QTEST_MAIN(TestViewerFeed)
