@@ -133,8 +133,8 @@ void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *
         if (b)
             b->setAutoDefault(false);
     }
-    connect(okButton, &QPushButton::clicked, this, &RegisterHeaderDialog::btnTamamClick);
-    connect(cancelButton, &QPushButton::clicked, this, &RegisterHeaderDialog::btnVazgecClick);
+    connect(okButton, &QPushButton::clicked, this, &RegisterHeaderDialog::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &RegisterHeaderDialog::cancelClicked);
 
     if (m_table) {
         connect(m_table, &StoreTable::flushEditorsRequested, this,
@@ -205,13 +205,13 @@ void RegisterHeaderDialog::finish(int result)
     QDialog::done(result);
 }
 
-void RegisterHeaderDialog::btnTamamClick()
+void RegisterHeaderDialog::okClicked()
 {
     if (okButton->isEnabled() && save())
         finish(QDialog::Accepted);
 }
 
-void RegisterHeaderDialog::btnVazgecClick()
+void RegisterHeaderDialog::cancelClicked()
 {
     if (!cancelButton->isEnabled())
         return;
