@@ -18,7 +18,7 @@
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/qtdialogs.h"
 #include "proforma/ui/proformaopen.h"
-#include "poolcalc/ui/selectorwindows.h"
+#include "poolcalc/ui/windowselector.h"
 #include "units/ui/unitconversionwindow.h"
 #include "widgets/findwindow.h"
 #include "widgets/htmlviewer.h"
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     WindowBehaviour::install();
     QtDialogs qtDialogs;
     setDialogs(&qtDialogs);
-    QtSelector qtSelector;
+    WindowSelector qtSelector;
     setSelector(&qtSelector);
 
     // The maintenance window lives for the whole run and shows only while a

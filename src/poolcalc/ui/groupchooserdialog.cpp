@@ -12,49 +12,49 @@ GroupChooserDialog::GroupChooserDialog(QWidget *parent) : QDialog(parent)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    lbGruplar = new QListWidget(this);
-    lbGruplar->setObjectName(QStringLiteral("lbGruplar"));
-    lbGruplar->setSelectionMode(QAbstractItemView::SingleSelection);
+    groupList = new QListWidget(this);
+    groupList->setObjectName(QStringLiteral("lbGruplar"));
+    groupList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    btnTamam = new QPushButton(QStringLiteral("&TAMAM"), this);
-    btnTamam->setObjectName(QStringLiteral("btnTamam"));
-    btnTamam->setDefault(true);
-    btnVazgec = new QPushButton(QStringLiteral("&Vazgeç"), this);
-    btnVazgec->setObjectName(QStringLiteral("btnVazgec"));
+    okButton = new QPushButton(QStringLiteral("&TAMAM"), this);
+    okButton->setObjectName(QStringLiteral("btnTamam"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("&Vazgeç"), this);
+    cancelButton->setObjectName(QStringLiteral("btnVazgec"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnTamam);
-    buttons->addWidget(btnVazgec);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lbGruplar, 1);
+    layout->addWidget(groupList, 1);
     layout->addLayout(buttons);
     resize(360, 420);
 
-    connect(lbGruplar, &QListWidget::itemDoubleClicked, this,
+    connect(groupList, &QListWidget::itemDoubleClicked, this,
             &GroupChooserDialog::lbGruplarDblClick);
-    connect(lbGruplar, &QListWidget::itemSelectionChanged, this,
+    connect(groupList, &QListWidget::itemSelectionChanged, this,
             &GroupChooserDialog::updateButtons);
-    connect(btnTamam, &QPushButton::clicked, this, &GroupChooserDialog::btnTamamClick);
-    connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &GroupChooserDialog::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     updateButtons();
 }
 
 void GroupChooserDialog::setGroups(const QStringList &names, int current)
 {
-    lbGruplar->clear();
-    lbGruplar->addItems(names);
+    groupList->clear();
+    groupList->addItems(names);
     if (current >= 0 && current < names.size())
-        lbGruplar->setCurrentRow(current);
+        groupList->setCurrentRow(current);
     updateButtons();
 }
 
 std::optional<int> GroupChooserDialog::selectedIndex() const
 {
-    const QList<QListWidgetItem *> items = lbGruplar->selectedItems();
+    const QList<QListWidgetItem *> items = groupList->selectedItems();
     if (items.isEmpty())
         return std::nullopt;
-    return lbGruplar->row(items.first());
+    return groupList->row(items.first());
 }
 
 std::optional<int> GroupChooserDialog::choose(const QStringList &names, int current,
@@ -69,10 +69,10 @@ std::optional<int> GroupChooserDialog::choose(const QStringList &names, int curr
 
 void GroupChooserDialog::lbGruplarDblClick()
 {
-    btnTamamClick();
+    okClicked();
 }
 
-void GroupChooserDialog::btnTamamClick()
+void GroupChooserDialog::okClicked()
 {
     if (selectedIndex())
         accept();
@@ -80,5 +80,5 @@ void GroupChooserDialog::btnTamamClick()
 
 void GroupChooserDialog::updateButtons()
 {
-    btnTamam->setEnabled(selectedIndex().has_value());
+    okButton->setEnabled(selectedIndex().has_value());
 }

@@ -17,9 +17,9 @@ class GroupChooserDialog : public QDialog
 public:
     explicit GroupChooserDialog(QWidget *parent = nullptr);
 
-    QListWidget *lbGruplar;
-    QPushButton *btnTamam;
-    QPushButton *btnVazgec;
+    QListWidget *groupList;
+    QPushButton *okButton;
+    QPushButton *cancelButton;
 
     // Fills the list and selects the entry `current` (none when it is out of
     // range).
@@ -32,7 +32,7 @@ public:
                                      QWidget *parent = nullptr);
 
     void lbGruplarDblClick();
-    void btnTamamClick();
+    void okClicked();
 
 private:
     void updateButtons();

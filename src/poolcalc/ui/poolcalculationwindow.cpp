@@ -14,7 +14,9 @@
 #include "poolcalc/layoutchange.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/slotselection.h"
-#include "poolcalc/ui/havuzwidgets.h"
+#include "poolcalc/ui/calcbox.h"
+#include "poolcalc/ui/captionlabel.h"
+#include "poolcalc/ui/steplistdelegate.h"
 #include "poolcalc/ui/overflowchangedialog.h"
 #include "poolcalc/wizardbuttons.h"
 #include "widgets/picturewindow.h"
@@ -203,33 +205,33 @@ void PoolCalculationWindow::buildWindow()
     auto *stepCol = new QVBoxLayout(stepPanel);
     stepCol->setContentsMargins(0, 0, 0, 0);
     stepCol->setSpacing(4);
-    cbISLEM = new QListWidget(stepPanel);
-    cbISLEM->setObjectName(u("cbISLEM"));
-    cbISLEM->setItemDelegate(new StepListDelegate(cbISLEM));
-    cbISLEM->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cbISLEM->setSelectionMode(QAbstractItemView::SingleSelection);
-    cbISLEM->setMinimumWidth(215);
-    QPalette lp = cbISLEM->palette();
+    stepList = new QListWidget(stepPanel);
+    stepList->setObjectName(u("cbISLEM"));
+    stepList->setItemDelegate(new StepListDelegate(stepList));
+    stepList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stepList->setSelectionMode(QAbstractItemView::SingleSelection);
+    stepList->setMinimumWidth(215);
+    QPalette lp = stepList->palette();
     lp.setColor(QPalette::Base, QColor(0, 0, 128));
-    cbISLEM->setPalette(lp);
+    stepList->setPalette(lp);
     for (int n = 1; n <= kSectionCount; ++n)
-        new QListWidgetItem(cbISLEM);
-    connect(cbISLEM, &QListWidget::currentRowChanged, this, [this](int row) {
+        new QListWidgetItem(stepList);
+    connect(stepList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_refreshing)
-            cbISLEMClick(row);
+            stepClicked(row);
     });
-    stepCol->addWidget(cbISLEM, 1);
+    stepCol->addWidget(stepList, 1);
     auto *nav = new QHBoxLayout;
-    btnGeri = new QPushButton(u("< Geri"), stepPanel);
-    btnGeri->setObjectName(u("btnGeri"));
-    btnGeri->setToolTip(u("Önceki adım (Page Up)"));
-    btnIleri = new QPushButton(u("İleri >"), stepPanel);
-    btnIleri->setObjectName(u("btnIleri"));
-    btnIleri->setToolTip(u("Sonraki adım (Page Down)"));
-    btnBirim = new QToolButton(stepPanel);
-    btnBirim->setObjectName(u("btnBirim"));
-    btnBirim->setToolTip(u("Birim Dönüşüm tablosunu göster"));
-    btnBirim->setText(u("F8"));
+    backButton = new QPushButton(u("< Geri"), stepPanel);
+    backButton->setObjectName(u("btnGeri"));
+    backButton->setToolTip(u("Önceki adım (Page Up)"));
+    nextButton = new QPushButton(u("İleri >"), stepPanel);
+    nextButton->setObjectName(u("btnIleri"));
+    nextButton->setToolTip(u("Sonraki adım (Page Down)"));
+    unitsButton = new QToolButton(stepPanel);
+    unitsButton->setObjectName(u("btnBirim"));
+    unitsButton->setToolTip(u("Birim Dönüşüm tablosunu göster"));
+    unitsButton->setText(u("F8"));
     {
         QPixmap pm(20, 20);
         pm.fill(Qt::transparent);
@@ -240,12 +242,12 @@ void PoolCalculationWindow::buildWindow()
         p.drawRect(QRectF(2.5, 5.5, 15, 9));
         for (int x = 5; x <= 15; x += 2)
             p.drawLine(QPointF(x, 5.5), QPointF(x, x % 4 == 1 ? 10 : 8.5));
-        btnBirim->setIcon(QIcon(pm));
+        unitsButton->setIcon(QIcon(pm));
     }
-    for (QPushButton *b : {btnGeri, btnIleri})
+    for (QPushButton *b : {backButton, nextButton})
         b->setAutoDefault(false);
-    connect(btnGeri, &QPushButton::clicked, this, &PoolCalculationWindow::btnGeriClick);
-    connect(btnIleri, &QPushButton::clicked, this, &PoolCalculationWindow::btnIleriClick);
+    connect(backButton, &QPushButton::clicked, this, &PoolCalculationWindow::backClicked);
+    connect(nextButton, &QPushButton::clicked, this, &PoolCalculationWindow::nextClicked);
     const auto showConversion = [this] {
         UnitConversionWindow *w = unitConversionWindow(parentWidget() ? parentWidget()->window() : this);
         // While this modal window is open the conversion window belongs to it.
@@ -253,20 +255,20 @@ void PoolCalculationWindow::buildWindow()
             w->setParent(this, w->windowFlags());
         showUnitConversion(this);
     };
-    connect(btnBirim, &QToolButton::clicked, this, showConversion);
+    connect(unitsButton, &QToolButton::clicked, this, showConversion);
     auto *f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
     f8->setContext(Qt::WindowShortcut);
     connect(f8, &QShortcut::activated, this, showConversion);
-    nav->addWidget(btnGeri);
-    nav->addWidget(btnIleri);
-    nav->addWidget(btnBirim);
+    nav->addWidget(backButton);
+    nav->addWidget(nextButton);
+    nav->addWidget(unitsButton);
     stepCol->addLayout(nav);
 
     // The six pages.
-    pcSayfalar = new QTabWidget(this);
-    pcSayfalar->setObjectName(u("pcSayfalar"));
+    pages = new QTabWidget(this);
+    pages->setObjectName(u("pcSayfalar"));
     for (int page = 0; page < kWizardPageCount; ++page) {
-        auto *scroll = new QScrollArea(pcSayfalar);
+        auto *scroll = new QScrollArea(pages);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto *body = new QWidget(scroll);
@@ -275,18 +277,18 @@ void PoolCalculationWindow::buildWindow()
         col->setSpacing(8);
         col->addStretch(1);
         scroll->setWidget(body);
-        pcSayfalar->addTab(scroll, wizardPageCaption(WizardPage(page)));
+        pages->addTab(scroll, wizardPageCaption(WizardPage(page)));
         m_pageScrolls.append(scroll);
     }
 
     // The report pane.
-    pcRapor = new QTabWidget(this);
-    pcRapor->setObjectName(u("pcRapor"));
+    reportTabs = new QTabWidget(this);
+    reportTabs->setObjectName(u("pcRapor"));
     for (const char *tab :
          {"Teklif İcmali", "Teklif Detay", "Diğer", "Havuz Kartı", "Boru Çapları"}) {
-        auto *viewer = new HtmlViewer(pcRapor);
+        auto *viewer = new HtmlViewer(reportTabs);
         reportViewers.append(viewer);
-        pcRapor->addTab(viewer, u(tab));
+        reportTabs->addTab(viewer, u(tab));
     }
     // The report's toolbar above the tabs and the link hint under them.
     auto *reportPane = new QWidget(this);
@@ -294,7 +296,7 @@ void PoolCalculationWindow::buildWindow()
     reportCol->setContentsMargins(0, 0, 0, 0);
     reportCol->setSpacing(2);
     auto *reportPrinter = new offers::ReportPrinter(
-        m_state, pcRapor, reportViewers,
+        m_state, reportTabs, reportViewers,
         [this] {
             offers::ReportEnvironment env = offers::programReportEnvironment();
             env.catalogue = m_catalogue.get();
@@ -304,13 +306,13 @@ void PoolCalculationWindow::buildWindow()
     reportBar = new offers::ReportToolbar(reportPrinter, m_state, reportPane);
     reportBar->watchLinks(reportViewers.at(offers::Detail));
     reportCol->addWidget(reportBar);
-    reportCol->addWidget(pcRapor, 1);
+    reportCol->addWidget(reportTabs, 1);
     reportCol->addWidget(reportBar->hintLabel);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     split->addWidget(stepPanel);
-    split->addWidget(pcSayfalar);
+    split->addWidget(pages);
     split->addWidget(reportPane);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
@@ -318,45 +320,45 @@ void PoolCalculationWindow::buildWindow()
     split->setSizes({215, 560, 560});
 
     // Bottom bar.
-    lblDegisti = new QLabel(this);
-    lblDegisti->setObjectName(ControlName::lblDegisti);
-    QPalette dp = lblDegisti->palette();
+    changedLabel = new QLabel(this);
+    changedLabel->setObjectName(ControlName::lblDegisti);
+    QPalette dp = changedLabel->palette();
     dp.setColor(QPalette::WindowText, Qt::red);
-    lblDegisti->setPalette(dp);
-    QFont df = lblDegisti->font();
+    changedLabel->setPalette(dp);
+    QFont df = changedLabel->font();
     df.setBold(true);
-    lblDegisti->setFont(df);
-    btnKaydet = new QPushButton(u("Kaydet"), this);
-    btnKaydet->setObjectName(u("btnKaydet"));
-    btnYukle = new QPushButton(u("Yükle"), this);
-    btnYukle->setObjectName(u("btnYukle"));
-    btnProforma = new QPushButton(u("Proforma"), this);
-    btnProforma->setObjectName(ControlName::btnProforma);
-    btnKapat = new QPushButton(u("Kapat"), this);
-    btnKapat->setObjectName(u("btnKapat"));
-    for (QPushButton *b : {btnKaydet, btnYukle, btnProforma, btnKapat})
+    changedLabel->setFont(df);
+    saveButton = new QPushButton(u("Kaydet"), this);
+    saveButton->setObjectName(u("btnKaydet"));
+    loadButton = new QPushButton(u("Yükle"), this);
+    loadButton->setObjectName(u("btnYukle"));
+    proformaButton = new QPushButton(u("Proforma"), this);
+    proformaButton->setObjectName(ControlName::btnProforma);
+    closeButton = new QPushButton(u("Kapat"), this);
+    closeButton->setObjectName(u("btnKapat"));
+    for (QPushButton *b : {saveButton, loadButton, proformaButton, closeButton})
         b->setAutoDefault(false);
     // "Yükle": after the closing question the window closes with the
     // load-another result; whoever opened it lets the user choose the file.
-    connect(btnYukle, &QPushButton::clicked, this, &PoolCalculationWindow::loadAnother);
-    connect(btnProforma, &QPushButton::clicked, this, [this] {
+    connect(loadButton, &QPushButton::clicked, this, &PoolCalculationWindow::loadAnother);
+    connect(proformaButton, &QPushButton::clicked, this, [this] {
         if (m_services.makeProforma) {
             m_services.makeProforma(this, m_state);
             refresh();
         }
     });
-    connect(btnKaydet, &QPushButton::clicked, this, [this] {
+    connect(saveButton, &QPushButton::clicked, this, [this] {
         if (m_state.hooks.save && m_state.hooks.save())
             refresh();
     });
-    connect(btnKapat, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(lblDegisti);
+    bottom->addWidget(changedLabel);
     bottom->addStretch(1);
-    bottom->addWidget(btnKaydet);
-    bottom->addWidget(btnYukle);
-    bottom->addWidget(btnProforma);
-    bottom->addWidget(btnKapat);
+    bottom->addWidget(saveButton);
+    bottom->addWidget(loadButton);
+    bottom->addWidget(proformaButton);
+    bottom->addWidget(closeButton);
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(6, 6, 6, 6);
@@ -1023,15 +1025,15 @@ void PoolCalculationWindow::refresh()
         if (!s.isVisible(b.control))
             b.widget->setVisible(false);
     }
-    pcSayfalar->setTabVisible(int(WizardPage::Pipes), s.isVisible(ControlName::pageBorular));
-    pcRapor->setTabVisible(4, s.isVisible(ControlName::tabBoruCaplari));
+    pages->setTabVisible(int(WizardPage::Pipes), s.isVisible(ControlName::pageBorular));
+    reportTabs->setTabVisible(4, s.isVisible(ControlName::tabBoruCaplari));
 
     refreshSummary();
     refreshStepList();
-    lblDegisti->setText(s.captions.value(ControlName::lblDegisti));
-    btnProforma->setEnabled(m_services.makeProforma && m_services.proformaEnabled
+    changedLabel->setText(s.captions.value(ControlName::lblDegisti));
+    proformaButton->setEnabled(m_services.makeProforma && m_services.proformaEnabled
                             && m_services.proformaEnabled(s));
-    btnKaydet->setEnabled(bool(s.hooks.save));
+    saveButton->setEnabled(bool(s.hooks.save));
     setWindowTitle(s.windowCaption());
     m_refreshing = false;
 }
@@ -1072,16 +1074,16 @@ void PoolCalculationWindow::refreshStepList()
     const bool was = m_refreshing;
     m_refreshing = true;
     const QStringList texts = m_state.stepListTexts();
-    for (int i = 0; i < cbISLEM->count() && i < texts.size(); ++i) {
-        QListWidgetItem *item = cbISLEM->item(i);
+    for (int i = 0; i < stepList->count() && i < texts.size(); ++i) {
+        QListWidgetItem *item = stepList->item(i);
         item->setText(texts.at(i));
         item->setData(StepListDelegate::VisibleRole, m_state.sectionVisible(i + 1));
         item->setData(StepListDelegate::DoneRole, m_state.sectionDone(i + 1));
     }
-    cbISLEM->setCurrentRow(m_state.currentSection - 1);
-    btnGeri->setEnabled(m_state.backEnabled());
-    btnIleri->setEnabled(m_state.nextEnabled());
-    cbISLEM->viewport()->update();
+    stepList->setCurrentRow(m_state.currentSection - 1);
+    backButton->setEnabled(m_state.backEnabled());
+    nextButton->setEnabled(m_state.nextEnabled());
+    stepList->viewport()->update();
     m_refreshing = was;
 }
 
@@ -1106,7 +1108,7 @@ void PoolCalculationWindow::showCurrentSection(bool scroll, bool focus)
     if (!panel)
         return;
     const int page = m_panelPage.value(n);
-    pcSayfalar->setCurrentIndex(page);
+    pages->setCurrentIndex(page);
     if (scroll) {
         QScrollArea *area = m_pageScrolls.at(page);
         area->widget()->layout()->activate();
@@ -1143,7 +1145,7 @@ void PoolCalculationWindow::focusSectionControl(int section)
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void PoolCalculationWindow::cbISLEMClick(int row)
+void PoolCalculationWindow::stepClicked(int row)
 {
     if (row < 0)
         return;
@@ -1153,7 +1155,7 @@ void PoolCalculationWindow::cbISLEMClick(int row)
         focusSectionControl(row + 1);
 }
 
-void PoolCalculationWindow::btnGeriClick()
+void PoolCalculationWindow::backClicked()
 {
     if (!m_state.backEnabled())
         return;
@@ -1162,7 +1164,7 @@ void PoolCalculationWindow::btnGeriClick()
     showCurrentSection(true, isVisible());
 }
 
-void PoolCalculationWindow::btnIleriClick()
+void PoolCalculationWindow::nextClicked()
 {
     if (!m_state.nextEnabled())
         return;
@@ -1258,7 +1260,7 @@ void PoolCalculationWindow::showReport(const QList<QStringList> &documents)
 {
     for (int i = 0; i < reportViewers.size(); ++i)
         reportViewers.at(i)->setLines(documents.value(i));
-    pcRapor->setTabVisible(4, m_state.isVisible(ControlName::tabBoruCaplari));
+    reportTabs->setTabVisible(4, m_state.isVisible(ControlName::tabBoruCaplari));
 }
 
 // --------------------------------------------------------------------------
@@ -1272,11 +1274,11 @@ bool PoolCalculationWindow::eventFilter(QObject *watched, QEvent *event)
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             break;
         if (key->key() == Qt::Key_PageUp) {
-            btnGeriClick();
+            backClicked();
             return true;
         }
         if (key->key() == Qt::Key_PageDown) {
-            btnIleriClick();
+            nextClicked();
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -90,17 +90,17 @@ public:
     void showReport(const QList<QStringList> &documents);
 
     // Controls reached by handlers and tests.
-    QListWidget *cbISLEM;
-    QPushButton *btnGeri, *btnIleri;
-    QToolButton *btnBirim;
-    QTabWidget *pcSayfalar;
-    QTabWidget *pcRapor;
+    QListWidget *stepList;
+    QPushButton *backButton, *nextButton;
+    QToolButton *unitsButton;
+    QTabWidget *pages;
+    QTabWidget *reportTabs;
     QList<HtmlViewer *> reportViewers;
     // The report's toolbar (print, preview, find, export, pictures) and the offer texts.
     offers::ReportToolbar *reportBar = nullptr;
     offers::OfferTexts *offerTexts = nullptr;
-    QLabel *lblDegisti;
-    QPushButton *btnKaydet, *btnYukle, *btnProforma, *btnKapat;
+    QLabel *changedLabel;
+    QPushButton *saveButton, *loadButton, *proformaButton, *closeButton;
 
     CalcBox *boxWidget(const QString &name) const { return m_boxes.value(name); }
     QComboBox *listWidget(const QString &name) const { return m_lists.value(name); }
@@ -109,9 +109,9 @@ public:
     CaptionLabel *slotCaption(int slot) const;
 
     // Handlers.
-    void cbISLEMClick(int row);
-    void btnGeriClick();
-    void btnIleriClick();
+    void stepClicked(int row);
+    void backClicked();
+    void nextClicked();
     void boxEdited(const QString &name, double value);
     void listChosen(const QString &name, int index);
     void tabChosen(const QString &strip, int index);

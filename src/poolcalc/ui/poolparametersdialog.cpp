@@ -1,7 +1,8 @@
 #include "poolcalc/ui/poolparametersdialog.h"
 #include "foundation/text.h"
 
-#include "poolcalc/ui/havuzwidgets.h"
+#include "poolcalc/ui/calcbox.h"
+#include "poolcalc/ui/captionlabel.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -128,30 +129,30 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
     auto *left = new QWidget(this);
     auto *leftCol = new QVBoxLayout(left);
     leftCol->setContentsMargins(0, 0, 0, 0);
-    tabHavuz = new QTabBar(left);
-    tabHavuz->setObjectName(u("tabHavuz"));
-    tabHavuz->addTab(u("Havuz"));
-    tabHavuz->setTabData(0, 0);
-    tabHavuz->setExpanding(false);
-    tabHavuz->hide();
-    leftCol->addWidget(tabHavuz);
+    poolTabs = new QTabBar(left);
+    poolTabs->setObjectName(u("tabHavuz"));
+    poolTabs->addTab(u("Havuz"));
+    poolTabs->setTabData(0, 0);
+    poolTabs->setExpanding(false);
+    poolTabs->hide();
+    leftCol->addWidget(poolTabs);
 
-    lblBicim = heading(QString(), left);
-    leftCol->addWidget(lblBicim);
+    shapeLabel = heading(QString(), left);
+    leftCol->addWidget(shapeLabel);
     auto *shapes = new QHBoxLayout;
-    pnlDortgen = new ShapePanel(Rectangle, u("Dörtgen"), left);
-    pnlDaire = new ShapePanel(Circle, u("Daire"), left);
-    pnlDiger = new ShapePanel(Other, u("Diğer"), left);
-    shapes->addWidget(pnlDortgen);
-    shapes->addWidget(pnlDaire);
-    shapes->addWidget(pnlDiger);
+    rectanglePanel = new ShapePanel(Rectangle, u("Dörtgen"), left);
+    circlePanel = new ShapePanel(Circle, u("Daire"), left);
+    otherShapePanel = new ShapePanel(Other, u("Diğer"), left);
+    shapes->addWidget(rectanglePanel);
+    shapes->addWidget(circlePanel);
+    shapes->addWidget(otherShapePanel);
     leftCol->addLayout(shapes);
-    connect(pnlDortgen, &ShapePanel::clicked, this, [this] { shapeClick(Rectangle); });
-    connect(pnlDaire, &ShapePanel::clicked, this, [this] { shapeClick(Circle); });
-    connect(pnlDiger, &ShapePanel::clicked, this, [this] { shapeClick(Other); });
+    connect(rectanglePanel, &ShapePanel::clicked, this, [this] { shapeClick(Rectangle); });
+    connect(circlePanel, &ShapePanel::clicked, this, [this] { shapeClick(Circle); });
+    connect(otherShapePanel, &ShapePanel::clicked, this, [this] { shapeClick(Other); });
 
-    lblOlculer = heading(QString(), left);
-    leftCol->addWidget(lblOlculer);
+    measuresLabel = heading(QString(), left);
+    leftCol->addWidget(measuresLabel);
     auto *grid = new QGridLayout;
     const auto addBox = [&](int row, const QString &caption, const QString &name, QLabel *&label,
                             CalcBox *&box) {
@@ -173,12 +174,12 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
         });
         box->installEventFilter(this);
     };
-    addBox(0, u("En (m)"), u("ceEn"), lblEn, ceEn);
-    addBox(1, u("Boy (m)"), u("ceBoy"), lblBoy, ceBoy);
-    addBox(2, u("Derinlik (m)"), u("ceDerinlik"), lblDerinlik, ceDerinlik);
-    addBox(3, u("Yüzey Alanı (m²)"), u("ceYuzey"), lblYuzey, ceYuzey);
-    addBox(4, u("Hacim (m³)"), u("ceHacim"), lblHacim, ceHacim);
-    addBox(5, u("Çevre (m)"), u("ceCevre"), lblCevre, ceCevre);
+    addBox(0, u("En (m)"), u("ceEn"), widthLabel, widthBox);
+    addBox(1, u("Boy (m)"), u("ceBoy"), lengthLabel, lengthBox);
+    addBox(2, u("Derinlik (m)"), u("ceDerinlik"), depthLabel, depthBox);
+    addBox(3, u("Yüzey Alanı (m²)"), u("ceYuzey"), surfaceLabel, surfaceBox);
+    addBox(4, u("Hacim (m³)"), u("ceHacim"), volumeLabel, volumeBox);
+    addBox(5, u("Çevre (m)"), u("ceCevre"), perimeterLabel, perimeterBox);
     leftCol->addLayout(grid);
     leftCol->addStretch(1);
 
@@ -200,24 +201,24 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
         ++row;
         return cb;
     };
-    cbHesap = addList(u("Yöntem"), u("cbHesap"));
-    cbTSEKO = addList(QString(), u("cbTSEKO"));
-    cbSu = addList(QString(), u("cbSu"));
-    lblIpucu = new QLabel(right);
-    lblIpucu->setObjectName(u("lblIpucu"));
-    QPalette hp = lblIpucu->palette();
+    methodList = addList(u("Yöntem"), u("cbHesap"));
+    standardList = addList(QString(), u("cbTSEKO"));
+    waterList = addList(QString(), u("cbSu"));
+    hintLabel = new QLabel(right);
+    hintLabel->setObjectName(u("lblIpucu"));
+    QPalette hp = hintLabel->palette();
     hp.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    lblIpucu->setPalette(hp);
-    form->addWidget(lblIpucu, row++, 1);
-    cbTasma = addList(u("Taşma Sistemi"), u("cbTasma"));
-    cbSavak = addList(QString(), u("cbSavak"));
-    cbHavuzTur = addList(u("Havuz Türü"), u("cbHavuzTur"));
-    cbFiltre = addList(u("Filtre Türü"), u("cbFiltre"));
-    cbHavuzTip = addList(u("Havuzun Tipi"), u("cbHavuzTip"));
-    chkCocuk = new QCheckBox(u("Çocuk Havuzu Var"), right);
-    chkMasaj = new QCheckBox(u("Masaj Havuzu Var"), right);
-    chkRogar = new QCheckBox(u("Makina Dairesinde Tabii Tahliyeli Rögarı Var"), right);
-    for (QCheckBox *c : {chkCocuk, chkMasaj, chkRogar}) {
+    hintLabel->setPalette(hp);
+    form->addWidget(hintLabel, row++, 1);
+    overflowList = addList(u("Taşma Sistemi"), u("cbTasma"));
+    overflowKindList = addList(QString(), u("cbSavak"));
+    constructionList = addList(u("Havuz Türü"), u("cbHavuzTur"));
+    filterList = addList(u("Filtre Türü"), u("cbFiltre"));
+    poolKindList = addList(u("Havuzun Tipi"), u("cbHavuzTip"));
+    childPoolBox = new QCheckBox(u("Çocuk Havuzu Var"), right);
+    massagePoolBox = new QCheckBox(u("Masaj Havuzu Var"), right);
+    drainPitBox = new QCheckBox(u("Makina Dairesinde Tabii Tahliyeli Rögarı Var"), right);
+    for (QCheckBox *c : {childPoolBox, massagePoolBox, drainPitBox}) {
         form->addWidget(c, row++, 0, 1, 2);
         c->installEventFilter(this);
     }
@@ -225,33 +226,33 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
     form->setColumnStretch(1, 1);
 
     const PoolParametersInput defaults;
-    cbHesap->setCurrentIndex(defaults.calcMethod);
-    cbTSEKO->setCurrentIndex(0);
-    cbSu->setCurrentIndex(0);
-    cbTasma->setCurrentIndex(0);
-    cbSavak->setCurrentIndex(1);
-    cbHavuzTur->setCurrentIndex(0);
-    cbFiltre->setCurrentIndex(0);
+    methodList->setCurrentIndex(defaults.calcMethod);
+    standardList->setCurrentIndex(0);
+    waterList->setCurrentIndex(0);
+    overflowList->setCurrentIndex(0);
+    overflowKindList->setCurrentIndex(1);
+    constructionList->setCurrentIndex(0);
+    filterList->setCurrentIndex(0);
 
-    btnYukle = new QPushButton(u("Yükle"), this);
-    btnYukle->setObjectName(u("btnYukle"));
-    btnYukle->setToolTip(u("Kayıtlı bir hesabı aç"));
-    btnYukle->setEnabled(bool(m_chooseSaved));
-    btnTamam = new QPushButton(u("Tamam"), this);
-    btnTamam->setObjectName(u("btnTamam"));
-    btnVazgec = new QPushButton(u("Vazgeç"), this);
-    btnVazgec->setObjectName(u("btnVazgec"));
-    btnTamam->setDefault(false);
-    btnTamam->setAutoDefault(false);
-    btnVazgec->setAutoDefault(false);
-    btnYukle->setAutoDefault(false);
-    connect(btnTamam, &QPushButton::clicked, this, [this] {
+    loadButton = new QPushButton(u("Yükle"), this);
+    loadButton->setObjectName(u("btnYukle"));
+    loadButton->setToolTip(u("Kayıtlı bir hesabı aç"));
+    loadButton->setEnabled(bool(m_chooseSaved));
+    okButton = new QPushButton(u("Tamam"), this);
+    okButton->setObjectName(u("btnTamam"));
+    cancelButton = new QPushButton(u("Vazgeç"), this);
+    cancelButton->setObjectName(u("btnVazgec"));
+    okButton->setDefault(false);
+    okButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
+    loadButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, [this] {
         storeBoxes();
         if (canAccept(input()))
             accept();
     });
-    connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnYukle, &QPushButton::clicked, this, [this] {
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(loadButton, &QPushButton::clicked, this, [this] {
         // Nothing chosen keeps the dialog open.
         if (!m_chooseSaved)
             return;
@@ -262,10 +263,10 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
     });
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnYukle);
+    buttons->addWidget(loadButton);
     buttons->addStretch(1);
-    buttons->addWidget(btnTamam);
-    buttons->addWidget(btnVazgec);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
 
     auto *top = new QHBoxLayout;
     top->addWidget(left, 1);
@@ -274,14 +275,14 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
     column->addLayout(top, 1);
     column->addLayout(buttons);
 
-    connect(cbHesap, &QComboBox::currentIndexChanged, this, [this] { cbHesapChange(); });
-    connect(cbTasma, &QComboBox::currentIndexChanged, this, [this] { cbTasmaChange(); });
-    connect(cbHavuzTip, &QComboBox::currentIndexChanged, this, [this] { cbHavuzTipChange(); });
-    connect(tabHavuz, &QTabBar::currentChanged, this, [this](int t) { tabChange(t); });
-    connect(chkCocuk, &QCheckBox::toggled, this, [this](bool on) { poolTicked(1, on); });
-    connect(chkMasaj, &QCheckBox::toggled, this, [this](bool on) { poolTicked(2, on); });
+    connect(methodList, &QComboBox::currentIndexChanged, this, [this] { methodChanged(); });
+    connect(overflowList, &QComboBox::currentIndexChanged, this, [this] { overflowChanged(); });
+    connect(poolKindList, &QComboBox::currentIndexChanged, this, [this] { poolTypeChanged(); });
+    connect(poolTabs, &QTabBar::currentChanged, this, [this](int t) { tabChange(t); });
+    connect(childPoolBox, &QCheckBox::toggled, this, [this](bool on) { poolTicked(1, on); });
+    connect(massagePoolBox, &QCheckBox::toggled, this, [this](bool on) { poolTicked(2, on); });
 
-    cbHesapChange();
+    methodChanged();
     retitle();
     loadBoxes();
     applyShape();
@@ -300,17 +301,17 @@ PoolParametersInput PoolParametersDialog::input() const
     in.mainPool = m_records[0];
     in.childPool = m_records[1];
     in.massagePool = m_records[2];
-    in.hasChildPool = chkCocuk->isChecked();
-    in.hasMassagePool = chkMasaj->isChecked();
-    in.calcMethod = cbHesap->currentIndex();
-    in.tseDisinfection = cbTSEKO->currentIndex();
-    in.waterKind = cbSu->currentIndex();
-    in.overflowSystem = cbTasma->currentIndex();
-    in.overflowKind = cbSavak->currentIndex();
-    in.poolConstruction = cbHavuzTur->currentIndex();
-    in.filterMediaLayers = cbFiltre->currentIndex();
-    in.poolTypeIndex = cbHavuzTip->currentIndex();
-    in.hasDrainageManhole = chkRogar->isChecked();
+    in.hasChildPool = childPoolBox->isChecked();
+    in.hasMassagePool = massagePoolBox->isChecked();
+    in.calcMethod = methodList->currentIndex();
+    in.tseDisinfection = standardList->currentIndex();
+    in.waterKind = waterList->currentIndex();
+    in.overflowSystem = overflowList->currentIndex();
+    in.overflowKind = overflowKindList->currentIndex();
+    in.poolConstruction = constructionList->currentIndex();
+    in.filterMediaLayers = filterList->currentIndex();
+    in.poolTypeIndex = poolKindList->currentIndex();
+    in.hasDrainageManhole = drainPitBox->isChecked();
     return in;
 }
 
@@ -333,7 +334,7 @@ void PoolParametersDialog::boxChange(CalcBox *box, double value)
 
 CalcBox *PoolParametersDialog::measureBox(Measure measure) const
 {
-    CalcBox *const boxes[kMeasureCount] = {ceEn, ceBoy, ceDerinlik, ceYuzey, ceHacim, ceCevre};
+    CalcBox *const boxes[kMeasureCount] = {widthBox, lengthBox, depthBox, surfaceBox, volumeBox, perimeterBox};
     return boxes[int(measure)];
 }
 
@@ -342,21 +343,21 @@ void PoolParametersDialog::computeAndShow()
     PoolGeometry &g = record(m_pool);
     g.computeDerived();
     // Computed values are written without a change reaction.
-    ceYuzey->setValue(g.surface);
-    ceHacim->setValue(g.volume);
-    ceCevre->setValue(g.perimeter);
+    surfaceBox->setValue(g.surface);
+    volumeBox->setValue(g.volume);
+    perimeterBox->setValue(g.perimeter);
     updateAccept();
 }
 
 void PoolParametersDialog::storeBoxes()
 {
     PoolGeometry &g = record(m_pool);
-    g.width = ceEn->value();
-    g.length = ceBoy->value();
-    g.depth = ceDerinlik->value();
-    g.surface = ceYuzey->value();
-    g.volume = ceHacim->value();
-    g.perimeter = ceCevre->value();
+    g.width = widthBox->value();
+    g.length = lengthBox->value();
+    g.depth = depthBox->value();
+    g.surface = surfaceBox->value();
+    g.volume = volumeBox->value();
+    g.perimeter = perimeterBox->value();
     g.computeDerived();
 }
 
@@ -370,14 +371,14 @@ void PoolParametersDialog::loadBoxes()
 void PoolParametersDialog::applyShape()
 {
     const PoolShape shape = PoolShape(record(m_pool).shape);
-    pnlDortgen->setChosen(shape == Rectangle);
-    pnlDaire->setChosen(shape == Circle);
-    pnlDiger->setChosen(shape == Other);
-    lblEn->setText(shape == Circle ? u("Çap") : u("En"));
+    rectanglePanel->setChosen(shape == Rectangle);
+    circlePanel->setChosen(shape == Circle);
+    otherShapePanel->setChosen(shape == Other);
+    widthLabel->setText(shape == Circle ? u("Çap") : u("En"));
 
     // Computed measures show lime with a blue label, unused ones greyed out.
-    QLabel *const labels[kMeasureCount] = {lblEn,    lblBoy,   lblDerinlik,
-                                           lblYuzey, lblHacim, lblCevre};
+    QLabel *const labels[kMeasureCount] = {widthLabel,    lengthLabel,   depthLabel,
+                                           surfaceLabel, volumeLabel, perimeterLabel};
     for (int m = 0; m < kMeasureCount; ++m) {
         const MeasureUse use = measureUse(shape, Measure(m));
         QLabel *label = labels[m];
@@ -400,36 +401,36 @@ void PoolParametersDialog::applyShape()
 
 void PoolParametersDialog::updateAccept()
 {
-    btnTamam->setEnabled(canAccept(input()));
+    okButton->setEnabled(canAccept(input()));
 }
 
-void PoolParametersDialog::cbHesapChange()
+void PoolParametersDialog::methodChanged()
 {
-    const bool tse = cbHesap->currentIndex() == MethodTse;
-    cbTSEKO->setVisible(tse);
-    cbSu->setVisible(tse);
-    lblIpucu->setVisible(!tse);
-    const bool overflowFree = overflowSystemChoosable(cbHesap->currentIndex());
+    const bool tse = methodList->currentIndex() == MethodTse;
+    standardList->setVisible(tse);
+    waterList->setVisible(tse);
+    hintLabel->setVisible(!tse);
+    const bool overflowFree = overflowSystemChoosable(methodList->currentIndex());
     if (!overflowFree)
-        cbTasma->setCurrentIndex(kTseOverflowSystem);
-    cbTasma->setEnabled(overflowFree);
-    const QSignalBlocker block(cbHavuzTip);
-    cbHavuzTip->clear();
-    cbHavuzTip->addItems(poolTypeList(cbHesap->currentIndex()));
-    cbHavuzTip->setCurrentIndex(defaultPoolTypeIndex(cbHesap->currentIndex()));
-    cbHavuzTipChange();
-    cbTasmaChange();
+        overflowList->setCurrentIndex(kTseOverflowSystem);
+    overflowList->setEnabled(overflowFree);
+    const QSignalBlocker block(poolKindList);
+    poolKindList->clear();
+    poolKindList->addItems(poolTypeList(methodList->currentIndex()));
+    poolKindList->setCurrentIndex(defaultPoolTypeIndex(methodList->currentIndex()));
+    poolTypeChanged();
+    overflowChanged();
     updateAccept();
 }
 
-void PoolParametersDialog::cbTasmaChange()
+void PoolParametersDialog::overflowChanged()
 {
-    cbSavak->setVisible(cbTasma->currentIndex() == 0);
+    overflowKindList->setVisible(overflowList->currentIndex() == 0);
 }
 
-void PoolParametersDialog::cbHavuzTipChange()
+void PoolParametersDialog::poolTypeChanged()
 {
-    lblIpucu->setText(circulationTimeHint(cbHavuzTip->currentIndex()));
+    hintLabel->setText(circulationTimeHint(poolKindList->currentIndex()));
 }
 
 void PoolParametersDialog::retitle()
@@ -443,14 +444,14 @@ void PoolParametersDialog::retitle()
         {"  ÇOCUK HAVUZUNUN BİÇİMİ", "  ÇOCUK HAVUZUNUN ÖLÇÜLERİ", QColor(0, 0, 255)},
         {"  MASAJ HAVUZUNUN BİÇİMİ", "  MASAJ HAVUZUNUN ÖLÇÜLERİ", QColor(0, 0, 0)}};
     const Title &t = titles[m_pool];
-    for (QLabel *l : {lblBicim, lblOlculer}) {
+    for (QLabel *l : {shapeLabel, measuresLabel}) {
         QPalette p = l->palette();
         p.setColor(QPalette::Window, t.colour);
         p.setColor(QPalette::WindowText, Qt::white);
         l->setPalette(p);
     }
-    lblBicim->setText(u(t.shape));
-    lblOlculer->setText(u(t.measures));
+    shapeLabel->setText(u(t.shape));
+    measuresLabel->setText(u(t.measures));
 }
 
 void PoolParametersDialog::tabChange(int tab)
@@ -458,7 +459,7 @@ void PoolParametersDialog::tabChange(int tab)
     if (tab < 0)
         return;
     storeBoxes();
-    m_pool = tabHavuz->tabData(tab).toInt();
+    m_pool = poolTabs->tabData(tab).toInt();
     if (record(m_pool).shape == Absent)
         record(m_pool).shape = Rectangle;
     loadBoxes();
@@ -470,20 +471,20 @@ void PoolParametersDialog::tabChange(int tab)
 void PoolParametersDialog::poolTicked(int poolIndex, bool ticked)
 {
     if (ticked) {
-        const int t = tabHavuz->addTab(poolIndex == 1 ? u("Çocuk Havuzu") : u("Masaj Havuzu"));
-        tabHavuz->setTabData(t, poolIndex);
-        tabHavuz->show();
-        tabHavuz->setCurrentIndex(t);
+        const int t = poolTabs->addTab(poolIndex == 1 ? u("Çocuk Havuzu") : u("Masaj Havuzu"));
+        poolTabs->setTabData(t, poolIndex);
+        poolTabs->show();
+        poolTabs->setCurrentIndex(t);
     } else {
-        for (int t = 0; t < tabHavuz->count(); ++t) {
-            if (tabHavuz->tabData(t).toInt() != poolIndex)
+        for (int t = 0; t < poolTabs->count(); ++t) {
+            if (poolTabs->tabData(t).toInt() != poolIndex)
                 continue;
             // The removed tab's values stay in its record; "Havuz" is edited again.
             storeBoxes();
             {
-                const QSignalBlocker block(tabHavuz);
-                tabHavuz->removeTab(t);
-                tabHavuz->setCurrentIndex(0);
+                const QSignalBlocker block(poolTabs);
+                poolTabs->removeTab(t);
+                poolTabs->setCurrentIndex(0);
             }
             m_pool = 0;
             loadBoxes();
@@ -491,10 +492,10 @@ void PoolParametersDialog::poolTicked(int poolIndex, bool ticked)
             retitle();
             break;
         }
-        tabHavuz->setVisible(tabHavuz->count() > 1);
+        poolTabs->setVisible(poolTabs->count() > 1);
     }
     updateAccept();
-    ceEn->setFocus();
+    widthBox->setFocus();
 }
 
 bool PoolParametersDialog::eventFilter(QObject *watched, QEvent *event)

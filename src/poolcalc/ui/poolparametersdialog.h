@@ -65,22 +65,22 @@ public:
     QString chosenFile() const { return m_chosenFile; }
 
     // Controls (named as the window names them).
-    QTabBar *tabHavuz;
-    ShapePanel *pnlDortgen, *pnlDaire, *pnlDiger;
-    QLabel *lblBicim, *lblOlculer;
-    QLabel *lblEn, *lblBoy, *lblDerinlik, *lblYuzey, *lblHacim, *lblCevre;
-    CalcBox *ceEn, *ceBoy, *ceDerinlik, *ceYuzey, *ceHacim, *ceCevre;
-    QComboBox *cbHesap, *cbTSEKO, *cbSu, *cbTasma, *cbSavak, *cbHavuzTur, *cbFiltre, *cbHavuzTip;
-    QLabel *lblIpucu;
-    QCheckBox *chkCocuk, *chkMasaj, *chkRogar;
-    QPushButton *btnYukle, *btnTamam, *btnVazgec;
+    QTabBar *poolTabs;
+    ShapePanel *rectanglePanel, *circlePanel, *otherShapePanel;
+    QLabel *shapeLabel, *measuresLabel;
+    QLabel *widthLabel, *lengthLabel, *depthLabel, *surfaceLabel, *volumeLabel, *perimeterLabel;
+    CalcBox *widthBox, *lengthBox, *depthBox, *surfaceBox, *volumeBox, *perimeterBox;
+    QComboBox *methodList, *standardList, *waterList, *overflowList, *overflowKindList, *constructionList, *filterList, *poolKindList;
+    QLabel *hintLabel;
+    QCheckBox *childPoolBox, *massagePoolBox, *drainPitBox;
+    QPushButton *loadButton, *okButton, *cancelButton;
 
     // Handlers.
     void shapeClick(pool::PoolShape shape);
     void boxChange(CalcBox *box, double value);
-    void cbHesapChange();
-    void cbTasmaChange();
-    void cbHavuzTipChange();
+    void methodChanged();
+    void overflowChanged();
+    void poolTypeChanged();
     void tabChange(int tab);
     void poolTicked(int poolIndex, bool ticked);
 

@@ -593,7 +593,7 @@ private Q_SLOTS:
         w.refresh();
         QCOMPARE(w.offerTexts->memo(7)->toPlainText(), QString("2 yıl"));
 
-        w.pcRapor->setCurrentIndex(Texts);
+        w.reportTabs->setCurrentIndex(Texts);
         w.reportBar->findButton->click();
         QCOMPARE(findWindow().viewer(), w.reportViewers.at(Texts));
         findWindow().close();

@@ -6,7 +6,9 @@
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "offers/ui/calculationheaderdialog.h"
-#include "poolcalc/ui/havuzwidgets.h"
+#include "poolcalc/ui/calcbox.h"
+#include "poolcalc/ui/captionlabel.h"
+#include "poolcalc/ui/steplistdelegate.h"
 #include "poolcalc/ui/overflowchangedialog.h"
 #include "poolcalc/ui/poolcalculationwindow.h"
 #include "poolcalc/ui/poolparametersdialog.h"
@@ -129,15 +131,15 @@ private Q_SLOTS:
         QFETCH(QString, surfaceText);
 
         PoolParametersDialog d;
-        d.cbHesap->setCurrentIndex(method);
-        (shape == Circle ? d.pnlDaire : shape == Other ? d.pnlDiger : d.pnlDortgen)->clicked();
+        d.methodList->setCurrentIndex(method);
+        (shape == Circle ? d.circlePanel : shape == Other ? d.otherShapePanel : d.rectanglePanel)->clicked();
         for (int i = 0; i + 1 < typed.size(); i += 2)
             typeInto(d.findChild<QLineEdit *>(typed.at(i)), typed.at(i + 1));
         if (tickChild)
-            d.chkCocuk->setChecked(true); // the child tab is now edited and still empty
-        QCOMPARE(d.btnTamam->isEnabled(), enabled);
-        QCOMPARE(d.ceYuzey->text(), surfaceText);
-        d.btnTamam->click();
+            d.childPoolBox->setChecked(true); // the child tab is now edited and still empty
+        QCOMPARE(d.okButton->isEnabled(), enabled);
+        QCOMPARE(d.surfaceBox->text(), surfaceText);
+        d.okButton->click();
         QCOMPARE(d.result(), enabled ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
 
@@ -146,52 +148,52 @@ private Q_SLOTS:
     {
         PoolParametersDialog d;
         QCOMPARE(d.windowTitle(), u("Temel Havuz Parametreleri"));
-        QCOMPARE(d.cbHavuzTip->count(), 9);
-        QCOMPARE(d.cbHavuzTip->currentIndex(), 2);
-        QCOMPARE(d.lblIpucu->text(), u("Sirkülasyon Süresi 5-6 saat olabilir."));
-        d.cbHavuzTip->setCurrentIndex(3);
-        QCOMPARE(d.lblIpucu->text(), u("Sirkülasyon Süresi 7-8 saat olabilir."));
+        QCOMPARE(d.poolKindList->count(), 9);
+        QCOMPARE(d.poolKindList->currentIndex(), 2);
+        QCOMPARE(d.hintLabel->text(), u("Sirkülasyon Süresi 5-6 saat olabilir."));
+        d.poolKindList->setCurrentIndex(3);
+        QCOMPARE(d.hintLabel->text(), u("Sirkülasyon Süresi 7-8 saat olabilir."));
 
-        d.cbTasma->setCurrentIndex(1); // skimmers: no weir list
-        QVERIFY(!d.cbSavak->isVisibleTo(&d));
-        d.cbHesap->setCurrentIndex(MethodTse);
-        QVERIFY(d.cbTSEKO->isVisibleTo(&d));
-        QVERIFY(d.cbSu->isVisibleTo(&d));
-        QVERIFY(!d.lblIpucu->isVisibleTo(&d));
-        QCOMPARE(d.cbTasma->currentIndex(), 0);
-        QVERIFY(!d.cbTasma->isEnabled());
-        QVERIFY(d.cbSavak->isVisibleTo(&d));
-        QCOMPARE(d.cbHavuzTip->count(), 7);
-        QCOMPARE(d.cbHavuzTip->currentIndex(), 1);
+        d.overflowList->setCurrentIndex(1); // skimmers: no weir list
+        QVERIFY(!d.overflowKindList->isVisibleTo(&d));
+        d.methodList->setCurrentIndex(MethodTse);
+        QVERIFY(d.standardList->isVisibleTo(&d));
+        QVERIFY(d.waterList->isVisibleTo(&d));
+        QVERIFY(!d.hintLabel->isVisibleTo(&d));
+        QCOMPARE(d.overflowList->currentIndex(), 0);
+        QVERIFY(!d.overflowList->isEnabled());
+        QVERIFY(d.overflowKindList->isVisibleTo(&d));
+        QCOMPARE(d.poolKindList->count(), 7);
+        QCOMPARE(d.poolKindList->currentIndex(), 1);
 
         // Circle: "Çap", the length box greyed, computed boxes read-only.
-        d.pnlDaire->clicked();
-        QVERIFY(d.pnlDaire->isChosen() && !d.pnlDortgen->isChosen());
-        QCOMPARE(d.lblEn->text(), u("Çap"));
-        QVERIFY(d.ceBoy->isReadOnly());
-        QVERIFY(d.ceYuzey->isReadOnly());
-        d.pnlDiger->clicked();
-        QVERIFY(d.ceEn->isReadOnly());
-        QVERIFY(!d.ceYuzey->isReadOnly());
+        d.circlePanel->clicked();
+        QVERIFY(d.circlePanel->isChosen() && !d.rectanglePanel->isChosen());
+        QCOMPARE(d.widthLabel->text(), u("Çap"));
+        QVERIFY(d.lengthBox->isReadOnly());
+        QVERIFY(d.surfaceBox->isReadOnly());
+        d.otherShapePanel->clicked();
+        QVERIFY(d.widthBox->isReadOnly());
+        QVERIFY(!d.surfaceBox->isReadOnly());
 
         // The child pool gets its own tab and record; unticking goes back.
-        QVERIFY(!d.tabHavuz->isVisibleTo(&d));
-        typeInto(d.ceYuzey, u("30"));
-        d.chkCocuk->setChecked(true);
-        QVERIFY(d.tabHavuz->isVisibleTo(&d));
-        QCOMPARE(d.tabHavuz->tabText(d.tabHavuz->currentIndex()), u("Çocuk Havuzu"));
+        QVERIFY(!d.poolTabs->isVisibleTo(&d));
+        typeInto(d.surfaceBox, u("30"));
+        d.childPoolBox->setChecked(true);
+        QVERIFY(d.poolTabs->isVisibleTo(&d));
+        QCOMPARE(d.poolTabs->tabText(d.poolTabs->currentIndex()), u("Çocuk Havuzu"));
         QCOMPARE(d.editedPool(), 1);
-        QCOMPARE(d.lblBicim->text(), u("  ÇOCUK HAVUZUNUN BİÇİMİ"));
-        QVERIFY(d.pnlDortgen->isChosen());
-        QCOMPARE(d.ceYuzey->value(), 0.0);
-        typeInto(d.ceEn, u("3"));
-        typeInto(d.ceBoy, u("2"));
+        QCOMPARE(d.shapeLabel->text(), u("  ÇOCUK HAVUZUNUN BİÇİMİ"));
+        QVERIFY(d.rectanglePanel->isChosen());
+        QCOMPARE(d.surfaceBox->value(), 0.0);
+        typeInto(d.widthBox, u("3"));
+        typeInto(d.lengthBox, u("2"));
         QCOMPARE(d.input().childPool.surface, 6.0);
-        d.chkCocuk->setChecked(false);
-        QVERIFY(!d.tabHavuz->isVisibleTo(&d));
+        d.childPoolBox->setChecked(false);
+        QVERIFY(!d.poolTabs->isVisibleTo(&d));
         QCOMPARE(d.editedPool(), 0);
-        QCOMPARE(d.lblOlculer->text(), u("  HAVUZUN ÖLÇÜLERİ"));
-        QCOMPARE(d.ceYuzey->value(), 30.0);
+        QCOMPARE(d.measuresLabel->text(), u("  HAVUZUN ÖLÇÜLERİ"));
+        QCOMPARE(d.surfaceBox->value(), 30.0);
         QVERIFY(!d.input().hasChildPool);
     }
 
@@ -204,7 +206,7 @@ private Q_SLOTS:
         w.state().startNew(pool10x10x3());
         w.refresh();
         QCOMPARE(w.windowTitle(), u("Havuz Hesapları (Yeni)"));
-        QCOMPARE(w.lblDegisti->text(), u("Değişti  "));
+        QCOMPARE(w.changedLabel->text(), u("Değişti  "));
         QCOMPARE(w.boxWidget("ceSS")->text(), u("6"));
         QCOMPARE(w.boxWidget("ceilkdebi")->text(), u("50"));
 
@@ -248,37 +250,37 @@ private Q_SLOTS:
         w.state().startNew(pool10x10x3());
         w.refresh();
         w.goToSection(1, false);
-        QCOMPARE(w.cbISLEM->currentRow(), 1);
+        QCOMPARE(w.stepList->currentRow(), 1);
         QVERIFY(!shown(w.sectionPanel(3)));
-        QVERIFY(!w.pcSayfalar->isTabVisible(2)); // "Borular" without a pump
+        QVERIFY(!w.pages->isTabVisible(2)); // "Borular" without a pump
 
-        w.btnIleri->click(); // 3 to 6 hidden without a pump
+        w.nextButton->click(); // 3 to 6 hidden without a pump
         QCOMPARE(w.state().currentSection, 7);
-        QCOMPARE(w.cbISLEM->currentRow(), 6);
-        QCOMPARE(w.pcSayfalar->currentIndex(), 3);
-        w.btnGeri->click();
+        QCOMPARE(w.stepList->currentRow(), 6);
+        QCOMPARE(w.pages->currentIndex(), 3);
+        w.backButton->click();
         QCOMPARE(w.state().currentSection, 2);
-        QCOMPARE(w.pcSayfalar->currentIndex(), 1);
+        QCOMPARE(w.pages->currentIndex(), 1);
 
         QTest::keyClick(w.boxWidget("cePB"), Qt::Key_PageDown);
         QCOMPARE(w.state().currentSection, 7);
         QTest::keyClick(w.boxWidget("ceNozulm2"), Qt::Key_PageUp);
         QCOMPARE(w.state().currentSection, 2);
 
-        w.cbISLEM->setCurrentRow(9); // hidden pipes: snaps back
+        w.stepList->setCurrentRow(9); // hidden pipes: snaps back
         QCOMPARE(w.state().currentSection, 2);
-        QCOMPARE(w.cbISLEM->currentRow(), 1);
-        w.cbISLEM->setCurrentRow(16);
+        QCOMPARE(w.stepList->currentRow(), 1);
+        w.stepList->setCurrentRow(16);
         QCOMPARE(w.state().currentSection, 17);
 
         // Entering a control of a section selects it without moving.
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(w.boxWidget("ceSicaklikFarki"), &in);
         QCOMPARE(w.state().currentSection, 11);
-        QCOMPARE(w.cbISLEM->currentRow(), 10);
+        QCOMPARE(w.stepList->currentRow(), 10);
 
         // The conversion window opens over this modal window, as its child.
-        w.btnBirim->click();
+        w.unitsButton->click();
         QWidget *conversion = unitConversionWindow();
         QCOMPARE(conversion->parentWidget(), &w);
         QVERIFY(conversion->isVisible());
@@ -305,8 +307,8 @@ private Q_SLOTS:
         PoolCalculationWindow w{QString()};
         w.state().startNew(pool10x10x3(skimmers));
         w.refresh();
-        const auto item = [&](int n) { return w.cbISLEM->item(n - 1); };
-        QCOMPARE(w.cbISLEM->count(), kSectionCount);
+        const auto item = [&](int n) { return w.stepList->item(n - 1); };
+        QCOMPARE(w.stepList->count(), kSectionCount);
         QCOMPARE(item(1)->text(), QString(QChar(1)) + u("Havuz Parametreleri"));
         QCOMPARE(item(12)->text(), QString(QChar(12)) + entry12);
         QCOMPARE(item(29)->text(), QString(QChar(29)) + entry29);
@@ -353,9 +355,9 @@ private Q_SLOTS:
         QVERIFY(w.slotCaption(0)->font().bold());
         QCOMPARE(w.slotCaption(0)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(w.slotCaption(0)->caption().left(5), u("Arial")); // stored unchanged
-        QVERIFY(w.cbISLEM->item(1)->data(StepListDelegate::DoneRole).toBool());
+        QVERIFY(w.stepList->item(1)->data(StepListDelegate::DoneRole).toBool());
         QVERIFY(shown(w.sectionPanel(3)));
-        QVERIFY(w.pcSayfalar->isTabVisible(2));
+        QVERIFY(w.pages->isTabVisible(2));
         QCOMPARE(w.boxWidget("ceDEBI")->text(), u("60"));
 
         // The quartz sand tab in view decides the slot of its button.
@@ -435,7 +437,7 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QLineEdit *>("Edit1")->text(), u("ALİ"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        (loadAnother ? w.btnYukle : w.btnKapat)->click();
+        (loadAnother ? w.loadButton : w.closeButton)->click();
         QCOMPARE(fake.allTexts(),
                  answer >= 0
                      ? QStringList{u("Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?")}
@@ -470,10 +472,10 @@ private Q_SLOTS:
                 return;
             seen << modal->objectName();
             if (auto *d = qobject_cast<PoolParametersDialog *>(modal)) {
-                typeInto(d->ceEn, u("8"));
-                typeInto(d->ceBoy, u("4"));
-                typeInto(d->ceDerinlik, u("1,4"));
-                d->btnTamam->click();
+                typeInto(d->widthBox, u("8"));
+                typeInto(d->lengthBox, u("4"));
+                typeInto(d->depthBox, u("1,4"));
+                d->okButton->click();
             } else if (auto *h = qobject_cast<CalculationHeaderDialog *>(modal)) {
                 title = h->windowTitle();
                 QCOMPARE(h->sizeEdit->text(), u("8x4x1,4"));
@@ -483,7 +485,7 @@ private Q_SLOTS:
                 rowNumber = w->state().registerNumber;
                 customer = w->findChild<QLineEdit *>("Edit1")->text();
                 w->state().markChanged(false);
-                w->btnKapat->click();
+                w->closeButton->click();
             }
         });
         driver.start();
@@ -516,8 +518,8 @@ private Q_SLOTS:
         driver.setInterval(10);
         connect(&driver, &QTimer::timeout, [&] {
             if (auto *d = qobject_cast<PoolParametersDialog *>(QApplication::activeModalWidget())) {
-                QVERIFY(d->btnYukle->isEnabled());
-                d->btnYukle->click();
+                QVERIFY(d->loadButton->isEnabled());
+                d->loadButton->click();
             }
         });
         driver.start();
@@ -527,7 +529,7 @@ private Q_SLOTS:
         driver.stop();
         QCOMPARE(asked, 2);
         QCOMPARE(status.value(0), u("\"/x/3.hvz\" yükleniyor. Lütfen bekleyiniz."));
-        QVERIFY(!PoolParametersDialog().btnYukle->isEnabled());
+        QVERIFY(!PoolParametersDialog().loadButton->isEnabled());
     }
 
     // The header dialog saves typed text upper-cased; "<" cannot be typed;

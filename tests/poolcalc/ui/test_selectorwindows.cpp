@@ -9,7 +9,11 @@
 #include "poolcalc/selection.h"
 #include "poolcalc/ui/groupchooserdialog.h"
 #include "poolcalc/ui/pumpcurvechart.h"
-#include "poolcalc/ui/selectorwindows.h"
+#include "poolcalc/ui/filterselectorwindow.h"
+#include "poolcalc/ui/generalselectorwindow.h"
+#include "poolcalc/ui/heaterselectorwindow.h"
+#include "poolcalc/ui/pumpselectorwindow.h"
+#include "poolcalc/ui/windowselector.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -151,10 +155,10 @@ void TestSelectorWindows::requestShown_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("windowClass");
 
-    QTest::newRow("general") << int(Selector::Kind::General) << "pool::TFGENELSEC";
-    QTest::newRow("pump") << int(Selector::Kind::Pump) << "pool::TFPOMPASEC";
-    QTest::newRow("filter") << int(Selector::Kind::Filter) << "pool::TFFILTRESEC";
-    QTest::newRow("heater") << int(Selector::Kind::Heater) << "pool::TFISITICISEC";
+    QTest::newRow("general") << int(Selector::Kind::General) << "pool::GeneralSelectorWindow";
+    QTest::newRow("pump") << int(Selector::Kind::Pump) << "pool::PumpSelectorWindow";
+    QTest::newRow("filter") << int(Selector::Kind::Filter) << "pool::FilterSelectorWindow";
+    QTest::newRow("heater") << int(Selector::Kind::Heater) << "pool::HeaterSelectorWindow";
 }
 
 void TestSelectorWindows::requestShown()
@@ -166,25 +170,25 @@ void TestSelectorWindows::requestShown()
     r.kind = Selector::Kind(kind);
     r.caption = "Kuvars Kumu seçiniz";
     r.sortItems[2] = "Basma";
-    const auto w = QtSelector::createWindow(r, nullptr);
+    const auto w = WindowSelector::createWindow(r, nullptr);
     QCOMPARE(w->metaObject()->className(), windowClass);
     QCOMPARE(w->windowTitle(), r.caption);
-    QCOMPARE(headerTexts(w->lvListe), r.columns);
-    QCOMPARE(comboTexts(w->cbSiralama), r.sortItems);
-    QCOMPARE(w->cbSiralama->currentIndex(), 5);
+    QCOMPARE(headerTexts(w->list), r.columns);
+    QCOMPARE(comboTexts(w->sortList), r.sortItems);
+    QCOMPARE(w->sortList->currentIndex(), 5);
     // Rows as the request formatted them, sorted by its key, numbers right-aligned.
-    QCOMPARE(shownCodes(w->lvListe), (QStringList{"A-1", "C-3", "B-2"}));
+    QCOMPARE(shownCodes(w->list), (QStringList{"A-1", "C-3", "B-2"}));
     for (int i = 0; i < 3; ++i) {
-        QTreeWidgetItem *item = w->lvListe->topLevelItem(i);
+        QTreeWidgetItem *item = w->list->topLevelItem(i);
         const QStringList &cells = r.rows.at(w->shownRows().at(i));
         for (int c = 0; c < 6; ++c) {
             QCOMPARE(item->text(c), cells.at(c));
             QCOMPARE(bool(item->textAlignment(c) & Qt::AlignRight), r.numericColumns.at(c));
         }
     }
-    QCOMPARE(selectedCode(w->lvListe), QStringLiteral("A-1"));
-    QVERIFY(w->btnSec->isEnabled());
-    QVERIFY(w->btnGrup->isEnabled());
+    QCOMPARE(selectedCode(w->list), QStringLiteral("A-1"));
+    QVERIFY(w->chooseButton->isEnabled());
+    QVERIFY(w->groupButton->isEnabled());
 }
 
 // The pump request the calculation builds, as the window shows and re-sorts it.
@@ -204,18 +208,18 @@ void TestSelectorWindows::coreRequestShown()
     p2.flow = 32;
     p2.count = 1;
     p2.cost = 0;
-    const auto w = QtSelector::createWindow(pumpRequest({p1, p2}, 30, "P1"), nullptr);
+    const auto w = WindowSelector::createWindow(pumpRequest({p1, p2}, 30, "P1"), nullptr);
     w->setProductPageBuilder([](const QString &) { return QStringList(); });
-    QCOMPARE(shownCodes(w->lvListe), (QStringList{"P2", "P1"}));
-    QCOMPARE(w->lvListe->topLevelItem(1)->text(3), QStringLiteral("12,500 (+ % 25)"));
-    QCOMPARE(w->lvListe->topLevelItem(0)->text(5), QStringLiteral("SOR"));
-    QCOMPARE(selectedCode(w->lvListe), QStringLiteral("P1"));
+    QCOMPARE(shownCodes(w->list), (QStringList{"P2", "P1"}));
+    QCOMPARE(w->list->topLevelItem(1)->text(3), QStringLiteral("12,500 (+ % 25)"));
+    QCOMPARE(w->list->topLevelItem(0)->text(5), QStringLiteral("SOR"));
+    QCOMPARE(selectedCode(w->list), QStringLiteral("P1"));
     // The flow column sorts by the excess (7 % before 25 %), not by its text.
     w->columnClicked(3);
-    QCOMPARE(shownCodes(w->lvListe), (QStringList{"P2", "P1"}));
+    QCOMPARE(shownCodes(w->list), (QStringList{"P2", "P1"}));
     w->columnClicked(3);
-    QCOMPARE(shownCodes(w->lvListe), (QStringList{"P1", "P2"}));
-    QCOMPARE(selectedCode(w->lvListe), QStringLiteral("P1"));
+    QCOMPARE(shownCodes(w->list), (QStringList{"P1", "P2"}));
+    QCOMPARE(selectedCode(w->list), QStringLiteral("P1"));
 }
 
 void TestSelectorWindows::windowLayouts_data()
@@ -256,31 +260,31 @@ void TestSelectorWindows::windowLayouts()
     std::unique_ptr<SelectorWindow> w;
     switch (kind) {
     case 0:
-        w = std::make_unique<TFGENELSEC>();
+        w = std::make_unique<GeneralSelectorWindow>();
         break;
     case 1:
-        w = std::make_unique<TFPOMPASEC>();
+        w = std::make_unique<PumpSelectorWindow>();
         break;
     case 2:
-        w = std::make_unique<TFFILTRESEC>();
+        w = std::make_unique<FilterSelectorWindow>();
         break;
     default:
-        w = std::make_unique<TFISITICISEC>();
+        w = std::make_unique<HeaterSelectorWindow>();
         break;
     }
     QCOMPARE(w->windowTitle(), caption);
-    QCOMPARE(headerTexts(w->lvListe), columns);
-    QCOMPARE(comboTexts(w->cbSiralama), sortItems);
-    QCOMPARE(w->cbSiralama->currentIndex(), sortItems.size() - 1);
+    QCOMPARE(headerTexts(w->list), columns);
+    QCOMPARE(comboTexts(w->sortList), sortItems);
+    QCOMPARE(w->sortList->currentIndex(), sortItems.size() - 1);
     QCOMPARE(w->sortKey(), sortKey);
-    QCOMPARE(arrowColumn(w->lvListe), sortKey - 1);
-    QCOMPARE(w->lblSiralama->text(), QStringLiteral("Sıralama "));
-    QCOMPARE(w->btnGrup->text(), QStringLiteral("Seçili Ürünün &Grubu"));
-    QCOMPARE(w->btnSec->text(), QStringLiteral("&SEÇ"));
-    QCOMPARE(w->btnVazgec->text(), QStringLiteral("&Vazgeç"));
+    QCOMPARE(arrowColumn(w->list), sortKey - 1);
+    QCOMPARE(w->sortLabel->text(), QStringLiteral("Sıralama "));
+    QCOMPARE(w->groupButton->text(), QStringLiteral("Seçili Ürünün &Grubu"));
+    QCOMPARE(w->chooseButton->text(), QStringLiteral("&SEÇ"));
+    QCOMPARE(w->cancelButton->text(), QStringLiteral("&Vazgeç"));
     // Nothing listed: nothing to choose.
-    QVERIFY(!w->btnSec->isEnabled());
-    QVERIFY(!w->btnGrup->isEnabled());
+    QVERIFY(!w->chooseButton->isEnabled());
+    QVERIFY(!w->groupButton->isEnabled());
 
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(w->geometry().topLeft(), area.topLeft() + QPoint(10, 50));
@@ -290,24 +294,24 @@ void TestSelectorWindows::windowLayouts()
 
 void TestSelectorWindows::sortingKeepsSelection()
 {
-    TFPOMPASEC w;
+    PumpSelectorWindow w;
     w.setProductPageBuilder([](const QString &code) { return QStringList{"<p>" + code + "</p>"}; });
     w.setRequest(threePumps("B-2"));
     // Sorted by cost, the current product selected.
-    QCOMPARE(shownCodes(w.lvListe), (QStringList{"A-1", "C-3", "B-2"}));
-    QCOMPARE(selectedCode(w.lvListe), QStringLiteral("B-2"));
-    QVERIFY(w.btnSec->isEnabled());
+    QCOMPARE(shownCodes(w.list), (QStringList{"A-1", "C-3", "B-2"}));
+    QCOMPARE(selectedCode(w.list), QStringLiteral("B-2"));
+    QVERIFY(w.chooseButton->isEnabled());
 
     struct Step {
         std::function<void()> act;
         int key;
         QStringList order;
     };
-    QHeaderView *header = w.lvListe->header();
+    QHeaderView *header = w.list->header();
     auto click = [header](int column) {
         return [header, column] { Q_EMIT header->sectionClicked(column); };
     };
-    auto pick = [&w](int item) { return [&w, item] { Q_EMIT w.cbSiralama->activated(item); }; };
+    auto pick = [&w](int item) { return [&w, item] { Q_EMIT w.sortList->activated(item); }; };
     const QList<Step> steps{
         {click(5), -6, {"B-2", "C-3", "A-1"}}, // the key column again: descending
         {click(5), 6, {"A-1", "C-3", "B-2"}},  // and back
@@ -319,24 +323,24 @@ void TestSelectorWindows::sortingKeepsSelection()
     };
     // The arrow of an ascending key, to tell the two arrows apart.
     auto arrow = [&w](int column) {
-        return w.lvListe->headerItem()->icon(column).pixmap(12, 12).toImage();
+        return w.list->headerItem()->icon(column).pixmap(12, 12).toImage();
     };
     const QImage ascending = arrow(5);
     for (const Step &s : steps) {
         s.act();
         QCOMPARE(w.sortKey(), s.key);
-        QCOMPARE(shownCodes(w.lvListe), s.order);
-        QCOMPARE(arrowColumn(w.lvListe), std::abs(s.key) - 1);
+        QCOMPARE(shownCodes(w.list), s.order);
+        QCOMPARE(arrowColumn(w.list), std::abs(s.key) - 1);
         QCOMPARE(arrow(std::abs(s.key) - 1) == ascending, s.key > 0);
-        QCOMPARE(w.cbSiralama->currentIndex(), std::abs(s.key) - 1);
-        QCOMPARE(selectedCode(w.lvListe), QStringLiteral("B-2"));
-        QCOMPARE(w.HTMLGoster->lines(), QStringList{"<p>B-2</p>"});
+        QCOMPARE(w.sortList->currentIndex(), std::abs(s.key) - 1);
+        QCOMPARE(selectedCode(w.list), QStringLiteral("B-2"));
+        QCOMPARE(w.pagePane->lines(), QStringList{"<p>B-2</p>"});
     }
 }
 
 void TestSelectorWindows::pumpCurveOfSelection()
 {
-    TFPOMPASEC w;
+    PumpSelectorWindow w;
     w.setProductPageBuilder([](const QString &code) { return QStringList{"<p>" + code + "</p>"}; });
     QStringList asked;
     w.setCurveSource([&asked](const QString &code) {
@@ -371,10 +375,10 @@ void TestSelectorWindows::pumpCurveOfSelection()
     QVERIFY(image.pixelColor(chart->pointAt({12, 16}).toPoint() + QPoint(0, -30)) != QColor(192, 0, 0));
 
     // Another row shows its own pump; a pump without a curve clears it.
-    w.lvListe->setCurrentItem(w.lvListe->topLevelItem(0));
+    w.list->setCurrentItem(w.list->topLevelItem(0));
     QCOMPARE(chart->legend().value(0), QStringLiteral("A-1 POMPA 1"));
     QCOMPARE(chart->duty()->head, 10.0);
-    w.lvListe->setCurrentItem(w.lvListe->topLevelItem(1)); // C-3
+    w.list->setCurrentItem(w.list->topLevelItem(1)); // C-3
     QVERIFY(chart->curve().isEmpty());
     QVERIFY(chart->legend().isEmpty());
     QCOMPARE(asked, (QStringList{"B-2", "A-1", "C-3"}));
@@ -413,28 +417,28 @@ void TestSelectorWindows::chooseOrCancel()
     QFETCH(QString, chosen);
 
     const Selector::Request request = threePumps(current);
-    TFPOMPASEC w;
+    PumpSelectorWindow w;
     w.setProductPageBuilder([](const QString &) { return QStringList(); });
     w.setRequest(request);
     auto itemOf = [&w](const QString &code) {
-        return w.lvListe->findItems(code, Qt::MatchExactly, 0).value(0);
+        return w.list->findItems(code, Qt::MatchExactly, 0).value(0);
     };
     whenShown([&](QWidget *shown) {
         QCOMPARE(shown, &w);
-        QTreeWidget *list = w.lvListe;
+        QTreeWidget *list = w.list;
         if (how == "enter") {
             list->setFocus();
             QTest::keyClick(list, Qt::Key_Return);
         } else if (how == "click B-2, SEÇ") {
             const QRect r = list->visualItemRect(itemOf("B-2"));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseClick(w.btnSec, Qt::LeftButton);
+            QTest::mouseClick(w.chooseButton, Qt::LeftButton);
         } else if (how == "double click C-3") {
             const QRect r = list->visualItemRect(itemOf("C-3"));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
         } else if (how == "Vazgeç") {
-            QTest::mouseClick(w.btnVazgec, Qt::LeftButton);
+            QTest::mouseClick(w.cancelButton, Qt::LeftButton);
         } else {
             QTest::keyClick(list, Qt::Key_Escape);
         }
@@ -465,20 +469,20 @@ void TestSelectorWindows::productAndGroupPages()
     r.currentRow = 0;
     // Export prices show on the product page when they are used.
     r.exportPrices = true;
-    TFGENELSEC w;
+    GeneralSelectorWindow w;
     w.setCatalogueSource(&m_data.source());
     w.setRequest(r);
-    QCOMPARE(shownCodes(w.lvListe), (QStringList{"P1", "P2"}));
-    QVERIFY(w.HTMLGoster->toPlainText().contains("YEŞİL POMPA"));
+    QCOMPARE(shownCodes(w.list), (QStringList{"P1", "P2"}));
+    QVERIFY(w.pagePane->toPlainText().contains("YEŞİL POMPA"));
 
-    w.lvListe->setCurrentItem(w.lvListe->topLevelItem(0));
-    QVERIFY(w.HTMLGoster->toPlainText().contains("MAVİ POMPA"));
-    QVERIFY(w.HTMLGoster->toPlainText().contains("170"));
-    QVERIFY(!w.HTMLGoster->toPlainText().contains("150"));
+    w.list->setCurrentItem(w.list->topLevelItem(0));
+    QVERIFY(w.pagePane->toPlainText().contains("MAVİ POMPA"));
+    QVERIFY(w.pagePane->toPlainText().contains("170"));
+    QVERIFY(!w.pagePane->toPlainText().contains("150"));
 
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(w.btnGrup, Qt::LeftButton);
+    QTest::mouseClick(w.groupButton, Qt::LeftButton);
     auto *form = w.findChild<HtmlWindow *>();
     QVERIFY(form);
     QVERIFY(form->isVisible());
@@ -511,16 +515,16 @@ void TestSelectorWindows::groupChooser()
         auto *w = qobject_cast<GroupChooserDialog *>(shown);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Grup Seç"));
-        QCOMPARE(w->btnTamam->text(), QStringLiteral("&TAMAM"));
+        QCOMPARE(w->okButton->text(), QStringLiteral("&TAMAM"));
         if (how == "TAMAM") {
-            QTest::mouseClick(w->btnTamam, Qt::LeftButton);
+            QTest::mouseClick(w->okButton, Qt::LeftButton);
         } else if (how == "double click 2") {
-            QListWidget *list = w->lbGruplar;
+            QListWidget *list = w->groupList;
             const QRect r = list->visualItemRect(list->item(2));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
         } else {
-            QTest::mouseClick(w->btnVazgec, Qt::LeftButton);
+            QTest::mouseClick(w->cancelButton, Qt::LeftButton);
         }
         if (w->isVisible())
             w->reject();

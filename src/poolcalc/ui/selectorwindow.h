@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QIcon>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -43,13 +42,13 @@ class SelectorWindow : public QDialog
 {
     Q_OBJECT
 public:
-    QTreeWidget *lvListe;
-    HtmlViewer *HTMLGoster;
-    QLabel *lblSiralama;
-    QComboBox *cbSiralama;
-    QPushButton *btnGrup;
-    QPushButton *btnSec;
-    QPushButton *btnVazgec;
+    QTreeWidget *list;
+    HtmlViewer *pagePane;
+    QLabel *sortLabel;
+    QComboBox *sortList;
+    QPushButton *groupButton;
+    QPushButton *chooseButton;
+    QPushButton *cancelButton;
 
     // Lists the request's rows in the order of its sort key and selects its
     // current row (the first row when it has none). A caption, columns and
@@ -79,12 +78,12 @@ public:
     // less 20 pixels in width and 130 in height (at least 700 x 500).
     void placeOnScreen();
 
-    void lvListeSelectItem();
-    void lvListeColumnClick(int column) { columnClicked(column); }
-    void cbSiralamaChange(int index);
-    void btnGrupClick();
-    void btnSecClick();
-    void btnVazgecClick();
+    void rowSelected();
+    void headerClicked(int column) { columnClicked(column); }
+    void sortChosen(int index);
+    void groupClicked();
+    void chooseClicked();
+    void cancelClicked();
 
     ~SelectorWindow() override;
 
@@ -98,6 +97,8 @@ protected:
     QSplitter *splitter() const { return m_splitter; }
     // The product code of a row of the request.
     QString codeOf(int row) const;
+    // `list` with its entry `index` replaced by `text` (a column caption).
+    static QStringList withEntry(QStringList list, int index, const QString &text);
 
 private:
     void fillList(int selectRow);
@@ -121,68 +122,4 @@ private:
     QIcon m_down;
 };
 
-// "Genel Seçim" (the caption is replaced by the selection's title): code,
-// product and price, sorted by price.
-class TFGENELSEC : public SelectorWindow
-{
-    Q_OBJECT
-public:
-    explicit TFGENELSEC(QWidget *parent = nullptr);
-};
-
-// "Pompa Seçimi": head and flow at the duty point, count and cost; beside the
-// product page the performance chart of the selected pump with its duty point.
-class TFPOMPASEC : public SelectorWindow
-{
-    Q_OBJECT
-public:
-    explicit TFPOMPASEC(QWidget *parent = nullptr);
-
-    // The PARAMS text of a product (its curve); by default the catalogue's.
-    using CurveSource = std::function<QString(const QString &code)>;
-    void setCurveSource(CurveSource source) { m_curveSource = std::move(source); }
-
-    PumpCurveChart *chart() const { return m_chart; }
-
-protected:
-    void rowShown(std::optional<int> row) override;
-
-private:
-    PumpCurveChart *m_chart;
-    CurveSource m_curveSource;
-};
-
-// "Filtre Seçimi": surface per filter, count, filtration speed and cost.
-class TFFILTRESEC : public SelectorWindow
-{
-    Q_OBJECT
-public:
-    explicit TFFILTRESEC(QWidget *parent = nullptr);
-};
-
-// "Isıtıcı Seçimi": capacity per heater, count, total capacity and cost.
-class TFISITICISEC : public SelectorWindow
-{
-    Q_OBJECT
-public:
-    explicit TFISITICISEC(QWidget *parent = nullptr);
-};
-
 } // namespace pool
-
-// The program's selector: shows the window of the request's kind modally over
-// the active window (the parent when none is active).
-class QtSelector final : public Selector
-{
-public:
-    explicit QtSelector(QWidget *parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget *parent) { m_parent = parent; }
-    std::optional<int> choose(const Request &request) override;
-
-    // The window for a request, filled and placed, not yet shown.
-    static std::unique_ptr<pool::SelectorWindow> createWindow(const Request &request,
-                                                              QWidget *parent);
-
-private:
-    QPointer<QWidget> m_parent;
-};

@@ -1,0 +1,60 @@
+#include "poolcalc/ui/pumpselectorwindow.h"
+
+#include "poolcalc/pumpchart.h"
+#include "poolcalc/selection.h"
+#include "poolcalc/ui/pumpcurvechart.h"
+#include "widgets/htmlviewer.h"
+
+#include <QSplitter>
+
+using namespace Qt::StringLiterals;
+
+namespace pool
+{
+
+namespace
+{
+
+const QStringList kPumpColumns{QStringLiteral("Kod"),  QStringLiteral("Pompa"),
+                               QStringLiteral("mSS"),  QStringLiteral("m³/saat"),
+                               QStringLiteral("Adet"), QStringLiteral("Maliyet")};
+
+} // namespace
+
+PumpSelectorWindow::PumpSelectorWindow(QWidget *parent)
+    : SelectorWindow(QStringLiteral("Pompa Seçimi"), kPumpColumns, kPumpColumns, 6, parent),
+      m_chart(new PumpCurveChart(this))
+{
+    setObjectName(QStringLiteral("TFPOMPASEC"));
+    // The product page and the chart share the lower pane.
+    auto *lower = new QSplitter(Qt::Horizontal, this);
+    lower->setChildrenCollapsible(false);
+    splitter()->insertWidget(1, lower);
+    lower->addWidget(pagePane);
+    lower->addWidget(m_chart);
+    lower->setStretchFactor(0, 3);
+    lower->setStretchFactor(1, 2);
+}
+
+void PumpSelectorWindow::rowShown(std::optional<int> row)
+{
+    if (!row) {
+        m_chart->clear();
+        return;
+    }
+    const QString code = codeOf(*row);
+    QString params;
+    if (m_curveSource) {
+        params = m_curveSource(code);
+    } else if (const std::optional<pool::CatalogueProduct> product = pool::findProduct(code)) {
+        params = product->params;
+    }
+    // The head column holds the head of the duty point on the pump's curve.
+    const QVariantList sortValues = request().sortValues.value(*row);
+    const double head = sortValues.value(2).toDouble();
+    const QList<pool::CurvePoint> curve = pool::parsePumpCurve(params);
+    m_chart->setPump(code + u" "_s + request().rows.value(*row).value(1), curve,
+                     pool::dutyPoint(curve, head));
+}
+
+} // namespace pool
