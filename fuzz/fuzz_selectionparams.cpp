@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
 QList<QByteArray> fuzzSeeds()
 {
-    QFile demo(QStringLiteral(ORVAK_SOURCE_DIR "/data/files/secim.ini"));
+    QFile demo(QString::fromUtf8(ORVAK_SOURCE_DIR "/data/files/secim.ini"));
     if (!demo.open(QIODevice::ReadOnly))
         std::abort();
     return {demo.readAll(), QByteArray("TL=EUR\r\nTL_ONDALIK=2\r\n_DEZSISADET=2\r\n_DEZSIS0=Tuz\r\n"

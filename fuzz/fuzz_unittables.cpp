@@ -31,7 +31,7 @@ QList<QByteArray> fuzzSeeds()
 {
     QList<units::SourceUnit> rows;
     QString error;
-    if (!units::readUnitSource(QStringLiteral(ORVAK_SOURCE_DIR "/data/units/units.csv"), &rows,
+    if (!units::readUnitSource(QString::fromUtf8(ORVAK_SOURCE_DIR "/data/units/units.csv"), &rows,
                                &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         std::abort();

@@ -50,12 +50,12 @@ using namespace catalogue;
 namespace
 {
 
-const QString kInfoPrefix = QStringLiteral("  ");
-const QString kTitleGroups = QStringLiteral("Ürün Grupları");
-const QString kTitleAll = QStringLiteral("Tüm Ürünler");
-const QString kTitleNew = QStringLiteral("Yeni Ürünler");
-const QString kNoWeb = QStringLiteral("İNTERNET bağlantısı kurulamadı.");
-const QString kNoMail = QStringLiteral("Elektronik posta için bağlantı kurulamadı.");
+const QString kInfoPrefix = u"  "_s;
+const QString kTitleGroups = u"Ürün Grupları"_s;
+const QString kTitleAll = u"Tüm Ürünler"_s;
+const QString kTitleNew = u"Yeni Ürünler"_s;
+const QString kNoWeb = u"İNTERNET bağlantısı kurulamadı."_s;
+const QString kNoMail = u"Elektronik posta için bağlantı kurulamadı."_s;
 constexpr int kTreePanelWidth = 225;
 
 // The HTML window in which product pages open while the window of the
@@ -84,7 +84,7 @@ MainWindow::MainWindow(UrlOpener openUrl, QWidget *parent)
     : QMainWindow(parent), m_openUrl(std::move(openUrl))
 {
     setObjectName(u"TFMAIN"_s);
-    setWindowTitle(QStringLiteral("ORVAK Fiyat Kataloğu ve Hesap - 2008"));
+    setWindowTitle(u"ORVAK Fiyat Kataloğu ve Hesap - 2008"_s);
     setMinimumSize(755, 530);
 
     createActions();
@@ -124,13 +124,13 @@ void MainWindow::createActions()
     m_actUrunGruplari = make(kTitleGroups, 14, [this] { showView(GroupsView, 0); });
     m_actTumUrunler = make(kTitleAll, 7, [this] {
         showView(AllProductsView);
-        addHistory(HistoryKind::AllProducts, QStringLiteral("0"), kTitleAll);
+        addHistory(HistoryKind::AllProducts, u"0"_s, kTitleAll);
     });
     m_actYeniUrunler = make(kTitleNew, 23, [this] {
         showView(NewProductsView);
-        addHistory(HistoryKind::NewProducts, QStringLiteral("0"), kTitleNew);
+        addHistory(HistoryKind::NewProducts, u"0"_s, kTitleNew);
     });
-    m_actBul = make(QStringLiteral("Bul"), 6, [this] {
+    m_actBul = make(u"Bul"_s, 6, [this] {
         const QString words = startSearch(m_searchItems, m_searchField->currentText());
         m_searchField->clear();
         m_searchField->addItems(m_searchItems);
@@ -138,55 +138,55 @@ void MainWindow::createActions()
         if (!words.isEmpty())
             search(words);
     });
-    m_actHavuzHesaplari = make(QStringLiteral("Havuz Hesapları"), 8, [this] {
+    m_actHavuzHesaplari = make(u"Havuz Hesapları"_s, 8, [this] {
         runModal([this] {
             CalculationSession(this, [this](const QString &t) { setInfo(t); }).startNew();
         });
     });
-    m_actProforma = make(QStringLiteral("Proforma Fatura"), 9,
+    m_actProforma = make(u"Proforma Fatura"_s, 9,
                          [this] {
                              runModal([this] {
                                  openProformaEditor(
                                      this, [this](const QString &c) { showProductPage(c); });
                              });
                          });
-    m_actGeri = make(QStringLiteral("Geri"), 10, [this] {
+    m_actGeri = make(u"Geri"_s, 10, [this] {
         if (m_history.back())
             replayHistory(m_history.selected());
     });
-    m_actTarihce = make(QStringLiteral("Tarihçe"), 11, [this] { showHistoryWindow(); });
-    m_actIleri = make(QStringLiteral("İleri"), 12, [this] {
+    m_actTarihce = make(u"Tarihçe"_s, 11, [this] { showHistoryWindow(); });
+    m_actIleri = make(u"İleri"_s, 12, [this] {
         if (m_history.forward())
             replayHistory(m_history.selected());
     });
-    m_actOnline = make(QStringLiteral("ORVAK &Online"), 13, nullptr);
-    m_actWeb = make(QStringLiteral("ORVAK'ın Web Sitesine bağlan"), 15,
+    m_actOnline = make(u"ORVAK &Online"_s, 13, nullptr);
+    m_actWeb = make(u"ORVAK'ın Web Sitesine bağlan"_s, 15,
                     [this] { openWebAddress(installSettings().webSite); });
-    m_actMail = make(QStringLiteral("ORVAK'a e-posta yolla"), 16,
+    m_actMail = make(u"ORVAK'a e-posta yolla"_s, 16,
                      [this] { startMail(installSettings().email, kToolbarMailSubject); });
     m_actHakkinda =
-        make(QStringLiteral("Hakkında"), 17, [this] { runModal([this] { showAbout(this); }); });
+        make(u"Hakkında"_s, 17, [this] { runModal([this] { showAbout(this); }); });
     m_actHakkinda->setShortcut(Qt::Key_F10);
-    m_actPencereyiKapat = make(QStringLiteral("Pencereyi kapat"), 18, [this] { closeView(); });
+    m_actPencereyiKapat = make(u"Pencereyi kapat"_s, 18, [this] { closeView(); });
     m_actPencereyiKapat->setEnabled(false);
-    m_actYardim = make(QStringLiteral("Yardım"), 19, [] { showHelp(); });
+    m_actYardim = make(u"Yardım"_s, 19, [] { showHelp(); });
     m_actYardim->setShortcut(Qt::Key_F1);
-    m_actCikis = make(QStringLiteral("Çıkış"), 20, [this] { close(); });
+    m_actCikis = make(u"Çıkış"_s, 20, [this] { close(); });
     m_actCikis->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     m_actAyarlar =
-        make(QStringLiteral("Ayarlar"), 21, [this] { runModal([this] { editSettings(this); }); });
-    m_actBoruFiyatlari = make(QStringLiteral("Boru Fiyatları"), 22,
+        make(u"Ayarlar"_s, 21, [this] { runModal([this] { editSettings(this); }); });
+    m_actBoruFiyatlari = make(u"Boru Fiyatları"_s, 22,
                               [this] { runModal([this] { offers::editPipePrices(this); }); });
-    m_actOzelMesaj = make(QStringLiteral("&Size Özel Mesaj"), 16, nullptr);
+    m_actOzelMesaj = make(u"&Size Özel Mesaj"_s, 16, nullptr);
     m_actDosyadanGuncelle =
-        make(QStringLiteral("&Dosyadan güncelle"), 13, [this] { updateFromFile(); });
+        make(u"&Dosyadan güncelle"_s, 13, [this] { updateFromFile(); });
     m_actBirimDonusum =
-        make(QStringLiteral("Birim Dönüşümü"), 21, [this] { showUnitConversion(this); });
+        make(u"Birim Dönüşümü"_s, 21, [this] { showUnitConversion(this); });
 }
 
 void MainWindow::createMenus()
 {
-    QMenu *islemler = menuBar()->addMenu(QStringLiteral("İşle&mler"));
+    QMenu *islemler = menuBar()->addMenu(u"İşle&mler"_s);
     islemler->addAction(m_actUrunGruplari);
     islemler->addAction(m_actTumUrunler);
     islemler->addAction(m_actYeniUrunler);
@@ -198,19 +198,19 @@ void MainWindow::createMenus()
     islemler->addAction(m_actProforma);
     islemler->addSeparator();
     islemler->addAction(m_actCikis);
-    QMenu *internet = menuBar()->addMenu(QStringLiteral("İ&nternet"));
+    QMenu *internet = menuBar()->addMenu(u"İ&nternet"_s);
     internet->addAction(m_actOnline);
     internet->addAction(m_actOzelMesaj);
     internet->addAction(m_actDosyadanGuncelle);
-    QMenu *hakkinda = menuBar()->addMenu(QStringLiteral("Hakkında"));
+    QMenu *hakkinda = menuBar()->addMenu(u"Hakkında"_s);
     hakkinda->addAction(m_actYardim);
     hakkinda->addAction(m_actHakkinda);
 }
 
 void MainWindow::createToolBar()
 {
-    QToolBar *tools = addToolBar(QStringLiteral("Araçlar"));
-    tools->setObjectName(QStringLiteral("tbAraclar"));
+    QToolBar *tools = addToolBar(u"Araçlar"_s);
+    tools->setObjectName(u"tbAraclar"_s);
     tools->setMovable(false);
     tools->setIconSize(QSize(24, 24));
     tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -281,7 +281,7 @@ void MainWindow::createClient()
     panel->addWidget(m_treeView, 1);
     auto *findRow = new QHBoxLayout;
     findRow->setContentsMargins(4, 2, 4, 2);
-    findRow->addWidget(new QLabel(QStringLiteral("Bul"), m_treePanel));
+    findRow->addWidget(new QLabel(u"Bul"_s, m_treePanel));
     m_filter = new QLineEdit(m_treePanel);
     connect(m_filter, &QLineEdit::textEdited, this, [this](const QString &text) {
         // Typed letters are upper-cased the Turkish way.
@@ -304,8 +304,8 @@ void MainWindow::createClient()
     m_viewer = new MainViewer(client);
     m_viewer->setOpenLinks(false);
     m_viewer->setOpenExternalLinks(false);
-    m_viewer->document()->setDefaultStyleSheet(QStringLiteral("a { text-decoration: none; }"));
-    QFont vf(QStringLiteral("Verdana"), 10);
+    m_viewer->document()->setDefaultStyleSheet(u"a { text-decoration: none; }"_s);
+    QFont vf(u"Verdana"_s, 10);
     m_viewer->document()->setDefaultFont(vf);
     connect(m_viewer, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &url) { handleLink(QUrl::fromPercentEncoding(url.toEncoded())); });
@@ -354,7 +354,7 @@ void MainWindow::setRandomSource(SlideshowOrder::RandomSource random)
 
 void MainWindow::loadPictureList()
 {
-    m_pictures = cp1254::readLines(appState().dataFolder + QStringLiteral("jpg/jpg.lst"))
+    m_pictures = cp1254::readLines(appState().dataFolder + u"jpg/jpg.lst"_s)
                      .value_or(QStringList());
     m_pictures.removeIf([](const QString &s) { return s.trimmed().isEmpty(); });
     m_slides.setPictureCount(int(m_pictures.size()));
@@ -369,7 +369,7 @@ void MainWindow::loadGroupTree()
     const QString path = appState().dataFolder + GroupTree::fileName(language());
     if (!m_tree.load(path)) {
         m_treeView->setUpdatesEnabled(true);
-        dialogs().showError(path + QStringLiteral("\r\nbulunamadı."));
+        dialogs().showError(path + u"\r\nbulunamadı."_s);
         appState().dataReady = false;
         return;
     }
@@ -432,7 +432,7 @@ void MainWindow::showView(int view, int nodeIndex)
             titled(kTitleGroups);
             m_treePanel->show();
             m_splitter->setSizes({kTreePanelWidth, qMax(100, m_splitter->width() - 225)});
-            setInfo(QStringLiteral("ORVAK Ürün Grupları"));
+            setInfo(u"ORVAK Ürün Grupları"_s);
         }
         showViewer();
         m_actPencereyiKapat->setEnabled(true);
@@ -464,7 +464,7 @@ void MainWindow::showView(int view, int nodeIndex)
         hideSlideshow();
         break;
     case SearchView:
-        titled(QStringLiteral("Bul"));
+        titled(u"Bul"_s);
         hideSlideshow();
         m_treePanel->hide();
         m_actPencereyiKapat->setEnabled(true);
@@ -476,7 +476,7 @@ void MainWindow::showView(int view, int nodeIndex)
         m_treePanel->hide();
         showViewer();
         const QStringList lines =
-            cp1254::readLines(appState().dataFolder + QStringLiteral("yeni.html"))
+            cp1254::readLines(appState().dataFolder + u"yeni.html"_s)
                 .value_or(QStringList());
         loadViewer(lines);
         m_actPencereyiKapat->setEnabled(true);
@@ -501,13 +501,13 @@ void MainWindow::selectNode(int index)
         return;
     const QString folder = appState().dataFolder;
     if (index == 0) {
-        const QString name = language() == English ? QStringLiteral("orvakgrupeng.html")
-                                                   : QStringLiteral("orvakgrup.html");
+        const QString name = language() == English ? u"orvakgrupeng.html"_s
+                                                   : u"orvakgrup.html"_s;
         QStringList lines = cp1254::readLines(folder + name).value_or(QStringList());
         for (QString &line : lines)
-            line.replace(QStringLiteral("[RESIMPATH]"), folder);
+            line.replace(u"[RESIMPATH]"_s, folder);
         pageText() = lines;
-        addHistory(HistoryKind::Groups, QStringLiteral("0"), kTitleGroups);
+        addHistory(HistoryKind::Groups, u"0"_s, kTitleGroups);
     } else {
         CatalogueSource *src = source();
         const Group *group = src->groupByCode(m_tree.nodes().at(index).code);
@@ -604,7 +604,7 @@ void MainWindow::search(const QString &words)
     loadViewer(result.lines);
     m_viewer->show();
     m_viewer->setFocus();
-    addHistory(HistoryKind::Search, words, QStringLiteral("Arama"));
+    addHistory(HistoryKind::Search, words, u"Arama"_s);
 }
 
 void MainWindow::closeView()
@@ -676,7 +676,7 @@ void MainWindow::showHistoryWindow()
         connect(m_historyWindow, &HistoryWindow::rowChosen, this,
                 [this](int row) { replayHistory(row); });
     }
-    m_historyWindow->setWindowTitle(QStringLiteral("Tarihçe"));
+    m_historyWindow->setWindowTitle(u"Tarihçe"_s);
     m_historyWindow->fill(m_history);
     if (m_tarihceButton) {
         const QPoint at = m_tarihceButton->mapToGlobal(QPoint(0, m_tarihceButton->height() + 2));
@@ -750,7 +750,7 @@ void MainWindow::slideTick()
     m_slide->stopTransition();
     QString name = m_pictures.at(picture).trimmed();
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QPixmap pm(appState().dataFolder + QStringLiteral("jpg/") + name);
+    const QPixmap pm(appState().dataFolder + u"jpg/"_s + name);
     m_slide->startTransition(pm, m_slides.nextEffect(picture));
 }
 

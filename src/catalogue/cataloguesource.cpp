@@ -268,7 +268,7 @@ void CatalogueSource::finishStatements()
 CatalogueSource::ReadScope::ReadScope(CatalogueSource &source) : m_source(source)
 {
     if (m_source.m_open)
-        m_active = m_source.m_store.db().exec(QStringLiteral("SAVEPOINT catalogue_read"));
+        m_active = m_source.m_store.db().exec(u"SAVEPOINT catalogue_read"_s);
 }
 
 CatalogueSource::ReadScope::~ReadScope()
@@ -276,7 +276,7 @@ CatalogueSource::ReadScope::~ReadScope()
     if (!m_active)
         return;
     m_source.finishStatements();
-    m_source.m_store.db().exec(QStringLiteral("RELEASE catalogue_read"));
+    m_source.m_store.db().exec(u"RELEASE catalogue_read"_s);
 }
 
 } // namespace catalogue

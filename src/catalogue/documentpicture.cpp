@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace catalogue
 {
 
@@ -98,7 +100,7 @@ DocumentPicture documentPicture(CatalogueSource &source, PictureDocument &docume
     const std::optional<Product> product = source.product(productCode);
     if (product && !product->picture.trimmed().isEmpty()) {
         out.path = imagePath(document.dataFolder, product->picture);
-    } else if (!groupCode.isEmpty() && groupCode != QLatin1String("Z")) {
+    } else if (!groupCode.isEmpty() && groupCode != u"Z"_s) {
         QString code = groupCode;
         while (!code.isEmpty()) {
             const Group *g = source.groupByCode(code);
@@ -132,7 +134,7 @@ DocumentPicture documentPicture(CatalogueSource &source, PictureDocument &docume
         width = int(std::lround(width * x));
         height = int(std::lround(height * x));
     }
-    out.sizeText = QStringLiteral("width=\"%1\" height=\"%2\" ").arg(width).arg(height);
+    out.sizeText = u"width=\"%1\" height=\"%2\" "_s.arg(width).arg(height);
     return out;
 }
 

@@ -3,12 +3,14 @@
 #include "foundation/cp1254.h"
 #include "foundation/text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace catalogue
 {
 
 QString GroupTree::fileName(int language)
 {
-    return language == 1 ? QStringLiteral("grupeng.tre") : QStringLiteral("grup.tre");
+    return language == 1 ? u"grupeng.tre"_s : u"grup.tre"_s;
 }
 
 bool GroupTree::load(const QString &path)

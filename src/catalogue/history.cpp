@@ -1,5 +1,7 @@
 #include "catalogue/history.h"
 
+using namespace Qt::StringLiterals;
+
 namespace catalogue
 {
 
@@ -36,7 +38,7 @@ bool HistoryEntry::decode(const QString &line, HistoryEntry *entry)
 QString HistoryEntry::displayText() const
 {
     if (kind == HistoryKind::Search)
-        return caption + QStringLiteral(" for \"") + key + QLatin1Char('"');
+        return caption + u" for \""_s + key + QLatin1Char('"');
     return caption;
 }
 

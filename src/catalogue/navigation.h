@@ -2,15 +2,17 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 // Rules of the catalogue browser's navigation that need no window: what a
 // link click or a command link asks for, and whether the program may close.
 namespace catalogue
 {
 
 // Subject of the mails started from a page's "mailto:" link.
-inline const QString kPageMailSubject = QStringLiteral("ORVAK Ürün Kataloğu - 2008");
+inline const QString kPageMailSubject = u"ORVAK Ürün Kataloğu - 2008"_s;
 // Subject of the mails started from the tool bar's mail button.
-inline const QString kToolbarMailSubject = QStringLiteral("ORVAK Ürün Kataloğu 2008");
+inline const QString kToolbarMailSubject = u"ORVAK Ürün Kataloğu 2008"_s;
 
 struct LinkAction {
     enum Kind {
@@ -55,7 +57,7 @@ class ClosePermission
 {
 public:
     static inline const QString kWaitMessage =
-        QStringLiteral("Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz.");
+        u"Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz."_s;
 
     void setAllowed(bool allowed) { m_allowed = allowed; }
     bool isAllowed() const { return m_allowed; }

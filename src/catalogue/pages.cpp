@@ -15,6 +15,8 @@
 #include <cmath>
 #include <initializer_list>
 
+using namespace Qt::StringLiterals;
+
 namespace catalogue
 {
 
@@ -26,7 +28,7 @@ QStringList &pageText()
 
 QString pageCharset(int language)
 {
-    return language == English ? QStringLiteral("iso-8859-1") : QStringLiteral("windows-1254");
+    return language == English ? u"iso-8859-1"_s : u"windows-1254"_s;
 }
 
 // Whether a text holds nothing but white space (without building a trimmed copy).
@@ -156,14 +158,14 @@ QString pictureFolder(const QString &dataFolder, const QString &spelling)
     QString base = dataFolder;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    const QString exact = base + QStringLiteral("../") + spelling + QLatin1Char('/');
+    const QString exact = base + u"../"_s + spelling + QLatin1Char('/');
     if (QFileInfo(exact).isDir())
         return exact;
-    const QDir parent(base + QStringLiteral(".."));
+    const QDir parent(base + u".."_s);
     const QStringList entries = parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &e : entries) {
         if (e.compare(spelling, Qt::CaseInsensitive) == 0)
-            return base + QStringLiteral("../") + e + QLatin1Char('/');
+            return base + u"../"_s + e + QLatin1Char('/');
     }
     return exact;
 }
@@ -174,7 +176,7 @@ namespace
 bool isFullPath(const QString &name)
 {
     return name.size() <= 1 || name.at(1) == QLatin1Char(':') ||
-           name.startsWith(QStringLiteral("\\\\")) || name.startsWith(QLatin1Char('/'));
+           name.startsWith(u"\\\\"_s) || name.startsWith(QLatin1Char('/'));
 }
 
 QString relativeName(const QString &name)
@@ -191,7 +193,7 @@ QString imagePath(const QString &dataFolder, const QString &name)
     const QString n = name.trimmed();
     if (isFullPath(n))
         return n;
-    return pictureFolder(dataFolder, QStringLiteral("DATARSM")) + relativeName(n);
+    return pictureFolder(dataFolder, u"DATARSM"_s) + relativeName(n);
 }
 
 QString englishVariant(const QString &path)
@@ -199,8 +201,8 @@ QString englishVariant(const QString &path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot <= slash + 1)
-        return path + QStringLiteral("_eng");
-    return path.left(dot) + QStringLiteral("_eng") + path.mid(dot);
+        return path + u"_eng"_s;
+    return path.left(dot) + u"_eng"_s + path.mid(dot);
 }
 
 QString priceText(const Product &product, int language, bool exportPrices, bool euroSign)
@@ -208,17 +210,17 @@ QString priceText(const Product &product, int language, bool exportPrices, bool 
     const bool export_ = exportPrices || language == English;
     const double value = export_ ? product.exportPrice : product.price;
     if (std::abs(value) < 0.000001)
-        return export_ ? QStringLiteral("Ask") : QStringLiteral("Sorunuz");
-    QString text = num::formatFloat(QStringLiteral("#,##0.00"), value);
+        return export_ ? u"Ask"_s : u"Sorunuz"_s;
+    QString text = num::formatFloat(u"#,##0.00"_s, value);
     if (euroSign)
-        text += QStringLiteral("&nbsp;€");
+        text += u"&nbsp;€"_s;
     return text;
 }
 
 QString numberCell(const QString &pattern, double value)
 {
     if (value == 0)
-        return QStringLiteral("&nbsp;");
+        return u"&nbsp;"_s;
     return num::formatFloat(pattern, value);
 }
 
@@ -228,7 +230,7 @@ QString numberCell(const QString &pattern, double value)
 PageWriter::PageWriter(CatalogueSource &source, const PageContext &ctx)
     : m_source(source), m_ctx(ctx), m_language(ctx.language == English ? English : Turkish)
 {
-    m_pictureFolder = pictureFolder(ctx.dataFolder, QStringLiteral("DATARSM"));
+    m_pictureFolder = pictureFolder(ctx.dataFolder, u"DATARSM"_s);
 }
 
 QString PageWriter::picturePath(const QString &name) const
@@ -293,12 +295,12 @@ QString PageWriter::existingPicture(const QString &name)
 
 void PageWriter::head(const QString &title, const QString &styleSheet)
 {
-    m_lines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << title
-            << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
-                   pageCharset(m_language) + QStringLiteral("\">")
-            << QStringLiteral("<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"") +
-                   m_ctx.dataFolder + styleSheet + QStringLiteral("\">")
-            << QStringLiteral("</HEAD>") << QStringLiteral("<BODY>");
+    m_lines << u"<HTML>"_s << u"<HEAD>"_s << title
+            << u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset="_s +
+                   pageCharset(m_language) + u"\">"_s
+            << u"<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\""_s +
+                   m_ctx.dataFolder + styleSheet + u"\">"_s
+            << u"</HEAD>"_s << u"<BODY>"_s;
 }
 
 void PageWriter::pictureBlocks(const Group &group, int classNumber, GroupEntry *mark)
@@ -312,18 +314,18 @@ void PageWriter::pictureBlocks(const Group &group, int classNumber, GroupEntry *
     if (rows.isEmpty())
         return;
     const QString p = QString::number(classNumber);
-    m_lines << QStringLiteral("<BR><BR>");
+    m_lines << u"<BR><BR>"_s;
     for (const GroupPicture &row : rows) {
         if (!isBlank(row.picture)) {
             QString path = picturePath(row.picture);
             const QString ext = QFileInfo(path).suffix().toUpper();
-            const bool fragment = ext == QLatin1String("HTM") || ext == QLatin1String("HTML");
+            const bool fragment = ext == u"HTM"_s || ext == u"HTML"_s;
             const QString name = row.name[m_language];
             if (!name.isEmpty()) {
                 m_lines << fillFormat(
                     fragment
-                        ? QStringLiteral("<p class=\"p%d\"><b>%s</b></p><br>")
-                        : QStringLiteral("<p class=\"p%d\" ALIGN=\"center\"><b>%s</b></p><br>"),
+                        ? u"<p class=\"p%d\"><b>%s</b></p><br>"_s
+                        : u"<p class=\"p%d\" ALIGN=\"center\"><b>%s</b></p><br>"_s,
                     {p, htmlName(name)});
             }
             if (m_language == English) {
@@ -334,26 +336,26 @@ void PageWriter::pictureBlocks(const Group &group, int classNumber, GroupEntry *
             if (fragment) {
                 appendFragment(path, p);
             } else {
-                m_lines << fillFormat(QStringLiteral("<p class=\"p%d\" ALIGN=\"center\"><img "
-                                                     "src=\"%s\" border=\"0\" alt=\"\"><br></p>"),
+                m_lines << fillFormat(u"<p class=\"p%d\" ALIGN=\"center\"><img "
+                                      u"src=\"%s\" border=\"0\" alt=\"\"><br></p>"_s,
                                       {p, path});
             }
         }
         const QString description = row.description[m_language];
         if (!isBlank(description)) {
-            m_lines << fillFormat(QStringLiteral("<p class=\"p%d\" ALIGN=\"center\">%s</p><br>"),
+            m_lines << fillFormat(u"<p class=\"p%d\" ALIGN=\"center\">%s</p><br>"_s,
                                   {p, htmlText(description)});
         }
     }
     const QString notes = group.notes[m_language];
     if (!isBlank(notes)) {
         const QString label =
-            m_language == English ? QStringLiteral("Note : ") : QStringLiteral("Not : ");
-        m_lines << fillFormat(QStringLiteral("<p class=\"p%d\"><b>") + label +
-                                  QStringLiteral("</b><br>%s</p>"),
+            m_language == English ? u"Note : "_s : u"Not : "_s;
+        m_lines << fillFormat(u"<p class=\"p%d\"><b>"_s + label +
+                                  u"</b><br>%s</p>"_s,
                               {p, htmlText(notes)});
     }
-    m_lines << QStringLiteral("<BR><BR>");
+    m_lines << u"<BR><BR>"_s;
 }
 
 void PageWriter::appendFragment(const QString &path, const QString &classNumber)
@@ -369,15 +371,15 @@ void PageWriter::appendFragment(const QString &path, const QString &classNumber)
     QStringList lines = text->split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    const QString tableClass = QStringLiteral("class=\"Table") + classNumber + QLatin1Char('"');
-    const QString paragraphClass = QStringLiteral("class=\"p") + classNumber + QLatin1Char('"');
-    const QString rpath = pictureFolder(m_ctx.dataFolder, QStringLiteral("datarsm"));
+    const QString tableClass = u"class=\"Table"_s + classNumber + QLatin1Char('"');
+    const QString paragraphClass = u"class=\"p"_s + classNumber + QLatin1Char('"');
+    const QString rpath = pictureFolder(m_ctx.dataFolder, u"datarsm"_s);
     for (QString line : std::as_const(lines)) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        line.replace(QStringLiteral("tc=\"x\""), tableClass);
-        line.replace(QStringLiteral("pc=\"x\""), paragraphClass);
-        line.replace(QStringLiteral("[RPATH]"), rpath);
+        line.replace(u"tc=\"x\""_s, tableClass);
+        line.replace(u"pc=\"x\""_s, paragraphClass);
+        line.replace(u"[RPATH]"_s, rpath);
         m_lines << line;
     }
 }
@@ -476,19 +478,19 @@ QString groupTitle(const GroupList &list, int groupId)
 {
     const QString key =
         list.entries.isEmpty() ? QString::number(groupId) : list.entries.first().code;
-    return QStringLiteral("<title>ORVAK Ürün Grupları : ") + key + QStringLiteral("</title>");
+    return u"<title>ORVAK Ürün Grupları : "_s + key + u"</title>"_s;
 }
 
 // The price, package, weight and volume columns of a product's row.
 void numberColumns(QStringList &out, const Product &product, int language, bool exportPrices)
 {
     auto column = [](const QString &text) -> QString {
-        return QStringLiteral("    <TD class=\"tdn\">") % text % QStringLiteral("</TD>");
+        return u"    <TD class=\"tdn\">"_s % text % u"</TD>"_s;
     };
     out << column(priceText(product, language, exportPrices, false))
-        << column(numberCell(QStringLiteral("#,##0.##"), product.package))
-        << column(numberCell(QStringLiteral("#,##0.00"), product.weight))
-        << column(numberCell(QStringLiteral("#,##0.000"), product.volume));
+        << column(numberCell(u"#,##0.##"_s, product.package))
+        << column(numberCell(u"#,##0.00"_s, product.weight))
+        << column(numberCell(u"#,##0.000"_s, product.volume));
 }
 
 void productRows(PageWriter &w, const QList<Product> &products)
@@ -497,61 +499,59 @@ void productRows(PageWriter &w, const QList<Product> &products)
     const PageContext &ctx = w.context();
     QStringList &out = w.lines();
     for (const Product &pr : products) {
-        out << QStringLiteral("  <tr>") << QStringLiteral("    <TD class=\"tdl\">");
+        out << u"  <tr>"_s << u"    <TD class=\"tdl\">"_s;
         const QString name = htmlName(pr.name[lang]);
         const QString &description = pr.description[lang];
         const bool hasDescription = !isBlank(description);
         QString t;
         if (!name.isEmpty() && hasDescription)
-            t = QStringLiteral("<font class=\"uruntanim\">") % name %
-                QStringLiteral(" : </font><font class=\"urunack\">") % htmlText(description) %
-                QStringLiteral("</font>");
+            t = u"<font class=\"uruntanim\">"_s % name %
+                u" : </font><font class=\"urunack\">"_s % htmlText(description) %
+                u"</font>"_s;
         else if (!name.isEmpty())
-            t = QStringLiteral("<font class=\"uruntanim\">") % name % QStringLiteral("</font>");
+            t = u"<font class=\"uruntanim\">"_s % name % u"</font>"_s;
         else if (hasDescription)
-            t = QStringLiteral("<font class=\"urunack\">") % htmlText(description) %
-                QStringLiteral("</font>");
+            t = u"<font class=\"urunack\">"_s % htmlText(description) %
+                u"</font>"_s;
         const bool hasText = !isBlank(t);
         const QString pic = w.existingPicture(pr.picture);
         const bool hasPic = !pic.isEmpty();
         const QString img =
-            hasPic ? fillFormat(QStringLiteral("<img src=\"%s\" border=\"0\" alt=\"\">"), {pic})
+            hasPic ? fillFormat(u"<img src=\"%s\" border=\"0\" alt=\"\">"_s, {pic})
                    : QString();
         if (pr.layout == 1) {
             if (hasPic)
                 out << img;
             if (hasPic && hasText)
-                out << QStringLiteral("<br><br>");
+                out << u"<br><br>"_s;
             if (hasText)
                 out << t;
         } else if (pr.layout == 2 && hasPic && hasText) {
-            out << QStringLiteral(
-                       "<TABLE width=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">")
-                << QStringLiteral("<tr><td class=\"tdl\">") + t + QStringLiteral("</td>")
-                << fillFormat(QStringLiteral("<td class=\"tdl\" width=\"125\"><img src=\"%s\" "
-                                             "border=\"0\" alt=\"\"></td></tr></table>"),
+            out << u"<TABLE width=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s
+                << u"<tr><td class=\"tdl\">"_s + t + u"</td>"_s
+                << fillFormat(u"<td class=\"tdl\" width=\"125\"><img src=\"%s\" "
+                              u"border=\"0\" alt=\"\"></td></tr></table>"_s,
                               {pic});
         } else if (pr.layout == 3 && hasPic && hasText) {
-            out << QStringLiteral(
-                       "<TABLE width=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">")
-                << fillFormat(QStringLiteral("<tr><td class=\"tdl\" width=\"125\"><img src=\"%s\" "
-                                             "border=\"0\" alt=\"\"></td>"),
+            out << u"<TABLE width=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s
+                << fillFormat(u"<tr><td class=\"tdl\" width=\"125\"><img src=\"%s\" "
+                              u"border=\"0\" alt=\"\"></td>"_s,
                               {pic})
-                << QStringLiteral("<td class=\"tdl\">") + t + QStringLiteral("</td></tr></table>");
+                << u"<td class=\"tdl\">"_s + t + u"</td></tr></table>"_s;
         } else {
             if (hasText)
                 out << t;
             if (hasPic && hasText)
-                out << QStringLiteral("<br><br>");
+                out << u"<br><br>"_s;
             if (hasPic)
                 out << img;
         }
-        out << QStringLiteral("</TD>")
+        out << u"</TD>"_s
             // The code opens the product's page, as on the all-products page.
-            << QStringLiteral("    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\"><a href=\"[U]") %
-                   pr.code % QStringLiteral("\">") % pr.code % QStringLiteral("</a></font></TD>");
+            << u"    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\"><a href=\"[U]"_s %
+                   pr.code % u"\">"_s % pr.code % u"</a></font></TD>"_s;
         numberColumns(out, pr, lang, ctx.exportPrices);
-        out << QStringLiteral(" </tr>");
+        out << u" </tr>"_s;
     }
 }
 
@@ -587,9 +587,9 @@ void groupContent(PageWriter &w, const GroupEntry &e, int entryNumber, const Gro
     const int lang = w.language();
     QStringList &out = w.lines();
     const QString c = QString::number(e.level + 1);
-    out << QStringLiteral("<a name=\"") + QString::number(entryNumber) +
-               QStringLiteral("\"></a><p CLASS=\"heading") + QString::number(e.level) +
-               QStringLiteral("\">") + htmlName(g.name[lang]) + QStringLiteral("</p>");
+    out << u"<a name=\""_s + QString::number(entryNumber) +
+               u"\"></a><p CLASS=\"heading"_s + QString::number(e.level) +
+               u"\">"_s + htmlName(g.name[lang]) + u"</p>"_s;
     const QString pic = w.existingPicture(g.picture);
     const bool hasPicture = !pic.isEmpty();
     const bool hasDescription = !isBlank(g.description[lang]);
@@ -597,13 +597,13 @@ void groupContent(PageWriter &w, const GroupEntry &e, int entryNumber, const Gro
     const bool hasProducts = !products.isEmpty();
     const QString desc = htmlText(g.description[lang]);
     const QString t0 =
-        fillFormat(QStringLiteral("<TABLE class=\"table%d\" BORDER=\"0\" CELLPADDING=\"5\">"),
+        fillFormat(u"<TABLE class=\"table%d\" BORDER=\"0\" CELLPADDING=\"5\">"_s,
                    {QString::number(m)});
-    const QString r = QStringLiteral("  <tr class=\"trl\">");
+    const QString r = u"  <tr class=\"trl\">"_s;
     const QString p = fillFormat(
-        QStringLiteral("<TD width=\"175\"><img src=\"%s\" border=\"0\" alt=\"\"></TD>"), {pic});
+        u"<TD width=\"175\"><img src=\"%s\" border=\"0\" alt=\"\"></TD>"_s, {pic});
     const QString descParagraph = fillFormat(
-        QStringLiteral("<p class=\"p%d\"><font class=\"grupack\">%s</font></p>"), {c, desc});
+        u"<p class=\"p%d\"><font class=\"grupack\">%s</font></p>"_s, {c, desc});
     bool open = false;
     switch (groupLayout(g.layout, hasPicture, hasProducts, hasDescription)) {
     case 0:
@@ -611,40 +611,40 @@ void groupContent(PageWriter &w, const GroupEntry &e, int entryNumber, const Gro
             out << descParagraph;
         if (hasPicture)
             out << fillFormat(
-                QStringLiteral("<p class=\"p%d\"><img src=\"%s\" border=\"0\" alt=\"\"></p><br>"),
+                u"<p class=\"p%d\"><img src=\"%s\" border=\"0\" alt=\"\"></p><br>"_s,
                 {c, pic});
         break;
     case 1:
         out << t0 << r << p
-            << QStringLiteral("<TD class=\"grupack\">") + desc + QStringLiteral("<br><br>");
+            << u"<TD class=\"grupack\">"_s + desc + u"<br><br>"_s;
         open = true;
         break;
     case 2:
-        out << descParagraph << t0 << r << p << QStringLiteral("<TD>");
+        out << descParagraph << t0 << r << p << u"<TD>"_s;
         open = true;
         break;
     case 3:
     case 11:
         out << t0 << r << p
-            << QStringLiteral("<TD class=\"grupack\">") + desc +
-                   QStringLiteral("</TD></TR></TABLE>");
+            << u"<TD class=\"grupack\">"_s + desc +
+                   u"</TD></TR></TABLE>"_s;
         break;
     case 4:
         out << t0 << r
-            << QStringLiteral("<TD class=\"grupack\" width=\"175\">") + desc +
-                   QStringLiteral("<br><br>")
-            << fillFormat(QStringLiteral("<img src=\"%s\" border=\"0\" alt=\"\"></TD>"), {pic})
-            << QStringLiteral("<TD>");
+            << u"<TD class=\"grupack\" width=\"175\">"_s + desc +
+                   u"<br><br>"_s
+            << fillFormat(u"<img src=\"%s\" border=\"0\" alt=\"\"></TD>"_s, {pic})
+            << u"<TD>"_s;
         open = true;
         break;
     case 12:
-        out << t0 << r << p << QStringLiteral("<TD>");
+        out << t0 << r << p << u"<TD>"_s;
         open = true;
         break;
     case 13:
         out << t0 << r
-            << QStringLiteral("<TD class=\"grupack\">") + desc + QStringLiteral("<br><br>")
-            << QStringLiteral("<TD>");
+            << u"<TD class=\"grupack\">"_s + desc + u"<br><br>"_s
+            << u"<TD>"_s;
         open = true;
         break;
     default:
@@ -653,29 +653,28 @@ void groupContent(PageWriter &w, const GroupEntry &e, int entryNumber, const Gro
     if (!hasProducts)
         return;
     if (open)
-        out << QStringLiteral(
-            "<TABLE width=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">");
+        out << u"<TABLE width=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s;
     else
-        out << fillFormat(QStringLiteral("<TABLE class=\"table%d\" BORDER=\"1\" CELLSPACING=\"0\" "
-                                         "CELLPADDING=\"5\">"),
+        out << fillFormat(u"<TABLE class=\"table%d\" BORDER=\"1\" CELLSPACING=\"0\" "
+                          u"CELLPADDING=\"5\">"_s,
                           {QString::number(m)});
-    out << QStringLiteral("  <tr bgcolor=\"#EFF3FF\">")
-        << QStringLiteral("    <TH class=\"THL\" width=\"45%\">") + label(lang, LModel) +
-               QStringLiteral("</th>")
-        << QStringLiteral("    <Th width=\"15%\">") + label(lang, LCode) + QStringLiteral("</th>")
-        << QStringLiteral("    <Th width=\"10%\">") + label(lang, LPrice) +
-               QStringLiteral("<Br>Euro</th>")
-        << QStringLiteral("    <Th width=\"10%\">") + label(lang, LPackage) +
-               QStringLiteral("</th>")
-        << QStringLiteral("    <Th width=\"10%\">") + label(lang, LWeight) +
-               QStringLiteral("<br>Kg</th>")
-        << QStringLiteral("    <Th width=\"10%\">") + label(lang, LVolume) +
-               QStringLiteral("<BR>m<sup>3</sup></th>")
-        << QStringLiteral("  </TR>");
+    out << u"  <tr bgcolor=\"#EFF3FF\">"_s
+        << u"    <TH class=\"THL\" width=\"45%\">"_s + label(lang, LModel) +
+               u"</th>"_s
+        << u"    <Th width=\"15%\">"_s + label(lang, LCode) + u"</th>"_s
+        << u"    <Th width=\"10%\">"_s + label(lang, LPrice) +
+               u"<Br>Euro</th>"_s
+        << u"    <Th width=\"10%\">"_s + label(lang, LPackage) +
+               u"</th>"_s
+        << u"    <Th width=\"10%\">"_s + label(lang, LWeight) +
+               u"<br>Kg</th>"_s
+        << u"    <Th width=\"10%\">"_s + label(lang, LVolume) +
+               u"<BR>m<sup>3</sup></th>"_s
+        << u"  </TR>"_s;
     productRows(w, products);
-    out << QStringLiteral("</TABLE>");
+    out << u"</TABLE>"_s;
     if (open)
-        out << QStringLiteral("</TD>") << QStringLiteral("</TR>") << QStringLiteral("</TABLE>");
+        out << u"</TD>"_s << u"</TR>"_s << u"</TABLE>"_s;
 }
 
 } // namespace
@@ -688,7 +687,7 @@ QStringList buildGroupPage(CatalogueSource &source, const PageContext &ctx, int 
     QList<GroupEntry> &entries = list.entries;
     progress.start(int(entries.size()));
     PageWriter w(source, ctx);
-    w.head(groupTitle(list, groupId), QStringLiteral("grupurun.css"));
+    w.head(groupTitle(list, groupId), u"grupurun.css"_s);
     const int m = list.deepestLevel + 1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (const Group *g = source.groupById(entries.at(i).id))
@@ -700,7 +699,7 @@ QStringList buildGroupPage(CatalogueSource &source, const PageContext &ctx, int 
         if (const Group *g = source.groupById(entries.first().id))
             w.pictureBlocks(*g, 1, &entries.first());
     }
-    w.lines() << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+    w.lines() << u"</BODY>"_s << u"</HTML>"_s;
     return w.lines();
 }
 
@@ -712,9 +711,9 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
     progress.start(int(list.entries.size()));
     PageWriter w(source, ctx);
     const int lang = w.language();
-    w.head(groupTitle(list, 0), QStringLiteral("grup.css"));
+    w.head(groupTitle(list, 0), u"grup.css"_s);
     QStringList &out = w.lines();
-    out << QStringLiteral("<TABLE border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
+    out << u"<TABLE border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"_s;
     const QHash<int, QList<Product>> productsByGroup = source.productsByGroup(lang);
     for (const GroupEntry &e : list.entries) {
         const Group *g = source.groupById(e.id);
@@ -729,57 +728,57 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
         if (products.isEmpty()) {
             const QString level = QString::number(std::min(e.level, 5));
             if (hasDescription)
-                out << fillFormat(QStringLiteral("<tr class=\"tr%s\"><td colspan=4>%s<font "
-                                                 "class=\"grupack\"><br><br>%s</font></td></tr>"),
+                out << fillFormat(u"<tr class=\"tr%s\"><td colspan=4>%s<font "
+                                  u"class=\"grupack\"><br><br>%s</font></td></tr>"_s,
                                   {level, name, gdesc});
             else
-                out << fillFormat(QStringLiteral("<tr class=\"tr%s\"><td colspan=4>%s</td></tr>"),
+                out << fillFormat(u"<tr class=\"tr%s\"><td colspan=4>%s</td></tr>"_s,
                                   {level, name});
             progress.step();
             continue;
         }
         const int k = int(products.size());
         if (hasDescription) {
-            out << fillFormat(QStringLiteral("<tr><td scope=col rowspan=%d class=\"tdg\">%s</td>"),
+            out << fillFormat(u"<tr><td scope=col rowspan=%d class=\"tdg\">%s</td>"_s,
                               {QString::number(k + 1), name})
                 << fillFormat(
-                       QStringLiteral("<td scope=colgroup colspan=3 class=\"tdgack\">%s</td></tr>"),
+                       u"<td scope=colgroup colspan=3 class=\"tdgack\">%s</td></tr>"_s,
                        {gdesc});
         } else {
-            out << fillFormat(QStringLiteral("<tr><td scope=col rowspan=%d class=\"tdg\">%s</td>"),
+            out << fillFormat(u"<tr><td scope=col rowspan=%d class=\"tdg\">%s</td>"_s,
                               {QString::number(k), name});
         }
         bool first = true;
         for (const Product &pr : products) {
             const QString link =
-                fillFormat(QStringLiteral("<a href=\"[U]%s\">%s</a>"), {pr.code, pr.code});
+                fillFormat(u"<a href=\"[U]%s\">%s</a>"_s, {pr.code, pr.code});
             if (first && !hasDescription)
-                out << fillFormat(QStringLiteral("<td class=\"tdk\">%s</td>"), {link});
+                out << fillFormat(u"<td class=\"tdk\">%s</td>"_s, {link});
             else
-                out << fillFormat(QStringLiteral("<tr><td class=\"tdk\">%s</td>"), {link});
+                out << fillFormat(u"<tr><td class=\"tdk\">%s</td>"_s, {link});
             first = false;
             const QString pname = htmlName(pr.name[lang]);
             const QString pdesc = htmlTextFlat(pr.description[lang]);
             const bool hasName = !isBlank(pname);
             const bool hasDesc = !isBlank(pdesc);
             if (hasName && hasDesc)
-                out << fillFormat(QStringLiteral("<td><font class=\"uruntanim\">%s :</font><font "
-                                                 "class=\"urunack\"> %s</font></td>"),
+                out << fillFormat(u"<td><font class=\"uruntanim\">%s :</font><font "
+                                  u"class=\"urunack\"> %s</font></td>"_s,
                                   {pname, pdesc});
             else if (hasName)
-                out << fillFormat(QStringLiteral("<td><font class=\"uruntanim\">%s</font></td>"),
+                out << fillFormat(u"<td><font class=\"uruntanim\">%s</font></td>"_s,
                                   {pname});
             else if (hasDesc)
-                out << fillFormat(QStringLiteral("<td><font class=\"urunack\">%s</font></td>"),
+                out << fillFormat(u"<td><font class=\"urunack\">%s</font></td>"_s,
                                   {pdesc});
             else
-                out << QStringLiteral("<td>&nbsp;</td>");
-            out << QStringLiteral("<TD class=\"tdf\">") +
-                       priceText(pr, lang, ctx.exportPrices, true) + QStringLiteral("</TD></tr>");
+                out << u"<td>&nbsp;</td>"_s;
+            out << u"<TD class=\"tdf\">"_s +
+                       priceText(pr, lang, ctx.exportPrices, true) + u"</TD></tr>"_s;
         }
         progress.step();
     }
-    out << QStringLiteral("</TABLE>") << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+    out << u"</TABLE>"_s << u"</BODY>"_s << u"</HTML>"_s;
     return out;
 }
 
@@ -824,14 +823,14 @@ QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
     PageWriter w(source, ctx);
     const int lang = w.language();
     QStringList &out = w.lines();
-    w.head(QStringLiteral("<title>ORVAK Ürünler : ") + product.code + QStringLiteral("</title>"),
-           QStringLiteral("urun.css"));
-    out << QStringLiteral("<TABLE width=\"100%\" BORDER=\"0\" CELLPADDING=\"15\">")
-        << QStringLiteral("<TR class=\"baslik\">")
-        << fillFormat(QStringLiteral("<TD class=\"tdl\"><font class=\"urunkod\">%s</font><br><font "
-                                     "class=\"urun\">%s</font></TD>"),
+    w.head(u"<title>ORVAK Ürünler : "_s + product.code + u"</title>"_s,
+           u"urun.css"_s);
+    out << u"<TABLE width=\"100%\" BORDER=\"0\" CELLPADDING=\"15\">"_s
+        << u"<TR class=\"baslik\">"_s
+        << fillFormat(u"<TD class=\"tdl\"><font class=\"urunkod\">%s</font><br><font "
+                      u"class=\"urun\">%s</font></TD>"_s,
                       {product.code, htmlName(product.name[lang])})
-        << QStringLiteral("</TR>") << QStringLiteral("<TR><TD class=\"tdl\">");
+        << u"</TR>"_s << u"<TR><TD class=\"tdl\">"_s;
 
     QString path;
     QString description;
@@ -841,7 +840,7 @@ QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
         if (isBlank(text))
             return;
         if (!description.isEmpty())
-            description += QStringLiteral("<br><br>");
+            description += u"<br><br>"_s;
         description += htmlName(text);
     };
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -850,8 +849,8 @@ QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
         if (!g)
             continue;
         if (!path.isEmpty())
-            path += QStringLiteral(", ");
-        path += fillFormat(QStringLiteral("<font class=\"lv%d\">%s</font>"),
+            path += u", "_s;
+        path += fillFormat(u"<font class=\"lv%d\">%s</font>"_s,
                            {QString::number(e.level), htmlName(g->name[lang])});
         if (groupPicture.isEmpty())
             groupPicture = w.existingPicture(g->picture);
@@ -860,9 +859,9 @@ QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
         if (!chainEnd)
             continue;
         addDescription(product.description[lang]);
-        out << QStringLiteral("<p class=\"pgrup\">") + path + QStringLiteral("</p>");
+        out << u"<p class=\"pgrup\">"_s + path + u"</p>"_s;
         if (!description.isEmpty())
-            out << QStringLiteral("<p class=\"pgrupack\">") + description + QStringLiteral("</p>");
+            out << u"<p class=\"pgrupack\">"_s + description + u"</p>"_s;
         path.clear();
         description.clear();
         if (productPicture.isEmpty())
@@ -871,42 +870,40 @@ QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
     progress.step();
 
     auto priceBlock = [&](const QString &tableLine) {
-        out << QStringLiteral("<br>") << tableLine << QStringLiteral("  <tr bgcolor=\"#EFF3FF\">")
-            << QStringLiteral("    <Th>") + label(lang, LPrice) + QStringLiteral("<Br>Euro</th>")
-            << QStringLiteral("    <Th>") + label(lang, LPackage) + QStringLiteral("</th>")
-            << QStringLiteral("    <Th>") + label(lang, LWeight) + QStringLiteral("<br>Kg</th>")
-            << QStringLiteral("    <Th>") + label(lang, LVolume) +
-                   QStringLiteral("<BR>m<sup>3</sup></th>")
-            << QStringLiteral("  </TR>") << QStringLiteral("  <TR>");
+        out << u"<br>"_s << tableLine << u"  <tr bgcolor=\"#EFF3FF\">"_s
+            << u"    <Th>"_s + label(lang, LPrice) + u"<Br>Euro</th>"_s
+            << u"    <Th>"_s + label(lang, LPackage) + u"</th>"_s
+            << u"    <Th>"_s + label(lang, LWeight) + u"<br>Kg</th>"_s
+            << u"    <Th>"_s + label(lang, LVolume) +
+                   u"<BR>m<sup>3</sup></th>"_s
+            << u"  </TR>"_s << u"  <TR>"_s;
         numberColumns(out, product, lang, ctx.exportPrices);
-        out << QStringLiteral(" </tr>") << QStringLiteral("</table>");
+        out << u" </tr>"_s << u"</table>"_s;
     };
     if (!productPicture.isEmpty() || !groupPicture.isEmpty()) {
-        out << QStringLiteral("<TABLE class=\"maintable\" BORDER=\"0\" CELLPADDING=\"5\">")
-            << QStringLiteral("  <tr class=\"trl\">");
+        out << u"<TABLE class=\"maintable\" BORDER=\"0\" CELLPADDING=\"5\">"_s
+            << u"  <tr class=\"trl\">"_s;
         if (!productPicture.isEmpty())
             out << fillFormat(
-                QStringLiteral("<TD width=\"125\"><img src=\"%s\" border=\"0\" alt=\"\"></TD>"),
+                u"<TD width=\"125\"><img src=\"%s\" border=\"0\" alt=\"\"></TD>"_s,
                 {productPicture});
         else
             out << fillFormat(
-                QStringLiteral("<TD width=\"175\"><img src=\"%s\" border=\"0\" alt=\"\"></TD>"),
+                u"<TD width=\"175\"><img src=\"%s\" border=\"0\" alt=\"\"></TD>"_s,
                 {groupPicture});
-        out << QStringLiteral("<TD>");
-        priceBlock(QStringLiteral(
-            "<TABLE width=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">"));
-        out << QStringLiteral("</td></tr></table>");
+        out << u"<TD>"_s;
+        priceBlock(u"<TABLE width=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s);
+        out << u"</td></tr></table>"_s;
     } else {
-        priceBlock(QStringLiteral(
-            "<TABLE class=\"maintable\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">"));
+        priceBlock(u"<TABLE class=\"maintable\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s);
     }
-    out << QStringLiteral("</td></tr></table>");
+    out << u"</td></tr></table>"_s;
 
     for (qsizetype i = 0; i < entries.size(); ++i) {
         w.closeEntry(entries, i);
         progress.step();
     }
-    out << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+    out << u"</BODY>"_s << u"</HTML>"_s;
     return out;
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 // The generated catalogue pages: a group with everything below it, all groups
 // and products, one product. Pages are lists of HTML lines.
 namespace catalogue
@@ -27,8 +29,8 @@ struct PageContext {
 };
 
 // Captions of the HTML window for the pages it shows.
-inline const QString kGroupPageCaption = QStringLiteral("Ürün Grubu");
-inline const QString kProductPageCaption = QStringLiteral("Ürün Bilgileri");
+inline const QString kGroupPageCaption = u"Ürün Grubu"_s;
+inline const QString kProductPageCaption = u"Ürün Bilgileri"_s;
 
 // One group in a page's group list.
 struct GroupEntry {

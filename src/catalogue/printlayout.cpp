@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace printlayout
 {
 
@@ -63,23 +65,23 @@ QString expandSlot(const QString &pattern, int page, int pageCount)
 bool isPageBreakLine(const QString &line)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*<tr\s+style\s*=\s*"\s*page-break-before\s*:\s*always\s*;?\s*"\s*>)"
-                       R"(\s*</tr>\s*$)"),
+        uR"(^\s*<tr\s+style\s*=\s*"\s*page-break-before\s*:\s*always\s*;?\s*"\s*>)"
+        uR"(\s*</tr>\s*$)"_s,
         QRegularExpression::CaseInsensitiveOption);
     return re.match(line).hasMatch();
 }
 
 QString pageBreakAnchor()
 {
-    return QStringLiteral("orvak-page-break");
+    return u"orvak-page-break"_s;
 }
 
 QStringList markPageBreaks(const QStringList &lines)
 {
     QStringList out = lines;
     const QString marker =
-        QStringLiteral("<tr><td style=\"font-size:1pt\"><a name=\"%1\">&nbsp;</a>"
-                       "</td></tr>")
+        u"<tr><td style=\"font-size:1pt\"><a name=\"%1\">&nbsp;</a>"
+        u"</td></tr>"_s
             .arg(pageBreakAnchor());
     for (QString &line : out)
         if (isPageBreakLine(line))

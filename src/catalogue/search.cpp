@@ -39,7 +39,7 @@ QString matchExpression(const QString &words, int language)
 {
     QStringList phrases;
     const QStringList parts = words.split(
-        QRegularExpression(QStringLiteral("[\\s\\x{0}-\\x{1f}]+")), Qt::SkipEmptyParts);
+        QRegularExpression(u"[\\s\\x{0}-\\x{1f}]+"_s), Qt::SkipEmptyParts);
     for (QString word : parts) {
         bool prefix = false;
         while (word.endsWith(QLatin1Char('*'))) {
@@ -51,21 +51,21 @@ QString matchExpression(const QString &words, int language)
                          [](QChar c) { return c.isLetterOrNumber(); }))
             continue;
         QString phrase = folded;
-        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        phrase.replace(QLatin1Char('"'), u"\"\""_s);
         phrases << QLatin1Char('"') + phrase + QLatin1Char('"') +
-                       (prefix ? QStringLiteral(" *") : QString());
+                       (prefix ? u" *"_s : QString());
     }
     if (phrases.isEmpty())
         return QString();
-    const QString all = QLatin1Char('(') + phrases.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    const QString all = QLatin1Char('(') + phrases.join(u" AND "_s) + QLatin1Char(')');
     const QStringList columns =
         language == English
-            ? QStringList{QStringLiteral("ename"), QStringLiteral("edesc"), QStringLiteral("code")}
-            : QStringList{QStringLiteral("tname"), QStringLiteral("tdesc"), QStringLiteral("code")};
+            ? QStringList{u"ename"_s, u"edesc"_s, u"code"_s}
+            : QStringList{u"tname"_s, u"tdesc"_s, u"code"_s};
     QStringList alternatives;
     for (const QString &c : columns)
-        alternatives << QStringLiteral("({%1} : %2)").arg(c, all);
-    return alternatives.join(QStringLiteral(" OR "));
+        alternatives << u"({%1} : %2)"_s.arg(c, all);
+    return alternatives.join(u" OR "_s);
 }
 
 } // namespace
@@ -75,7 +75,7 @@ SearchResult runSearch(CatalogueSource &source, const PageContext &ctx, const QS
 {
     SearchResult result;
     if (info)
-        info(QStringLiteral("[") + words + QStringLiteral("] için arama yapılıyor..."));
+        info(u"["_s + words + u"] için arama yapılıyor..."_s);
     QString shown = words;
     shown.replace(QLatin1Char('"'), QLatin1Char('\''));
     ProgressScope progress(ctx.progress);
@@ -134,44 +134,44 @@ SearchResult runSearch(CatalogueSource &source, const PageContext &ctx, const QS
 
     if (!failed) {
         QStringList &out = result.lines;
-        out << QStringLiteral("<html>") << QStringLiteral("<head>")
-            << QStringLiteral("<title>ORVAK Arama Sonuçları</title>")
-            << QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=") +
-                   pageCharset(lang) + QStringLiteral("\">")
-            << QStringLiteral("<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"") +
-                   ctx.dataFolder + QStringLiteral("search.css\">")
-            << QStringLiteral("</head>") << QStringLiteral("<body>");
+        out << u"<html>"_s << u"<head>"_s
+            << u"<title>ORVAK Arama Sonuçları</title>"_s
+            << u"<META http-equiv=\"Content-Type\" content=\"text/html; charset="_s +
+                   pageCharset(lang) + u"\">"_s
+            << u"<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\""_s +
+                   ctx.dataFolder + u"search.css\">"_s
+            << u"</head>"_s << u"<body>"_s;
         if (rows.isEmpty()) {
-            out << QStringLiteral("<p><font size=\"+1\">[") + shown +
-                       QStringLiteral("] için hiç bir kayıt bulunamadı.</font></p>");
+            out << u"<p><font size=\"+1\">["_s + shown +
+                       u"] için hiç bir kayıt bulunamadı.</font></p>"_s;
         } else {
-            out << QStringLiteral("<p><font size=\"+1\">[") + shown + QStringLiteral("] için ") +
-                       QString::number(rows.size()) + QStringLiteral(" kayıt bulundu.</font></p>")
-                << QStringLiteral("<TABLE BORDER=\"0\" CELLPADDING=\"5\">");
+            out << u"<p><font size=\"+1\">["_s + shown + u"] için "_s +
+                       QString::number(rows.size()) + u" kayıt bulundu.</font></p>"_s
+                << u"<TABLE BORDER=\"0\" CELLPADDING=\"5\">"_s;
             for (const Row &row : std::as_const(rows)) {
-                out << QStringLiteral("<tr>");
+                out << u"<tr>"_s;
                 const bool group = row.kind == 1;
-                out << QStringLiteral("<TD class=\"td1\"><img src=\"") + ctx.dataFolder +
-                           (group ? QStringLiteral("head00.gif") : QStringLiteral("head02.gif")) +
-                           QStringLiteral("\" border=\"0\" alt=\"\"></TD>");
+                out << u"<TD class=\"td1\"><img src=\""_s + ctx.dataFolder +
+                           (group ? u"head00.gif"_s : u"head02.gif"_s) +
+                           u"\" border=\"0\" alt=\"\"></TD>"_s;
                 const QString label =
                     !group && row.name.trimmed().isEmpty() ? row.code : htmlName(row.name);
                 out << fillFormat(
-                    QStringLiteral("<td><a href=\"%s%s\">%s</a>"),
-                    {group ? QStringLiteral("[G]") : QStringLiteral("[U]"), row.code, label});
+                    u"<td><a href=\"%s%s\">%s</a>"_s,
+                    {group ? u"[G]"_s : u"[U]"_s, row.code, label});
                 const QString description = row.description.trimmed();
                 if (!description.isEmpty())
-                    out << fillFormat(QStringLiteral("<p class=\"p1\">%s</p>"),
+                    out << fillFormat(u"<p class=\"p1\">%s</p>"_s,
                                       {htmlText(description)});
-                out << QStringLiteral("</td>") << QStringLiteral("</tr>");
+                out << u"</td>"_s << u"</tr>"_s;
             }
-            out << QStringLiteral("</table>");
+            out << u"</table>"_s;
         }
-        out << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+        out << u"</BODY>"_s << u"</HTML>"_s;
         result.count = int(rows.size());
     }
     if (info)
-        info(QStringLiteral("Sorgulama işlemi tamamlandı."));
+        info(u"Sorgulama işlemi tamamlandı."_s);
     return result;
 }
 

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace cli
 {
 
@@ -25,25 +27,25 @@ struct CatalogueSession {
 inline bool openCatalogueSession(const CliContext &ctx, CatalogueSession &session)
 {
     if (ctx.dataFolder.isEmpty()) {
-        cliError(QStringLiteral("Veri klasörü verilmedi (--data KLASÖR)."));
+        cliError(u"Veri klasörü verilmedi (--data KLASÖR)."_s);
         return false;
     }
     const QFileInfo folder(ctx.dataFolder);
     if (!folder.isDir()) {
-        cliError(QStringLiteral("Veri klasörü bulunamadı: %1")
+        cliError(u"Veri klasörü bulunamadı: %1"_s
                      .arg(QDir::toNativeSeparators(ctx.dataFolder)));
         return false;
     }
     session.dataFolder = QDir(ctx.dataFolder).absolutePath() + QLatin1Char('/');
     session.store = std::make_unique<CatalogueStore>();
     if (!session.store->connect(session.dataFolder)) {
-        cliError(QStringLiteral("Katalog açılamadı: %1").arg(session.store->db().lastErrorText()));
+        cliError(u"Katalog açılamadı: %1"_s.arg(session.store->db().lastErrorText()));
         return false;
     }
     session.source = std::make_unique<catalogue::CatalogueSource>(*session.store);
     StoreError error;
     if (!session.source->open(&error)) {
-        cliError(QStringLiteral("Katalog tabloları açılamadı: %1").arg(error.message));
+        cliError(u"Katalog tabloları açılamadı: %1"_s.arg(error.message));
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include "units/unitformat.h"
 #include "units/unittables.h"
 
+using namespace Qt::StringLiterals;
+
 // convert CATEGORY UNIT VALUE [--plain] [--by-size]: the result list of the
 // unit conversion window, one line per unit: result, tab, display name, tab,
 // full name.
@@ -16,24 +18,24 @@ int runConvert(CliContext &ctx, QStringList args)
     units::SortOrder order = units::SortOrder::ByUnit;
     QStringList positional;
     for (const QString &a : args) {
-        if (a == QLatin1String("--plain")) {
+        if (a == u"--plain"_s) {
             scientific = false;
-        } else if (a == QLatin1String("--by-size")) {
+        } else if (a == u"--by-size"_s) {
             order = units::SortOrder::BySize;
-        } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
-            cliError(QStringLiteral("Bilinmeyen seçenek: ") + a);
+        } else if (a.startsWith(u"--"_s) && a.size() > 2) {
+            cliError(u"Bilinmeyen seçenek: "_s + a);
             return 2;
         } else {
             positional << a;
         }
     }
     if (positional.size() != 3) {
-        cliError(QStringLiteral("Kullanım: orvak-cli --data KLASÖR convert GRUP BİRİM DEĞER "
-                                "[--plain] [--by-size]"));
+        cliError(u"Kullanım: orvak-cli --data KLASÖR convert GRUP BİRİM DEĞER "
+                 u"[--plain] [--by-size]"_s);
         return 2;
     }
     if (ctx.dataFolder.isEmpty()) {
-        cliError(QStringLiteral("Veri klasörü verilmedi (--data KLASÖR)."));
+        cliError(u"Veri klasörü verilmedi (--data KLASÖR)."_s);
         return 2;
     }
 
@@ -49,8 +51,8 @@ int runConvert(CliContext &ctx, QStringList args)
         }
     }
     if (category < 1 || category > units::CategoryCount) {
-        cliError(QStringLiteral("Bilinmeyen birim grubu: %1 (1 ile 8 arası bir sayı ya da: %2).")
-                     .arg(categoryText, units::categoryNames().join(QStringLiteral(", "))));
+        cliError(u"Bilinmeyen birim grubu: %1 (1 ile 8 arası bir sayı ya da: %2)."_s
+                     .arg(categoryText, units::categoryNames().join(u", "_s)));
         return 2;
     }
 
@@ -58,7 +60,7 @@ int runConvert(CliContext &ctx, QStringList args)
     const QChar group = num::thousandSeparator();
     long double value = 0;
     if (!units::parseValue(positional.at(2), sep, group, &value)) {
-        cliError(QStringLiteral("Geçersiz değer: %1 (ondalık ayırıcı \"%2\").")
+        cliError(u"Geçersiz değer: %1 (ondalık ayırıcı \"%2\")."_s
                      .arg(positional.at(2), sep));
         return 2;
     }
@@ -66,7 +68,7 @@ int runConvert(CliContext &ctx, QStringList args)
     units::UnitTables tables;
     QString error;
     if (!units::readTables(ctx.dataFolder, order, &tables, &error)) {
-        cliError(error.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        cliError(error.replace(u"\r\n"_s, u"\n"_s));
         return 1;
     }
     units::CategoryUnits cu;
@@ -75,7 +77,7 @@ int runConvert(CliContext &ctx, QStringList args)
         return 1;
     }
     if (cu.units.isEmpty()) {
-        cliError(QStringLiteral("\"%1\" grubunda birim yok.")
+        cliError(u"\"%1\" grubunda birim yok."_s
                      .arg(units::categoryNames().at(category - 1)));
         return 1;
     }
@@ -92,9 +94,9 @@ int runConvert(CliContext &ctx, QStringList args)
         QStringList names;
         for (const units::UnitRecord &u : cu.units)
             names << u.fullName;
-        cliError(QStringLiteral("\"%1\" grubunda \"%2\" birimi yok. Birimler: %3")
+        cliError(u"\"%1\" grubunda \"%2\" birimi yok. Birimler: %3"_s
                      .arg(units::categoryNames().at(category - 1), positional.at(1),
-                          names.join(QStringLiteral(", "))));
+                          names.join(u", "_s)));
         return 2;
     }
 

@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 
 namespace
@@ -42,11 +44,11 @@ QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
     QJsonObject texts;
     QStringList textNames;
     for (int i = 1; i <= 4; ++i)
-        textNames << u("Edit") + QString::number(i);
+        textNames << u"Edit"_s + QString::number(i);
     for (int i = 1; i <= 8; ++i)
-        textNames << u("Memo") + QString::number(i);
+        textNames << u"Memo"_s + QString::number(i);
     for (int i = 1; i <= 5; ++i)
-        textNames << u("edDS") + QString::number(i);
+        textNames << u"edDS"_s + QString::number(i);
     for (const QString &t : textNames)
         texts.insert(t, c.text(t));
     QJsonObject labels;
@@ -84,17 +86,17 @@ QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
 int runOffer(CliContext &ctx, QStringList args)
 {
     const QString usage =
-        u("Kullanım: orvak-cli offer show DOSYA | orvak-cli --data KLASÖR offer report DOSYA "
-          "--doc BELGE [--print]");
-    if (!args.isEmpty() && args.at(0) == QLatin1String("proforma"))
+        u"Kullanım: orvak-cli offer show DOSYA | orvak-cli --data KLASÖR offer report DOSYA "
+        u"--doc BELGE [--print]"_s;
+    if (!args.isEmpty() && args.at(0) == u"proforma"_s)
         return runOfferProforma(ctx, args.mid(1));
-    if (args.size() < 2 || (args.at(0) != u("show") && args.at(0) != u("report"))) {
+    if (args.size() < 2 || (args.at(0) != u"show"_s && args.at(0) != u"report"_s)) {
         cliError(usage);
         return 2;
     }
     const QString sub = args.takeFirst();
     const QString file = args.takeFirst();
-    if (sub == u("show")) {
+    if (sub == u"show"_s) {
         if (!args.isEmpty()) {
             cliError(usage);
             return 2;
@@ -114,7 +116,7 @@ int runOffer(CliContext &ctx, QStringList args)
         return result == offers::LoadResult::Loaded ? 0 : 1;
     }
     if (ctx.dataFolder.isEmpty()) {
-        cliError(u("offer report için --data KLASÖR gerekli."));
+        cliError(u"offer report için --data KLASÖR gerekli."_s);
         return 2;
     }
     CalculationState calc;

@@ -1,6 +1,8 @@
 #include "catalogue/pages.h"
 #include "cli/cataloguecli.h"
 
+using namespace Qt::StringLiterals;
+
 // page group CODE | page all | page product CODE [--english] [--export-prices]:
 // the lines of a catalogue page, one per line.
 namespace
@@ -14,20 +16,20 @@ int runPage(CliContext &ctx, QStringList args)
     catalogue::PageContext page;
     QStringList positional;
     for (const QString &a : std::as_const(args)) {
-        if (a == QLatin1String("--english"))
+        if (a == u"--english"_s)
             page.language = catalogue::English;
-        else if (a == QLatin1String("--export-prices"))
+        else if (a == u"--export-prices"_s)
             page.exportPrices = true;
-        else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
-            cliError(QStringLiteral("Bilinmeyen seçenek: ") + a);
+        else if (a.startsWith(u"--"_s) && a.size() > 2) {
+            cliError(u"Bilinmeyen seçenek: "_s + a);
             return 2;
         } else
             positional << a;
     }
     const QString kind = positional.value(0);
-    const bool needsCode = kind == QLatin1String("group") || kind == QLatin1String("product");
+    const bool needsCode = kind == u"group"_s || kind == u"product"_s;
     if (!(needsCode && positional.size() == 2) &&
-        !(kind == QLatin1String("all") && positional.size() == 1)) {
+        !(kind == u"all"_s && positional.size() == 1)) {
         cliError(QString::fromUtf8(kUsage));
         return 2;
     }
@@ -38,20 +40,20 @@ int runPage(CliContext &ctx, QStringList args)
     catalogue::CatalogueSource &source = *session.source;
 
     QStringList lines;
-    if (kind == QLatin1String("all")) {
+    if (kind == u"all"_s) {
         lines = catalogue::buildAllProductsPage(source, page);
-    } else if (kind == QLatin1String("group")) {
+    } else if (kind == u"group"_s) {
         const catalogue::Group *group = source.groupByCode(positional.at(1));
         if (!group) {
-            cliError(QStringLiteral("\"%1\" kodlu ürün grubu bulunamadı.").arg(positional.at(1)));
+            cliError(u"\"%1\" kodlu ürün grubu bulunamadı."_s.arg(positional.at(1)));
             return 1;
         }
         lines = catalogue::buildGroupPage(source, page, group->id);
     } else {
         lines = catalogue::buildProductPage(source, page, positional.at(1));
         if (lines.isEmpty()) {
-            cliError(QStringLiteral("\"%1\" kodlu ürün bulunamadı ya da bu dilde gösterilen bir "
-                                    "grubu yok.")
+            cliError(u"\"%1\" kodlu ürün bulunamadı ya da bu dilde gösterilen bir "
+                     u"grubu yok."_s
                          .arg(positional.at(1)));
             return 1;
         }

@@ -57,7 +57,7 @@ QStringList boxKeyOrder(const QByteArray &raw)
         if (c == ':' && haveString) {
             if (inBoxes && depth == boxesDepth)
                 keys << lastString;
-            else if (depth == 1 && lastString == QLatin1String("boxes"))
+            else if (depth == 1 && lastString == u"boxes"_s)
                 inBoxes = true, boxesDepth = -2; // the next '{' opens it
             haveString = false;
             continue;
@@ -83,13 +83,13 @@ double number(const QJsonObject &o, const char *key, const QString &where, doubl
     if (v.isUndefined())
         return 0;
     if (!v.isDouble())
-        throw InputError{where + "." + key + u(" bir sayı olmalı.")};
+        throw InputError{where + "." + key + u" bir sayı olmalı."_s};
     const double x = v.toDouble();
     if (x < 0)
-        throw InputError{where + "." + key + u(" negatif olamaz.")};
+        throw InputError{where + "." + key + u" negatif olamaz."_s};
     if (maximum > 0 && x > maximum)
-        throw InputError{where + "." + key + u(" en çok ") + QString::number(maximum) +
-                         u(" olabilir.")};
+        throw InputError{where + "." + key + u" en çok "_s + QString::number(maximum) +
+                         u" olabilir."_s};
     return x;
 }
 
@@ -102,8 +102,8 @@ int choice(const QJsonObject &o, const char *key, int initial, int count)
         return v.toBool() ? 1 : 0;
     if (!v.isDouble() || v.toDouble() != std::floor(v.toDouble()) || v.toDouble() < 0 ||
         v.toDouble() >= count)
-        throw InputError{QString::fromUtf8(key) + u(" 0 ile ") + QString::number(count - 1) +
-                         u(" arasında bir tam sayı olmalı.")};
+        throw InputError{QString::fromUtf8(key) + u" 0 ile "_s + QString::number(count - 1) +
+                         u" arasında bir tam sayı olmalı."_s};
     return v.toInt();
 }
 
@@ -111,14 +111,14 @@ PoolGeometry readPool(const QJsonObject &root, const char *key)
 {
     const QJsonValue v = root.value(QLatin1String(key));
     if (!v.isObject())
-        throw InputError{QString::fromUtf8(key) + u(" bir nesne olmalı.")};
+        throw InputError{QString::fromUtf8(key) + u" bir nesne olmalı."_s};
     const QJsonObject o = v.toObject();
     const QString where = QString::fromUtf8(key);
-    static const QStringList known{u("shape"),   u("width"),  u("length"),   u("depth"),
-                                   u("surface"), u("volume"), u("perimeter")};
+    static const QStringList known{u"shape"_s,   u"width"_s,  u"length"_s,   u"depth"_s,
+                                   u"surface"_s, u"volume"_s, u"perimeter"_s};
     for (const QString &k : o.keys()) {
         if (!known.contains(k))
-            throw InputError{where + u(": bilinmeyen alan \"") + k + u("\".")};
+            throw InputError{where + u": bilinmeyen alan \""_s + k + u"\"."_s};
     }
     PoolGeometry g;
     g.shape = quint8(choice(o, "shape", Rectangle, 3));
@@ -139,14 +139,14 @@ QByteArray readInput(const QString &file)
 {
     QFile f;
     bool ok;
-    if (file == QLatin1String("-"))
+    if (file == u"-"_s)
         ok = f.open(stdin, QIODevice::ReadOnly);
     else {
         f.setFileName(file);
         ok = f.open(QIODevice::ReadOnly);
     }
     if (!ok)
-        throw InputError{u("\"") + file + u("\" okunamadı.")};
+        throw InputError{u"\""_s + file + u"\" okunamadı."_s};
     return f.readAll();
 }
 
@@ -154,28 +154,28 @@ QByteArray readInput(const QString &file)
 void openPipePrices(const QString &dataFolder)
 {
     if (!QFileInfo(dataFolder).isDir())
-        throw InputError{u("Veri klasörü bulunamadı: ") + QDir::toNativeSeparators(dataFolder)};
+        throw InputError{u"Veri klasörü bulunamadı: "_s + QDir::toNativeSeparators(dataFolder)};
     CatalogueStore &store = catalogueStore();
     if (!store.connect(QDir(dataFolder).absolutePath() + QLatin1Char('/')))
-        throw InputError{u("Katalog açılamadı: ") + store.db().lastErrorText()};
+        throw InputError{u"Katalog açılamadı: "_s + store.db().lastErrorText()};
     if (!store.TBBORU->open())
-        throw InputError{u("Boru fiyat tablosu açılamadı: ") + store.TBBORU->lastError().message};
+        throw InputError{u"Boru fiyat tablosu açılamadı: "_s + store.TBBORU->lastError().message};
 }
 
 // The option lists under `lists`, by name and item index, in file order.
 QList<QPair<QString, int>> readLists(const QJsonObject &root)
 {
     QList<QPair<QString, int>> out;
-    if (!root.contains(u("lists")))
+    if (!root.contains(u"lists"_s))
         return out;
-    const QJsonValue v = root.value(u("lists"));
+    const QJsonValue v = root.value(u"lists"_s);
     if (!v.isObject())
-        throw InputError{u("lists bir nesne olmalı.")};
+        throw InputError{u"lists bir nesne olmalı."_s};
     const QJsonObject lists = v.toObject();
     for (auto it = lists.begin(); it != lists.end(); ++it) {
         const QJsonValue item = it.value();
         if (!item.isDouble() || item.toDouble() != std::floor(item.toDouble()))
-            throw InputError{u("lists.") + it.key() + u(" bir tam sayı olmalı.")};
+            throw InputError{u"lists."_s + it.key() + u" bir tam sayı olmalı."_s};
         out.append({it.key(), item.toInt()});
     }
     return out;
@@ -184,7 +184,7 @@ QList<QPair<QString, int>> readLists(const QJsonObject &root)
 int runPool(CliContext &ctx, QStringList args)
 {
     if (args.size() != 1) {
-        cliError(u("Kullanım: orvak-cli pool DOSYA (ya da standart giriş için \"-\")"));
+        cliError(u"Kullanım: orvak-cli pool DOSYA (ya da standart giriş için \"-\")"_s);
         return 2;
     }
     try {
@@ -192,34 +192,34 @@ int runPool(CliContext &ctx, QStringList args)
         QJsonParseError err;
         const QJsonDocument doc = QJsonDocument::fromJson(raw, &err);
         if (err.error != QJsonParseError::NoError)
-            throw InputError{u("JSON okunamadı (konum ") + QString::number(err.offset) + u("): ") +
+            throw InputError{u"JSON okunamadı (konum "_s + QString::number(err.offset) + u"): "_s +
                              err.errorString()};
         if (!doc.isObject())
-            throw InputError{u("Girdi bir JSON nesnesi olmalı.")};
+            throw InputError{u"Girdi bir JSON nesnesi olmalı."_s};
         const QJsonObject root = doc.object();
         static const QStringList known{
-            u("mainPool"),     u("childPool"),         u("massagePool"),
-            u("calcMethod"),   u("poolTypeIndex"),     u("tseDisinfection"),
-            u("waterKind"),    u("filterMediaLayers"), u("overflowSystem"),
-            u("overflowKind"), u("poolConstruction"),  u("hasDrainageManhole"),
-            u("boxes"),        u("pumpedFlow"),        u("lists"),
+            u"mainPool"_s,     u"childPool"_s,         u"massagePool"_s,
+            u"calcMethod"_s,   u"poolTypeIndex"_s,     u"tseDisinfection"_s,
+            u"waterKind"_s,    u"filterMediaLayers"_s, u"overflowSystem"_s,
+            u"overflowKind"_s, u"poolConstruction"_s,  u"hasDrainageManhole"_s,
+            u"boxes"_s,        u"pumpedFlow"_s,        u"lists"_s,
             u"actions"_s};
         for (const QString &k : root.keys()) {
             if (!known.contains(k))
-                throw InputError{u("Bilinmeyen alan \"") + k + u("\".")};
+                throw InputError{u"Bilinmeyen alan \""_s + k + u"\"."_s};
         }
 
         PoolParametersInput in;
-        if (!root.contains(u("mainPool")))
-            throw InputError{u("mainPool verilmedi.")};
+        if (!root.contains(u"mainPool"_s))
+            throw InputError{u"mainPool verilmedi."_s};
         in.mainPool = readPool(root, "mainPool");
         if (in.mainPool.shape == Absent)
-            throw InputError{u("mainPool.shape 0 ile 2 arasında olmalı.")};
-        if (root.contains(u("childPool"))) {
+            throw InputError{u"mainPool.shape 0 ile 2 arasında olmalı."_s};
+        if (root.contains(u"childPool"_s)) {
             in.childPool = readPool(root, "childPool");
             in.hasChildPool = true;
         }
-        if (root.contains(u("massagePool"))) {
+        if (root.contains(u"massagePool"_s)) {
             in.massagePool = readPool(root, "massagePool");
             in.hasMassagePool = true;
         }
@@ -237,21 +237,21 @@ int runPool(CliContext &ctx, QStringList args)
             in.overflowSystem = 0; // the TSE method always has an overflow channel
         if (!canAccept(in))
             throw InputError{
-                u("Havuz ölçüleri eksik: yüzey alanı, hacim ve çevre (Genel Yöntemde derinlik de) "
-                  "sıfırdan büyük olmalı.")};
+                u"Havuz ölçüleri eksik: yüzey alanı, hacim ve çevre (Genel Yöntemde derinlik de) "
+                u"sıfırdan büyük olmalı."_s};
 
         std::optional<double> pumped;
-        if (root.contains(u("pumpedFlow"))) {
-            const QJsonValue v = root.value(u("pumpedFlow"));
+        if (root.contains(u"pumpedFlow"_s)) {
+            const QJsonValue v = root.value(u"pumpedFlow"_s);
             if (!v.isDouble() || v.toDouble() < 0)
-                throw InputError{u("pumpedFlow sıfır ya da pozitif bir sayı olmalı.")};
+                throw InputError{u"pumpedFlow sıfır ya da pozitif bir sayı olmalı."_s};
             pumped = v.toDouble();
         }
         QList<QPair<QString, double>> boxEdits;
-        if (root.contains(u("boxes"))) {
-            const QJsonValue v = root.value(u("boxes"));
+        if (root.contains(u"boxes"_s)) {
+            const QJsonValue v = root.value(u"boxes"_s);
             if (!v.isObject())
-                throw InputError{u("boxes bir nesne olmalı.")};
+                throw InputError{u"boxes bir nesne olmalı."_s};
             const QJsonObject boxes = v.toObject();
             QStringList order = boxKeyOrder(raw);
             if (order.size() != boxes.size())
@@ -259,7 +259,7 @@ int runPool(CliContext &ctx, QStringList args)
             for (const QString &name : order) {
                 const QJsonValue value = boxes.value(name);
                 if (!value.isDouble())
-                    throw InputError{u("boxes.") + name + u(" bir sayı olmalı.")};
+                    throw InputError{u"boxes."_s + name + u" bir sayı olmalı."_s};
                 boxEdits.append({name, value.toDouble()});
             }
         }
@@ -287,17 +287,17 @@ int runPool(CliContext &ctx, QStringList args)
         calc.startNew(in);
         for (const auto &[name, index] : listChoices) {
             if (calc.listItemCount(name) == 0)
-                throw InputError{u("Bilinmeyen liste \"") + name + u("\".")};
+                throw InputError{u"Bilinmeyen liste \""_s + name + u"\"."_s};
             if (!calc.chooseListItem(name, index))
-                throw InputError{u("lists.") + name + u(" 0 ile ") +
+                throw InputError{u"lists."_s + name + u" 0 ile "_s +
                                  QString::number(calc.listItemCount(name) - 1) +
-                                 u(" arasında olmalı.")};
+                                 u" arasında olmalı."_s};
         }
         for (const auto &[name, value] : boxEdits) {
             if (!calc.hasBox(name))
-                throw InputError{u("Bilinmeyen kutu \"") + name + u("\".")};
+                throw InputError{u"Bilinmeyen kutu \""_s + name + u"\"."_s};
             if (!calc.editBox(name, value))
-                throw InputError{u("\"") + name + u("\" kutusu bu hesapta değiştirilemez.")};
+                throw InputError{u"\""_s + name + u"\" kutusu bu hesapta değiştirilemez."_s};
         }
         if (pumped)
             calc.applyPumpedFlow(*pumped);

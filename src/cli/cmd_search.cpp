@@ -1,6 +1,8 @@
 #include "catalogue/search.h"
 #include "cli/cataloguecli.h"
 
+using namespace Qt::StringLiterals;
+
 // search WORDS... [--english]: the lines of the search results page.
 namespace
 {
@@ -10,7 +12,7 @@ int runSearchCommand(CliContext &ctx, QStringList args)
     catalogue::PageContext page;
     QStringList words;
     for (const QString &a : std::as_const(args)) {
-        if (a == QLatin1String("--english"))
+        if (a == u"--english"_s)
             page.language = catalogue::English;
         else
             words << a;
@@ -18,7 +20,7 @@ int runSearchCommand(CliContext &ctx, QStringList args)
     QStringList dropDown;
     const QString text = catalogue::startSearch(dropDown, words.join(QLatin1Char(' ')));
     if (text.isEmpty()) {
-        cliError(QStringLiteral("Kullanım: orvak-cli --data KLASÖR search KELİMELER [--english]"));
+        cliError(u"Kullanım: orvak-cli --data KLASÖR search KELİMELER [--english]"_s);
         return 2;
     }
     cli::CatalogueSession session;
@@ -27,7 +29,7 @@ int runSearchCommand(CliContext &ctx, QStringList args)
     page.dataFolder = session.dataFolder;
     const catalogue::SearchResult result = catalogue::runSearch(*session.source, page, text);
     if (result.lines.isEmpty()) {
-        cliError(QStringLiteral("Arama yapılamadı: %1").arg(result.error));
+        cliError(u"Arama yapılamadı: %1"_s.arg(result.error));
         return 1;
     }
     for (const QString &line : result.lines)

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 
 namespace
@@ -30,49 +32,49 @@ struct Options {
     bool exportPrices = false;
 };
 
-const QStringList kNumberOptions{u("--head"),     u("--flow"), u("--area"),   u("--valve"),
-                                 u("--capacity"), u("--kind"), u("--filter"), u("--value")};
+const QStringList kNumberOptions{u"--head"_s,     u"--flow"_s, u"--area"_s,   u"--valve"_s,
+                                 u"--capacity"_s, u"--kind"_s, u"--filter"_s, u"--value"_s};
 
 std::optional<Options> parse(QStringList args)
 {
     Options o;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        if (a == u("--export")) {
+        if (a == u"--export"_s) {
             o.exportPrices = true;
-        } else if (a == u("--key") || a == u("--groups") || kNumberOptions.contains(a)) {
+        } else if (a == u"--key"_s || a == u"--groups"_s || kNumberOptions.contains(a)) {
             if (args.isEmpty()) {
-                cliError(a + u(" için bir değer gerekli."));
+                cliError(a + u" için bir değer gerekli."_s);
                 return std::nullopt;
             }
             const QString v = args.takeFirst();
-            if (a == u("--key")) {
+            if (a == u"--key"_s) {
                 o.key = v;
-            } else if (a == u("--groups")) {
+            } else if (a == u"--groups"_s) {
                 o.groups = v;
             } else {
                 bool ok = false;
                 const double x = v.toDouble(&ok);
                 if (!ok || !std::isfinite(x)) {
-                    cliError(a + u(" bir sayı olmalı: ") + v);
+                    cliError(a + u" bir sayı olmalı: "_s + v);
                     return std::nullopt;
                 }
                 o.numbers.insert(a.mid(2), x);
             }
-        } else if (o.role.isEmpty() && !a.startsWith(u("--"))) {
+        } else if (o.role.isEmpty() && !a.startsWith(u"--"_s)) {
             o.role = a;
         } else {
-            cliError(u("Bilinmeyen seçenek: ") + a);
+            cliError(u"Bilinmeyen seçenek: "_s + a);
             return std::nullopt;
         }
     }
-    static const QStringList roles{u("pump"), u("filter"), u("heater"), u("general")};
+    static const QStringList roles{u"pump"_s, u"filter"_s, u"heater"_s, u"general"_s};
     if (!roles.contains(o.role)) {
-        cliError(u("Rol pump, filter, heater veya general olmalı."));
+        cliError(u"Rol pump, filter, heater veya general olmalı."_s);
         return std::nullopt;
     }
-    if (o.role == u("general") && o.key.isEmpty() && o.groups.isEmpty()) {
-        cliError(u("general için --key veya --groups gerekli."));
+    if (o.role == u"general"_s && o.key.isEmpty() && o.groups.isEmpty()) {
+        cliError(u"general için --key veya --groups gerekli."_s);
         return std::nullopt;
     }
     return o;
@@ -85,36 +87,36 @@ int run(CliContext &ctx, const QStringList &args)
         return 2;
     const Options &o = *parsed;
     if (ctx.dataFolder.isEmpty() || !QFileInfo(ctx.dataFolder).isDir()) {
-        cliError(u("Veri klasörü bulunamadı (--data KLASÖR)."));
+        cliError(u"Veri klasörü bulunamadı (--data KLASÖR)."_s);
         return 1;
     }
     appState().dataFolder = QDir(ctx.dataFolder).absolutePath() + QLatin1Char('/');
     if (!openCatalogue()) {
-        cliError(u("Katalog açılamadı."));
+        cliError(u"Katalog açılamadı."_s);
         return 1;
     }
     SelectionParameters selection;
-    selection.load(resolvePathCase(appState().dataFolder + u("secim.ini")));
+    selection.load(resolvePathCase(appState().dataFolder + u"secim.ini"_s));
 
     auto num = [&](const char *name) { return o.numbers.value(u(name), 0.0); };
     QString key = o.key;
     Selector::Request request;
-    if (o.role == u("pump")) {
+    if (o.role == u"pump"_s) {
         if (key.isEmpty())
-            key = num("flow") >= 70 ? u("POMPABUYUK") : u("POMPA");
+            key = num("flow") >= 70 ? u"POMPABUYUK"_s : u"POMPA"_s;
         const GroupCondition c = buildGroupCondition(selection, key, o.groups);
         const PumpRequirement req{num("head"), num("flow")};
         request = pumpRequest(listPumps(c, req, o.exportPrices), req.flow, QString());
-    } else if (o.role == u("filter")) {
+    } else if (o.role == u"filter"_s) {
         if (key.isEmpty())
-            key = u("FILTRE00");
+            key = u"FILTRE00"_s;
         const GroupCondition c = buildGroupCondition(selection, key, o.groups);
         const FilterRequirement req{num("area"), num("flow"), int(num("valve"))};
         request = filterRequest(listFilters(c, req, o.exportPrices), QString());
-    } else if (o.role == u("heater")) {
+    } else if (o.role == u"heater"_s) {
         const int kind = int(num("kind"));
         if (key.isEmpty())
-            key = u("ISITICI") + QString::number(kind);
+            key = u"ISITICI"_s + QString::number(kind);
         const GroupCondition c = buildGroupCondition(selection, key, o.groups);
         const HeaterRequirement req{num("capacity"), kind};
         request = heaterRequest(listHeaters(c, req, o.exportPrices), QString());
@@ -158,17 +160,17 @@ int run(CliContext &ctx, const QStringList &args)
     QJsonArray rows;
     for (int i = 0; i < request.rows.size(); ++i) {
         QJsonObject row;
-        row.insert(u("code"), request.codes.at(i));
-        row.insert(u("groupId"), request.groupIds.at(i));
-        row.insert(u("cells"), QJsonArray::fromStringList(request.rows.at(i)));
+        row.insert(u"code"_s, request.codes.at(i));
+        row.insert(u"groupId"_s, request.groupIds.at(i));
+        row.insert(u"cells"_s, QJsonArray::fromStringList(request.rows.at(i)));
         rows.append(row);
     }
     QJsonObject out;
-    out.insert(u("role"), o.role);
-    out.insert(u("caption"), request.caption);
-    out.insert(u("columns"), QJsonArray::fromStringList(request.columns));
-    out.insert(u("rows"), rows);
-    out.insert(u("count"), int(request.rows.size()));
+    out.insert(u"role"_s, o.role);
+    out.insert(u"caption"_s, request.caption);
+    out.insert(u"columns"_s, QJsonArray::fromStringList(request.columns));
+    out.insert(u"rows"_s, rows);
+    out.insert(u"count"_s, int(request.rows.size()));
     cliPrintLine(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
     closeCatalogue();
     return 0;

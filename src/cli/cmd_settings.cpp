@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -22,28 +24,28 @@ QString jsonString(const QString &text)
 int runSettings(CliContext &ctx, const QStringList &args)
 {
     if (!args.isEmpty()) {
-        cliError(QStringLiteral("Kullanım: orvak-cli --data KLASÖR settings"));
+        cliError(u"Kullanım: orvak-cli --data KLASÖR settings"_s);
         return 2;
     }
     if (ctx.dataFolder.isEmpty()) {
-        cliError(QStringLiteral("Veri klasörü verilmedi (--data KLASÖR)."));
+        cliError(u"Veri klasörü verilmedi (--data KLASÖR)."_s);
         return 2;
     }
     if (!QFileInfo(ctx.dataFolder).isDir()) {
-        cliError(QStringLiteral("Veri klasörü bulunamadı: %1").arg(ctx.dataFolder));
+        cliError(u"Veri klasörü bulunamadı: %1"_s.arg(ctx.dataFolder));
         return 1;
     }
     AppSettings s;
     loadSettings(resolvePathCase(ensureTrailingSlash(ctx.dataFolder) + "ayarlar.gms"), s);
     const QStringList fields = {
-        QStringLiteral("\"marker\":%1").arg(s.marker),
-        QStringLiteral("\"logoFile\":%1").arg(jsonString(s.logoFile)),
-        QStringLiteral("\"topMarginMm\":%1").arg(s.topMarginMm),
-        QStringLiteral("\"bottomMarginMm\":%1").arg(s.bottomMarginMm),
-        QStringLiteral("\"letterheadMode\":%1").arg(s.letterheadMode),
-        QStringLiteral("\"lastUpdateDate\":%1").arg(jsonString(s.lastUpdateDate)),
-        QStringLiteral("\"lastNewsNumber\":%1").arg(jsonString(s.lastNewsNumber)),
-        QStringLiteral("\"messageState\":%1").arg(s.messageState),
+        u"\"marker\":%1"_s.arg(s.marker),
+        u"\"logoFile\":%1"_s.arg(jsonString(s.logoFile)),
+        u"\"topMarginMm\":%1"_s.arg(s.topMarginMm),
+        u"\"bottomMarginMm\":%1"_s.arg(s.bottomMarginMm),
+        u"\"letterheadMode\":%1"_s.arg(s.letterheadMode),
+        u"\"lastUpdateDate\":%1"_s.arg(jsonString(s.lastUpdateDate)),
+        u"\"lastNewsNumber\":%1"_s.arg(jsonString(s.lastNewsNumber)),
+        u"\"messageState\":%1"_s.arg(s.messageState),
     };
     cliPrintLine(QLatin1Char('{') + fields.join(QLatin1Char(',')) + QLatin1Char('}'));
     return 0;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -16,7 +18,7 @@ constexpr int kMaxDecimals = 15;
 
 QString usage()
 {
-    return QStringLiteral("Kullanım: orvak-cli words DEĞER --decimals N [--english]");
+    return u"Kullanım: orvak-cli words DEĞER --decimals N [--english]"_s;
 }
 
 // A number as a script writes it: "1234.56", "-5", "1e6"; a lone decimal
@@ -43,18 +45,18 @@ int runWords(CliContext &, QStringList args)
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("--english")) {
+        if (a == u"--english"_s) {
             english = true;
-        } else if (a == QLatin1String("--decimals")) {
+        } else if (a == u"--decimals"_s) {
             if (i + 1 >= args.size()) {
                 cliError(usage());
                 return 2;
             }
             decimalsText = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--decimals="))) {
+        } else if (a.startsWith(u"--decimals="_s)) {
             decimalsText = a.mid(11);
-        } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
-            cliError(QStringLiteral("Bilinmeyen seçenek: ") + a);
+        } else if (a.startsWith(u"--"_s) && a.size() > 2) {
+            cliError(u"Bilinmeyen seçenek: "_s + a);
             return 2;
         } else {
             positional << a;
@@ -67,14 +69,14 @@ int runWords(CliContext &, QStringList args)
     bool ok = false;
     const int decimals = decimalsText->trimmed().toInt(&ok);
     if (!ok || decimals < 0 || decimals > kMaxDecimals) {
-        cliError(QStringLiteral("Geçersiz ondalık sayısı: %1 (0 ile %2 arası bir tam sayı olmalı).")
+        cliError(u"Geçersiz ondalık sayısı: %1 (0 ile %2 arası bir tam sayı olmalı)."_s
                      .arg(*decimalsText)
                      .arg(kMaxDecimals));
         return 2;
     }
     double value = 0;
     if (!parseValue(positional.at(0), &value)) {
-        cliError(QStringLiteral("Geçersiz tutar: %1").arg(positional.at(0)));
+        cliError(u"Geçersiz tutar: %1"_s.arg(positional.at(0)));
         return 2;
     }
     cliPrintLine(offers::amountInWords(value, decimals, !english));

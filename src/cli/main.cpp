@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void usage()
@@ -22,11 +24,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     CliContext ctx;
-    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+    while (!args.isEmpty() && args.first().startsWith(u"--"_s)) {
         const QString opt = args.takeFirst();
-        if (opt == QLatin1String("--data") && !args.isEmpty()) {
+        if (opt == u"--data"_s && !args.isEmpty()) {
             ctx.dataFolder = args.takeFirst();
-        } else if (opt == QLatin1String("--help")) {
+        } else if (opt == u"--help"_s) {
             usage();
             return 0;
         } else {

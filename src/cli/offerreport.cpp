@@ -7,33 +7,35 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 int runOfferReport(CliContext &ctx, const QStringList &args, pool::CalculationState &state)
 {
-    static const QStringList names{QStringLiteral("icmal"), QStringLiteral("detay"),
-                                   QStringLiteral("taahhut"), QStringLiteral("kart"),
-                                   QStringLiteral("boru")};
+    static const QStringList names{u"icmal"_s, u"detay"_s,
+                                   u"taahhut"_s, u"kart"_s,
+                                   u"boru"_s};
     static const offers::ReportDocument documents[] = {offers::Summary, offers::Detail,
                                                        offers::Texts, offers::Card, offers::Pipes};
     int which = -1;
     bool print = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("--print")) {
+        if (a == u"--print"_s) {
             print = true;
-        } else if (a == QLatin1String("--doc") && i + 1 < args.size()) {
+        } else if (a == u"--doc"_s && i + 1 < args.size()) {
             which = int(names.indexOf(args.at(++i)));
             if (which < 0) {
-                cliError(QStringLiteral("Bilinmeyen belge: %1 (icmal, detay, taahhut, kart, boru)")
+                cliError(u"Bilinmeyen belge: %1 (icmal, detay, taahhut, kart, boru)"_s
                              .arg(args.at(i)));
                 return 2;
             }
         } else {
-            cliError(QStringLiteral("Bilinmeyen seçenek: %1").arg(a));
+            cliError(u"Bilinmeyen seçenek: %1"_s.arg(a));
             return 2;
         }
     }
     if (which < 0) {
-        cliError(QStringLiteral("Belge seçilmedi: --doc icmal|detay|taahhut|kart|boru"));
+        cliError(u"Belge seçilmedi: --doc icmal|detay|taahhut|kart|boru"_s);
         return 2;
     }
 
@@ -45,7 +47,7 @@ int runOfferReport(CliContext &ctx, const QStringList &args, pool::CalculationSt
         env.dataFolder = session.dataFolder;
         env.catalogue = session.source.get();
         AppSettings record;
-        loadSettings(session.dataFolder + QStringLiteral("ayarlar.gms"), record);
+        loadSettings(session.dataFolder + u"ayarlar.gms"_s, record);
         env.logoFile = record.logoFile;
         env.letterheadMode = record.letterheadMode;
         env.topMarginMm = record.topMarginMm;

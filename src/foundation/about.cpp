@@ -2,13 +2,15 @@
 
 #include "foundation/settings.h"
 
+using namespace Qt::StringLiterals;
+
 namespace about
 {
 
 QString updateLine(const QString &lastUpdateDate)
 {
     const QString date = lastUpdateDisplayDate(lastUpdateDate);
-    return date.isEmpty() ? QString() : QStringLiteral("Son Güncelleme : ") + date;
+    return date.isEmpty() ? QString() : u"Son Güncelleme : "_s + date;
 }
 
 QPoint splashPosition(QSize screen, QSize picture)

@@ -4,29 +4,31 @@
 #include <QSize>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 // Texts and placement of the about window and the splash.
 namespace about
 {
 
 inline QString caption()
 {
-    return QStringLiteral("Hakkında");
+    return u"Hakkında"_s;
 }
 inline QString year()
 {
-    return QStringLiteral("2014");
+    return u"2014"_s;
 }
 inline QString title()
 {
-    return QStringLiteral("FİYAT KATALOĞU\r\nve HESAP");
+    return u"FİYAT KATALOĞU\r\nve HESAP"_s;
 }
 inline QString okText()
 {
-    return QStringLiteral("Tamam");
+    return u"Tamam"_s;
 }
 inline QString mailSubject()
 {
-    return QStringLiteral("ORVAK Fiyat Listesi - 2008");
+    return u"ORVAK Fiyat Listesi - 2008"_s;
 }
 
 // "Son Güncelleme : dd.mm.yyyy" when the date of the last update is valid,

@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 FolderChoice openFolderChoice(const QString &installFolder, const QString &dataFolder,
                               const QString &programFolder, const QString &programName)
 {
     FolderChoice c;
     c.installText = installFolder.size() < 2 ? programFolder : installFolder;
-    c.dataText = dataFolder.isEmpty() ? programFolder + QStringLiteral("DATA/") : dataFolder;
+    c.dataText = dataFolder.isEmpty() ? programFolder + u"DATA/"_s : dataFolder;
     fillDataFromInstall(c);
     validateFolderChoice(c, programName);
     return c;

@@ -17,6 +17,8 @@
 #include <QStorageInfo>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -31,47 +33,47 @@ QString linuxTypeName(unsigned long magic)
 {
     switch (magic) {
     case 0x6969:
-        return QStringLiteral("nfs");
+        return u"nfs"_s;
     case 0x517B:
-        return QStringLiteral("smb");
+        return u"smb"_s;
     case 0xFF534D42:
-        return QStringLiteral("cifs");
+        return u"cifs"_s;
     case 0xFE534D42:
-        return QStringLiteral("smb2");
+        return u"smb2"_s;
     case 0x65735546:
-        return QStringLiteral("fuse");
+        return u"fuse"_s;
     case 0x01021997:
-        return QStringLiteral("9p");
+        return u"9p"_s;
     case 0x9660:
-        return QStringLiteral("iso9660");
+        return u"iso9660"_s;
     case 0x15013346:
-        return QStringLiteral("udf");
+        return u"udf"_s;
     case 0x5346414F:
-        return QStringLiteral("afs");
+        return u"afs"_s;
     case 0x6B414653:
-        return QStringLiteral("afs");
+        return u"afs"_s;
     case 0x73757245:
-        return QStringLiteral("coda");
+        return u"coda"_s;
     case 0x564C:
-        return QStringLiteral("ncp");
+        return u"ncp"_s;
     case 0x00C36400:
-        return QStringLiteral("ceph");
+        return u"ceph"_s;
     case 0x0BD00BD0:
-        return QStringLiteral("lustre");
+        return u"lustre"_s;
     case 0x19830326:
-        return QStringLiteral("orangefs");
+        return u"orangefs"_s;
     case 0xEF53:
-        return QStringLiteral("ext4");
+        return u"ext4"_s;
     case 0x01021994:
-        return QStringLiteral("tmpfs");
+        return u"tmpfs"_s;
     case 0x9123683E:
-        return QStringLiteral("btrfs");
+        return u"btrfs"_s;
     case 0x58465342:
-        return QStringLiteral("xfs");
+        return u"xfs"_s;
     case 0x794C7630:
-        return QStringLiteral("overlay");
+        return u"overlay"_s;
     default:
-        return QStringLiteral("0x%1").arg(magic, 0, 16);
+        return u"0x%1"_s.arg(magic, 0, 16);
     }
 }
 #endif
@@ -90,9 +92,9 @@ QString systemFileSystemType(const QString &absolutePath)
 #if defined(Q_OS_WIN)
     const QString native = QDir::toNativeSeparators(absolutePath);
     QString root;
-    if (native.startsWith(QLatin1String("\\\\"))) {
+    if (native.startsWith(u"\\\\"_s)) {
         // \\server\share\ : always a network drive
-        return QStringLiteral("remote");
+        return u"remote"_s;
     }
     if (native.size() >= 2 && native.at(1) == QLatin1Char(':'))
         root = native.left(2) + QLatin1Char('\\');
@@ -100,15 +102,15 @@ QString systemFileSystemType(const QString &absolutePath)
         return {};
     switch (GetDriveTypeW(reinterpret_cast<LPCWSTR>(root.utf16()))) {
     case DRIVE_FIXED:
-        return QStringLiteral("fixed");
+        return u"fixed"_s;
     case DRIVE_REMOVABLE:
-        return QStringLiteral("removable");
+        return u"removable"_s;
     case DRIVE_REMOTE:
-        return QStringLiteral("remote");
+        return u"remote"_s;
     case DRIVE_CDROM:
-        return QStringLiteral("cdrom");
+        return u"cdrom"_s;
     case DRIVE_RAMDISK:
-        return QStringLiteral("ramdisk");
+        return u"ramdisk"_s;
     default:
         return {};
     }
@@ -120,8 +122,8 @@ QString systemFileSystemType(const QString &absolutePath)
     if (isFixedFileSystemType(type)) {
         // A disk file system on a USB stick or a memory card is still removable.
         const QString device = QString::fromLocal8Bit(QStorageInfo(absolutePath).device());
-        if (device.startsWith(QLatin1String("/dev/")) && isRemovableBlockDevice(device))
-            return QStringLiteral("removable");
+        if (device.startsWith(u"/dev/"_s) && isRemovableBlockDevice(device))
+            return u"removable"_s;
     }
     return type;
 #else
@@ -137,12 +139,12 @@ bool isRemovableBlockDevice(const QString &device, const QString &sysfsRoot)
     if (name.isEmpty())
         return false;
     const QString node =
-        QFileInfo(sysfsRoot + QStringLiteral("/class/block/") + name).canonicalFilePath();
+        QFileInfo(sysfsRoot + u"/class/block/"_s + name).canonicalFilePath();
     if (node.isEmpty())
         return false;
     // A partition has no flag of its own: the disk above it has.
     for (const QString &folder : {node, QFileInfo(node).absolutePath()}) {
-        QFile flag(folder + QStringLiteral("/removable"));
+        QFile flag(folder + u"/removable"_s);
         if (flag.open(QIODevice::ReadOnly))
             return flag.readAll().trimmed() == "1";
     }
@@ -161,21 +163,21 @@ bool isFixedFileSystemType(const QString &type)
         return false;
     static const QStringList notFixed = {
         // Windows drive types other than a fixed disk
-        QStringLiteral("removable"), QStringLiteral("remote"), QStringLiteral("cdrom"),
-        QStringLiteral("ramdisk"), QStringLiteral("unknown"),
+        u"removable"_s, u"remote"_s, u"cdrom"_s,
+        u"ramdisk"_s, u"unknown"_s,
         // network file systems
-        QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("smb"),
-        QStringLiteral("smb2"), QStringLiteral("smb3"), QStringLiteral("smbfs"),
-        QStringLiteral("cifs"), QStringLiteral("9p"), QStringLiteral("afs"), QStringLiteral("coda"),
-        QStringLiteral("ncp"), QStringLiteral("ncpfs"), QStringLiteral("ceph"),
-        QStringLiteral("lustre"), QStringLiteral("orangefs"), QStringLiteral("glusterfs"),
-        QStringLiteral("davfs"), QStringLiteral("sshfs"), QStringLiteral("webdav"),
+        u"nfs"_s, u"nfs4"_s, u"smb"_s,
+        u"smb2"_s, u"smb3"_s, u"smbfs"_s,
+        u"cifs"_s, u"9p"_s, u"afs"_s, u"coda"_s,
+        u"ncp"_s, u"ncpfs"_s, u"ceph"_s,
+        u"lustre"_s, u"orangefs"_s, u"glusterfs"_s,
+        u"davfs"_s, u"sshfs"_s, u"webdav"_s,
         // optical media
-        QStringLiteral("iso9660"), QStringLiteral("udf"), QStringLiteral("cdfs")};
+        u"iso9660"_s, u"udf"_s, u"cdfs"_s};
     if (notFixed.contains(t))
         return false;
     // "fuse", "fuse.sshfs", "fuseblk": user-space file systems, mostly remote
-    if (t.startsWith(QLatin1String("fuse")))
+    if (t.startsWith(u"fuse"_s))
         return false;
     return true;
 }
@@ -203,8 +205,8 @@ bool isInstallFolder(const QString &path, const QString &programName)
     if (path.size() <= 1 || !QFileInfo(path).isDir())
         return false;
     const QString folder = ensureTrailingSlash(path);
-    const bool hasHelp = folderExistsAnyCase(folder + QStringLiteral("ORVAK.help")) ||
-                         folderExistsAnyCase(folder + QStringLiteral("ORVAKKatalog.help"));
+    const bool hasHelp = folderExistsAnyCase(folder + u"ORVAK.help"_s) ||
+                         folderExistsAnyCase(folder + u"ORVAKKatalog.help"_s);
     if (!hasHelp)
         return false;
     if (!programName.isEmpty() && QFileInfo(folder + programName).isFile())
@@ -232,8 +234,8 @@ bool isInstalledShareFolder(const QString &path, const QString &programFile)
     const QString share = QFileInfo(installedShareFolder(programFile)).canonicalFilePath();
     if (share.isEmpty() || QFileInfo(folder).canonicalFilePath() != share)
         return false;
-    return folderExistsAnyCase(folder + QStringLiteral("ORVAK.help")) ||
-           folderExistsAnyCase(folder + QStringLiteral("ORVAKKatalog.help"));
+    return folderExistsAnyCase(folder + u"ORVAK.help"_s) ||
+           folderExistsAnyCase(folder + u"ORVAKKatalog.help"_s);
 }
 
 bool isDataFolder(const QString &path)
@@ -273,10 +275,10 @@ FolderSearchResult searchFolders(const FolderSearchInput &input)
 
     r.dataFolder = ensureTrailingSlash(QDir::fromNativeSeparators(input.registryData));
     if (!isDataFolder(r.dataFolder)) {
-        r.dataFolder = resolvePathCase(ownFolder + QStringLiteral("DATA/"));
+        r.dataFolder = resolvePathCase(ownFolder + u"DATA/"_s);
         if (!isDataFolder(r.dataFolder) &&
             isInstalledShareFolder(r.installFolder, input.programFile))
-            r.dataFolder = resolvePathCase(r.installFolder + QStringLiteral("DATA/"));
+            r.dataFolder = resolvePathCase(r.installFolder + u"DATA/"_s);
         if (!isDataFolder(r.dataFolder))
             return r;
     }
@@ -288,8 +290,8 @@ bool findFolders()
 {
     FolderSearchInput in;
     in.programFile = QCoreApplication::applicationFilePath();
-    in.registryRoot = readRegistryValue(QStringLiteral("Root"));
-    in.registryData = readRegistryValue(QStringLiteral("Veriler"));
+    in.registryRoot = readRegistryValue(u"Root"_s);
+    in.registryData = readRegistryValue(u"Veriler"_s);
     const FolderSearchResult r = searchFolders(in);
     appState().installFolder = r.installFolder;
     appState().dataFolder = r.dataFolder;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 // The installation folder (the program and its help) and the data folder (the
 // catalogue tables and files). Folder paths end in "/".
 
@@ -25,7 +27,7 @@ QString systemFileSystemType(const QString &absolutePath);
 // Whether a block device ("/dev/sdb1") is a removable medium, by the flag of
 // its disk in the sysfs tree.
 bool isRemovableBlockDevice(const QString &device,
-                            const QString &sysfsRoot = QStringLiteral("/sys"));
+                            const QString &sysfsRoot = u"/sys"_s);
 // Installs a probe; an empty function restores the system probe.
 void setFileSystemProbe(FileSystemProbe probe);
 

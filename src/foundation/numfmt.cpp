@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace num
 {
 
@@ -188,8 +190,8 @@ QString grouped(const QString &digits)
 QString nonFinite(double value)
 {
     if (std::isnan(value))
-        return QStringLiteral("NAN");
-    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return u"NAN"_s;
+    return value < 0 ? u"-INF"_s : u"INF"_s;
 }
 
 QString fixed(double value, int decimals, bool grouping)
@@ -203,8 +205,8 @@ QString fixed(double value, int decimals, bool grouping)
         return formatG(value);
     QString intPart = integerDigits(d);
     if (intPart.isEmpty())
-        intPart = QStringLiteral("0");
-    QString s = d.negative ? QStringLiteral("-") : QString();
+        intPart = u"0"_s;
+    QString s = d.negative ? u"-"_s : QString();
     s += grouping ? grouped(intPart) : intPart;
     if (decimals > 0)
         s += decimalSeparator() + fractionDigits(d, decimals);
@@ -465,8 +467,8 @@ QString formatG(double value)
         return nonFinite(value);
     const Decimal d = decimalOf(value);
     if (d.isZero())
-        return QStringLiteral("0");
-    QString s = d.negative ? QStringLiteral("-") : QString();
+        return u"0"_s;
+    QString s = d.negative ? u"-"_s : QString();
     const QString digits = QString::fromLatin1(d.digits, d.count);
     if (d.exponent > 15 || d.exponent < -3) {
         s += digits.at(0);
@@ -476,7 +478,7 @@ QString formatG(double value)
         return s;
     }
     const QString intPart = integerDigits(d);
-    s += intPart.isEmpty() ? QStringLiteral("0") : intPart;
+    s += intPart.isEmpty() ? u"0"_s : intPart;
     const int decimals = d.count - d.exponent;
     if (decimals > 0)
         s += decimalSeparator() + fractionDigits(d, decimals);

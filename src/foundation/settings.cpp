@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -111,7 +113,7 @@ AppSettings &settings()
 
 QString settingsFilePath()
 {
-    return resolvePathCase(appState().dataFolder + QStringLiteral("ayarlar.gms"));
+    return resolvePathCase(appState().dataFolder + u"ayarlar.gms"_s);
 }
 
 void loadSettings()
@@ -136,5 +138,5 @@ QString lastUpdateDisplayDate(const QString &lastUpdateDate)
     const QDate date(digits.mid(4, 4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
     if (!date.isValid())
         return {};
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
+    return date.toString(u"dd.MM.yyyy"_s);
 }

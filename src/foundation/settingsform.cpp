@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -35,7 +37,7 @@ QString settingsFormProblem(const SettingsForm &form,
     const QString file = form.logoFile.trimmed();
     if (file.isEmpty() || fileExists(file))
         return {};
-    return QStringLiteral("\"%1\" bulunamadı.").arg(file);
+    return u"\"%1\" bulunamadı."_s.arg(file);
 }
 
 void applySettingsForm(const SettingsForm &form, AppSettings &s)

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -31,9 +33,9 @@ QString screenCheckMessage(int width, int height)
 {
     if (width >= 800 && height >= 600)
         return {};
-    return QStringLiteral("Bu yazılımı kullanabilmek için ekran çözünürlüğünüz en az 800x600 "
-                          "olmalıdır.\r\nSizin ekran çözünürlüğünüz %1x%2. Lütfen kontrol "
-                          "ediniz.")
+    return u"Bu yazılımı kullanabilmek için ekran çözünürlüğünüz en az 800x600 "
+           u"olmalıdır.\r\nSizin ekran çözünürlüğünüz %1x%2. Lütfen kontrol "
+           u"ediniz."_s
         .arg(width)
         .arg(height);
 }
@@ -85,8 +87,8 @@ StartupSteps coreStartupSteps()
             chooseFolders);
     };
     steps.rememberFolders = [](const QString &install, const QString &data) {
-        writeRegistryValue(QStringLiteral("Root"), install);
-        writeRegistryValue(QStringLiteral("Veriler"), data);
+        writeRegistryValue(u"Root"_s, install);
+        writeRegistryValue(u"Veriler"_s, data);
     };
     steps.setupInstallation = [] {
         installSettings() = loadInstallSettings(appState().installFolder);

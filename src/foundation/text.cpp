@@ -9,6 +9,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 QString replaceAll(const QString &text, const QString &pattern, const QString &replacement)
 {
     if (pattern.isEmpty() || replacement.contains(pattern))
@@ -348,16 +350,16 @@ static QString escapeHtml(const QString &text, const QString &lineBreak)
         switch (c.unicode()) {
         case '&':
         case 0x01:
-            result += QLatin1String("&amp;");
+            result += u"&amp;"_s;
             break;
         case '"':
-            result += QLatin1String("&quot;");
+            result += u"&quot;"_s;
             break;
         case '<':
-            result += QLatin1String("&lt;");
+            result += u"&lt;"_s;
             break;
         case '>':
-            result += QLatin1String("&gt;");
+            result += u"&gt;"_s;
             break;
         case '[':
             result += QLatin1Char('<');
@@ -382,12 +384,12 @@ static QString escapeHtml(const QString &text, const QString &lineBreak)
 
 QString htmlText(const QString &text)
 {
-    return escapeHtml(text, QStringLiteral("<BR>"));
+    return escapeHtml(text, u"<BR>"_s);
 }
 
 QString htmlTextFlat(const QString &text)
 {
-    return escapeHtml(text, QStringLiteral(" "));
+    return escapeHtml(text, u" "_s);
 }
 
 QString htmlName(const QString &text)

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 bool readTypedNumber(const QString &text, double *out)
 {
     QString t = text.trimmed();
@@ -28,7 +30,7 @@ bool readTypedNumber(const QString &text, double *out)
         if (t.count(QLatin1Char('.')) > 1)
             return false;
     }
-    if (t.isEmpty() || t == QLatin1String("-")) {
+    if (t.isEmpty() || t == u"-"_s) {
         *out = 0;
         return true;
     }

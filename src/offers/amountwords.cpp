@@ -9,6 +9,8 @@
 #include <iterator>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -63,7 +65,7 @@ QString turkishGroup(QStringView digits)
     const auto d = [&](int i) { return digits.at(i).digitValue(); };
     QString g;
     if (digits.size() == 3) {
-        g = d(0) == 1 ? u("yüz") : u(kOnes[d(0)]) + u("yüz");
+        g = d(0) == 1 ? u"yüz"_s : u(kOnes[d(0)]) + u"yüz"_s;
         if (d(1) != 0)
             g += u(kTens[d(1)]);
         if (d(2) != 0)
@@ -95,13 +97,13 @@ QString englishBelowThousand(int n)
 {
     QStringList words;
     if (n >= 100) {
-        words << u(kEnOnes[n / 100]) + u(" hundred");
+        words << u(kEnOnes[n / 100]) + u" hundred"_s;
         n %= 100;
     }
     if (n >= 20) {
         QString t = u(kEnTens[n / 10]);
         if (n % 10 != 0)
-            t += u("-") + u(kEnOnes[n % 10]);
+            t += u"-"_s + u(kEnOnes[n % 10]);
         words << t;
     } else if (n > 0) {
         words << u(kEnOnes[n]);
@@ -114,8 +116,8 @@ QString englishWhole(const QString &digits)
     QString clean = digits;
     while (clean.size() > 1 && clean.front() == QLatin1Char('0'))
         clean.remove(0, 1);
-    if (clean.isEmpty() || clean == u("0"))
-        return u("zero");
+    if (clean.isEmpty() || clean == u"0"_s)
+        return u"zero"_s;
     QStringList groups;
     int scale = 0;
     for (qsizetype end = clean.size(); end > 0; end -= 3, ++scale) {
@@ -125,7 +127,7 @@ QString englishWhole(const QString &digits)
             continue;
         QString g = englishBelowThousand(n);
         if (scale > 0)
-            g += u(" ") + u(kEnScales[std::min(scale, kEnLastScale)]);
+            g += u" "_s + u(kEnScales[std::min(scale, kEnLastScale)]);
         groups.prepend(g);
     }
     return groups.join(QLatin1Char(' '));
@@ -136,7 +138,7 @@ QString englishWhole(const QString &digits)
 QString turkishNumberWords(qint64 x)
 {
     if (x < 0)
-        return u("Eksi") + turkishNumberWords(x == std::numeric_limits<qint64>::min()
+        return u"Eksi"_s + turkishNumberWords(x == std::numeric_limits<qint64>::min()
                                                   ? std::numeric_limits<qint64>::max()
                                                   : -x);
     const QString digits = QString::number(x);
@@ -146,8 +148,8 @@ QString turkishNumberWords(qint64 x)
         const qsizetype start = std::max<qsizetype>(0, end - 3);
         const QString g = turkishGroup(QStringView(digits).mid(start, end - start));
         if (!g.isEmpty()) {
-            if (k == 1 && g == u("bir"))
-                text.prepend(u("bin"));
+            if (k == 1 && g == u"bir"_s)
+                text.prepend(u"bin"_s);
             else if (k < 6)
                 text.prepend(g + u(kScales[k]));
             else
@@ -162,7 +164,7 @@ QString turkishNumberWords(qint64 x)
 QString englishNumberWords(double value)
 {
     if (!std::isfinite(value))
-        return u("zero");
+        return u"zero"_s;
     const bool negative = value < 0;
     const double a = std::abs(value);
     // At most 15 significant digits, as fixed-point text.
@@ -180,12 +182,12 @@ QString englishNumberWords(double value)
 
     QString words = englishWhole(wholeDigits);
     if (!fractionDigits.isEmpty()) {
-        words += u(" point");
+        words += u" point"_s;
         for (const QChar c : fractionDigits)
-            words += u(" ") + u(kEnOnes[c.digitValue()]);
+            words += u" "_s + u(kEnOnes[c.digitValue()]);
     }
-    if (negative && text != u("0"))
-        words = u("minus ") + words;
+    if (negative && text != u"0"_s)
+        words = u"minus "_s + words;
     return words;
 }
 
@@ -194,11 +196,11 @@ QString amountInWords(double value, int decimals, bool turkish)
     const Parts p = splitAmount(value, decimals);
     if (turkish) {
         if (p.whole != 0 && p.fraction > 0)
-            return turkishNumberWords(p.whole) + u(" nokta") + turkishNumberWords(p.fraction);
+            return turkishNumberWords(p.whole) + u" nokta"_s + turkishNumberWords(p.fraction);
         if (p.whole != 0)
             return turkishNumberWords(p.whole);
         if (p.fraction > 0)
-            return u("sıfır nokta") + turkishNumberWords(p.fraction);
+            return u"sıfır nokta"_s + turkishNumberWords(p.fraction);
         return {};
     }
     double spoken = 0;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -175,13 +177,13 @@ QString versionName(FileVersion version)
 {
     switch (version) {
     case FileVersion::V11:
-        return QStringLiteral("11.0");
+        return u"11.0"_s;
     case FileVersion::V10:
-        return QStringLiteral("10.0");
+        return u"10.0"_s;
     case FileVersion::V15:
         break;
     }
-    return QStringLiteral("15.0");
+    return u"15.0"_s;
 }
 
 QByteArray headerBytes(FileVersion version)
@@ -277,21 +279,21 @@ EquipmentSlot slotFromOldRecord(const char *d, bool renumberKinds)
 
 void writeLineItem(BinaryWriter &out, const QVariantMap &line)
 {
-    out.writeString(line.value(QStringLiteral("TANIM")).toString());
-    out.writeString(line.value(QStringLiteral("BIRIM")).toString());
+    out.writeString(line.value(u"TANIM"_s).toString());
+    out.writeString(line.value(u"BIRIM"_s).toString());
     for (const char *f : {"MIKTAR", "FIYAT", "KDV", "INDIRIM", "AGIRLIK", "HACIM"})
         out.writeDouble(line.value(QLatin1String(f)).toDouble());
-    out.writeInt32(line.value(QStringLiteral("INDTUR")).toInt());
+    out.writeInt32(line.value(u"INDTUR"_s).toInt());
 }
 
 QVariantMap readLineItem(BinaryReader &in)
 {
     QVariantMap line;
-    line.insert(QStringLiteral("TANIM"), in.readString());
-    line.insert(QStringLiteral("BIRIM"), in.readString());
+    line.insert(u"TANIM"_s, in.readString());
+    line.insert(u"BIRIM"_s, in.readString());
     for (const char *f : {"MIKTAR", "FIYAT", "KDV", "INDIRIM", "AGIRLIK", "HACIM"})
         line.insert(QLatin1String(f), in.readDouble());
-    line.insert(QStringLiteral("INDTUR"), in.readInt32());
+    line.insert(u"INDTUR"_s, in.readInt32());
     return line;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -43,17 +45,17 @@ bool LinePriceFields::matches(const LinePriceFields &o) const
 
 QString lineMismatchMessage(const EquipmentSlot &first, const EquipmentSlot &later)
 {
-    return u("[%1] \"%2\" ile\r\n[%3] \"%4\" ürünlerinin\r\n\r\nfiyat, kdv, indirim, indirim "
-             "türü, hacim veya ağırlık bilgilerinden bir ya da daha fazla uyuşmuyor.\r\n"
-             "Lütfen kontrol ediniz.")
+    return u"[%1] \"%2\" ile\r\n[%3] \"%4\" ürünlerinin\r\n\r\nfiyat, kdv, indirim, indirim "
+           u"türü, hacim veya ağırlık bilgilerinden bir ya da daha fazla uyuşmuyor.\r\n"
+           u"Lütfen kontrol ediniz."_s
         .arg(first.productCode, first.description, later.productCode, later.description);
 }
 
 QString pipeMismatchMessage(const QString &firstRun, const QString &laterRun)
 {
-    return u("\"%1\" ile\r\n\"%2\" borularının\r\n\r\nfiyat, kdv, indirim, indirim türü, hacim "
-             "veya ağırlık bilgilerinden bir ya da daha fazla uyuşmuyor.\r\nLütfen kontrol "
-             "ediniz.")
+    return u"\"%1\" ile\r\n\"%2\" borularının\r\n\r\nfiyat, kdv, indirim, indirim türü, hacim "
+           u"veya ağırlık bilgilerinden bir ya da daha fazla uyuşmuyor.\r\nLütfen kontrol "
+           u"ediniz."_s
         .arg(firstRun, laterRun);
 }
 
@@ -84,26 +86,26 @@ SameLine mergePipeRuns(PipeRunLine &first, const PipeRunLine &later)
 
 QString mechanicalTitle()
 {
-    return u("Mekanik Donanım ve İşçilik");
+    return u"Mekanik Donanım ve İşçilik"_s;
 }
 
 QString electricalTitle()
 {
-    return u("Elektrik Tesisatı ve İşçilik");
+    return u"Elektrik Tesisatı ve İşçilik"_s;
 }
 
 LineItem lineItemAt(const MemoryTable &table, int row)
 {
     LineItem l;
-    l.description = table.valueAt(row, u("TANIM")).toString();
-    l.quantity = table.valueAt(row, u("MIKTAR")).toDouble();
-    l.unit = table.valueAt(row, u("BIRIM")).toString();
-    l.unitPrice = table.valueAt(row, u("FIYAT")).toDouble();
-    l.vatRate = table.valueAt(row, u("KDV")).toDouble();
-    l.discount = table.valueAt(row, u("INDIRIM")).toDouble();
-    l.discountKind = table.valueAt(row, u("INDTUR")).toInt();
-    l.weight = table.valueAt(row, u("AGIRLIK")).toDouble();
-    l.volume = table.valueAt(row, u("HACIM")).toDouble();
+    l.description = table.valueAt(row, u"TANIM"_s).toString();
+    l.quantity = table.valueAt(row, u"MIKTAR"_s).toDouble();
+    l.unit = table.valueAt(row, u"BIRIM"_s).toString();
+    l.unitPrice = table.valueAt(row, u"FIYAT"_s).toDouble();
+    l.vatRate = table.valueAt(row, u"KDV"_s).toDouble();
+    l.discount = table.valueAt(row, u"INDIRIM"_s).toDouble();
+    l.discountKind = table.valueAt(row, u"INDTUR"_s).toInt();
+    l.weight = table.valueAt(row, u"AGIRLIK"_s).toDouble();
+    l.volume = table.valueAt(row, u"HACIM"_s).toDouble();
     return l;
 }
 

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using pool::CalculationState;
 namespace role = pool::role;
 
@@ -91,8 +93,8 @@ struct Layout {
                                    names({"vf1", "vi1", "vi2"}) + seq("vhc", 1, 4) +
                                    seq("vhm", 1, 4);
         for (const QString &v : valves) {
-            row39 << u("ce") + v;
-            row40 << u("enh") + v;
+            row39 << u"ce"_s + v;
+            row40 << u"enh"_s + v;
         }
     }
 };
@@ -166,7 +168,7 @@ int listFromByte(quint8 b)
 // data folder and are taken as they are.
 void setListFromFile(CalculationState &s, const QString &name, int index)
 {
-    if (name != u("cbDS") && index >= s.listItemCount(name)) {
+    if (name != u"cbDS"_s && index >= s.listItemCount(name)) {
         for (const pool::ListDef &l : pool::listDefinitions()) {
             if (l.name == name)
                 index = l.initial;
@@ -309,7 +311,7 @@ const QStringList &fileBoxNames()
 {
     static const QStringList all = [] {
         const Layout &l = layout();
-        return l.row9 + QStringList{u("ceTLKUR")} + l.row13 + l.row15 + l.row16 + l.row17 +
+        return l.row9 + QStringList{u"ceTLKUR"_s} + l.row13 + l.row15 + l.row16 + l.row17 +
                l.row18 + l.row19 + l.row20 + l.row21 + l.row24 + l.row26 + l.row39;
     }();
     return all;
@@ -338,8 +340,8 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
 
     // 1-6: pool block, pricing records, flows, disinfection choices, pictures.
     pool::PoolParameters p = s.params;
-    p.trackingCode = s.texts.value(u("edTakip")).left(pool::PoolParameters::kTrackingCodeLength);
-    p.discountApplication = quint8(qBound(0, s.list(u("cbindtur")), 255));
+    p.trackingCode = s.texts.value(u"edTakip"_s).left(pool::PoolParameters::kTrackingCodeLength);
+    p.discountApplication = quint8(qBound(0, s.list(u"cbindtur"_s), 255));
     w.writeBlock(p.toBytes());
     for (const pool::LinePricing &lp : s.linePricing)
         w.writeBlock(lp.toBytes());
@@ -347,7 +349,7 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
         w.writeDouble(f);
     for (int c : s.disinfectionChoice)
         w.writeInt32(c);
-    w.writeBool(s.list(u("Resim")) != 0);
+    w.writeBool(s.list(u"Resim"_s) != 0);
 
     // 7-8: texts.
     w.writeString(s.poolTypeText);
@@ -360,8 +362,8 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
     writeDoubles(w, s, l.row9);
     for (const QString &name : l.row10)
         w.writeByte(listByte(s.list(name)));
-    w.writeDouble(fileBoxValue(s, u("ceTLKUR")));
-    w.writeByte(quint8((s.list(u("cbIhracat")) != 0 ? 1 : 0) | (s.list(u("cbKDV")) != 0 ? 2 : 0)));
+    w.writeDouble(fileBoxValue(s, u"ceTLKUR"_s));
+    w.writeByte(quint8((s.list(u"cbIhracat"_s) != 0 ? 1 : 0) | (s.list(u"cbKDV"_s) != 0 ? 2 : 0)));
     writeInts(w, s, l.row13);
     writeLabels(w, s, l.row14);
 
@@ -383,8 +385,8 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
     writeLabels(w, s, l.row27);
 
     // 28-30: single-line switches and the line tables.
-    w.writeBool(s.list(u("cbMekanikTek")) != 0);
-    w.writeBool(s.list(u("cbElkTek")) != 0);
+    w.writeBool(s.list(u"cbMekanikTek"_s) != 0);
+    w.writeBool(s.list(u"cbElkTek"_s) != 0);
     const QList<QVariantMap> mech = tableRows(tables.mechanical);
     const QList<QVariantMap> elec = tableRows(tables.electrical);
     w.writeInt32(qint32(mech.size()));
@@ -411,11 +413,11 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
     const bool child = s.params.hasChild();
     const bool massage = s.params.hasMassage();
     w.writeBool(s.sectionVisible(27));
-    w.writeBool(s.isVisible(u("filterValveRow")));
+    w.writeBool(s.isVisible(u"filterValveRow"_s));
     w.writeBool(s.sectionVisible(28));
-    w.writeBool(s.isVisible(u("cevd2")));
-    w.writeBool(s.isVisible(u("cevd3")));
-    w.writeBool(s.list(u("cbvf1")) != 0);
+    w.writeBool(s.isVisible(u"cevd2"_s));
+    w.writeBool(s.isVisible(u"cevd3"_s));
+    w.writeBool(s.list(u"cbvf1"_s) != 0);
     w.writeBool(child || massage);
     w.writeBool(child);
     w.writeBool(massage);
@@ -426,7 +428,7 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
         w.writeBool(s.slotButtonEnabled[size_t(valveSlot(i))]);
     for (int i = 0; i < 6; ++i)
         w.writeInt32(0); // panel heights and position: the window lays itself out
-    w.writeBool(s.list(u("cbvf1")) != 0);
+    w.writeBool(s.list(u"cbvf1"_s) != 0);
 
     // 39-40: valve quantities and labels.
     writeInts(w, s, l.row39);
@@ -455,8 +457,8 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         if (const auto p =
                 pool::PoolParameters::fromBytes(r.readBlock(pool::PoolParameters::kSize)))
             s.params = *p;
-        s.texts.insert(u("edTakip"), s.params.trackingCode);
-        s.setList(u("cbindtur"), s.params.discountApplication);
+        s.texts.insert(u"edTakip"_s, s.params.trackingCode);
+        s.setList(u"cbindtur"_s, s.params.discountApplication);
         // 2-6
         for (pool::LinePricing &lp : s.linePricing)
             lp = pool::LinePricing::fromBytes(r.readBlock(pool::LinePricing::kSize).constData());
@@ -464,7 +466,7 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
             f = r.readDouble();
         for (int &c : s.disinfectionChoice)
             c = r.readInt32();
-        s.setList(u("Resim"), r.readBool() ? 1 : 0);
+        s.setList(u"Resim"_s, r.readBool() ? 1 : 0);
         // 7-8
         s.poolTypeText = r.readString();
         for (int i = 1; i <= 4; ++i)
@@ -475,10 +477,10 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         readDoubles(r, s, l.row9);
         for (const QString &name : l.row10)
             setListFromFile(s, name, listFromByte(r.readByte()));
-        s.setBox(u("ceTLKUR"), v15 ? r.readDouble() : double(r.readInt32()));
+        s.setBox(u"ceTLKUR"_s, v15 ? r.readDouble() : double(r.readInt32()));
         const quint8 flags = v15 ? r.readByte() : 0;
-        s.setList(u("cbIhracat"), (flags & 1) ? 1 : 0);
-        s.setList(u("cbKDV"), (flags & 2) ? 1 : 0);
+        s.setList(u"cbIhracat"_s, (flags & 1) ? 1 : 0);
+        s.setList(u"cbKDV"_s, (flags & 2) ? 1 : 0);
         readInts(r, s, l.row13);
         readLabels(r, s, l.row14);
         // 14-25
@@ -516,8 +518,8 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
             readLabels(r, s, l.row27);
         }
         // 28-30
-        s.setList(u("cbMekanikTek"), r.readBool() ? 1 : 0);
-        s.setList(u("cbElkTek"), r.readBool() ? 1 : 0);
+        s.setList(u"cbMekanikTek"_s, r.readBool() ? 1 : 0);
+        s.setList(u"cbElkTek"_s, r.readBool() ? 1 : 0);
         if (tables.mechanical)
             tables.mechanical->clear();
         if (tables.electrical)
@@ -557,7 +559,7 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         for (int i = 0; i < 22; ++i)
             s.slotButtonEnabled[size_t(valveSlot(i))] = r.readBool();
         r.skip(6 * 4);
-        s.setList(u("cbvf1"), r.readBool() ? 1 : 0);
+        s.setList(u"cbvf1"_s, r.readBool() ? 1 : 0);
         // 39-40
         readInts(r, s, l.row39);
         readLabels(r, s, l.row40);
@@ -628,26 +630,26 @@ void refreshAfterLoad(CalculationState &s)
         strip.visibleCount = visible;
         strip.current = 0;
     }
-    s.setList(u("cbindtur"), s.params.discountApplication);
+    s.setList(u"cbindtur"_s, s.params.discountApplication);
 }
 
 } // namespace
 
 QString readErrorMessage(const QString &path)
 {
-    return u("\"%1\" dosyası okunurken hata oluştu: dosya eksik ya da bozuk. "
-             "Okunabilen kısım yüklendi.")
+    return u"\"%1\" dosyası okunurken hata oluştu: dosya eksik ya da bozuk. "
+           u"Okunabilen kısım yüklendi."_s
         .arg(QDir::toNativeSeparators(path));
 }
 
 bool checkOfferFileForOpening(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
-        dialogs().showInfo(u("\"%1\" bulunamadı.").arg(QDir::toNativeSeparators(path)));
+        dialogs().showInfo(u"\"%1\" bulunamadı."_s.arg(QDir::toNativeSeparators(path)));
         return false;
     }
     if (!checkHeaderFile(path)) {
-        dialogs().showInfo(u("Havuz Hesap Dosyasının sürümü uygun değil."));
+        dialogs().showInfo(u"Havuz Hesap Dosyasının sürümü uygun değil."_s);
         return false;
     }
     return true;
@@ -657,19 +659,19 @@ LoadResult loadOfferFile(CalculationState &s, const QString &path, int registerN
                          const OfferLineTables &tables)
 {
     if (!QFileInfo(path).isFile()) {
-        dialogs().showInfo(u("\"%1\" bulunamadı.").arg(QDir::toNativeSeparators(path)));
+        dialogs().showInfo(u"\"%1\" bulunamadı."_s.arg(QDir::toNativeSeparators(path)));
         return LoadResult::Refused;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         dialogs().showError(
-            u("\"%1\" açılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            u"\"%1\" açılamadı: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
         return LoadResult::Refused;
     }
     const QByteArray data = file.readAll();
     file.close();
     if (!checkHeader(data)) {
-        dialogs().showInfo(u("Havuz Hesap Dosyasının sürümü uygun değil."));
+        dialogs().showInfo(u"Havuz Hesap Dosyasının sürümü uygun değil."_s);
         return LoadResult::Refused;
     }
 
@@ -679,7 +681,7 @@ LoadResult loadOfferFile(CalculationState &s, const QString &path, int registerN
     s.registerNumber = registerNumber;
     s.neverSaved = false;
     for (int k = 2; k <= 5; ++k)
-        s.setList(u("cbDSB") + QString::number(k), 0);
+        s.setList(u"cbDSB"_s + QString::number(k), 0);
     s.filePath = path;
 
     const OfferReadResult read = readOfferData(data, s, tables);
@@ -688,7 +690,7 @@ LoadResult loadOfferFile(CalculationState &s, const QString &path, int registerN
         dialogs().showError(readErrorMessage(path));
 
     s.markChanged(false);
-    s.controlEnabled.insert(u("btnProforma"), true);
+    s.controlEnabled.insert(u"btnProforma"_s, true);
     s.loading = wasLoading;
     s.rebuildReport();
     return read.complete ? LoadResult::Loaded : LoadResult::ReadError;
@@ -707,32 +709,32 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
         return false;
     }
     // 1. The register row, appended when the calculation has none yet.
-    if (s.registerNumber <= 0 || !t->locate(u("NUM"), s.registerNumber)) {
+    if (s.registerNumber <= 0 || !t->locate(u"NUM"_s, s.registerNumber)) {
         if (!t->append())
             return false;
-        t->setValue(u("TARIH"), ctx.today);
-        t->setValue(u("DTARIH"), ctx.today);
-        t->setValue(u("HAZIRLAYAN"), ctx.preparer);
+        t->setValue(u"TARIH"_s, ctx.today);
+        t->setValue(u"DTARIH"_s, ctx.today);
+        t->setValue(u"HAZIRLAYAN"_s, ctx.preparer);
         if (!t->post()) {
             t->cancel();
             return false;
         }
-        s.registerNumber = t->value(u("NUM")).toInt();
+        s.registerNumber = t->value(u"NUM"_s).toInt();
     }
     // 2. The month folder.
-    const QDate date = t->value(u("TARIH")).toDate();
+    const QDate date = t->value(u"TARIH"_s).toDate();
     const QString folder = registerFolder(RegisterKind::Calculations, date, ctx.dataFolder);
     if (!ensureFolder(folder)) {
-        dialogs().showInfo(u("Klasör oluşturulamadı."));
+        dialogs().showInfo(u"Klasör oluşturulamadı."_s);
         return false;
     }
     // 3. The row's descriptive fields.
     if (!t->edit())
         return false;
-    t->setValue(u("HAZIRLAYAN"), ctx.preparer);
-    t->setValue(u("DTARIH"), ctx.today);
-    t->setValue(u("ADSOYAD"), toTurkishUpper(s.customer.name));
-    t->setValue(u("TAKIPKODU"), toTurkishUpper(s.texts.value(u("edTakip"))));
+    t->setValue(u"HAZIRLAYAN"_s, ctx.preparer);
+    t->setValue(u"DTARIH"_s, ctx.today);
+    t->setValue(u"ADSOYAD"_s, toTurkishUpper(s.customer.name));
+    t->setValue(u"TAKIPKODU"_s, toTurkishUpper(s.texts.value(u"edTakip"_s)));
     if (!t->post()) {
         t->cancel();
         return false;
@@ -741,23 +743,23 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
     const QString path =
         registerFile(RegisterKind::Calculations, s.registerNumber, date, QString(), ctx.dataFolder);
     s.params.trackingCode =
-        s.texts.value(u("edTakip")).left(pool::PoolParameters::kTrackingCodeLength);
-    s.params.discountApplication = quint8(qBound(0, s.list(u("cbindtur")), 255));
+        s.texts.value(u"edTakip"_s).left(pool::PoolParameters::kTrackingCodeLength);
+    s.params.discountApplication = quint8(qBound(0, s.list(u"cbindtur"_s), 255));
     const QByteArray bytes = offerFileBytes(s, ctx.tables);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         dialogs().showError(
-            u("\"%1\" dosyası yazılamadı.\r\n\r\n%2").arg(QDir::toNativeSeparators(path), reason));
+            u"\"%1\" dosyası yazılamadı.\r\n\r\n%2"_s.arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     s.filePath = path;
     // 6. Saved.
     s.markChanged(false);
-    s.controlEnabled.insert(u("btnProforma"), true);
+    s.controlEnabled.insert(u"btnProforma"_s, true);
     s.neverSaved = false;
-    dialogs().showInfo(u("%1 klasörüne\r\n\r\n%2\r\n\r\nolarak kaydedildi.")
+    dialogs().showInfo(u"%1 klasörüne\r\n\r\n%2\r\n\r\nolarak kaydedildi."_s
                            .arg(QDir::toNativeSeparators(folder), QFileInfo(path).fileName()));
     return true;
 }

@@ -110,27 +110,27 @@ void dropNewRow(StoreTable &table)
 
 QString fileFilter(RegisterKind kind)
 {
-    return kind == RegisterKind::Calculations ? u("Havuz Hesap Dosyaları (*.hvz)|*.hvz")
-                                              : u("Proforma Dosyaları (*.prf)|*.prf");
+    return kind == RegisterKind::Calculations ? u"Havuz Hesap Dosyaları (*.hvz)|*.hvz"_s
+                                              : u"Proforma Dosyaları (*.prf)|*.prf"_s;
 }
 
 } // namespace
 
 QString registerRootName(RegisterKind kind)
 {
-    return kind == RegisterKind::Calculations ? u("__hesaplar") : u("__proformalar");
+    return kind == RegisterKind::Calculations ? u"__hesaplar"_s : u"__proformalar"_s;
 }
 
 QString registerExtension(RegisterKind kind)
 {
-    return kind == RegisterKind::Calculations ? u("hvz") : u("prf");
+    return kind == RegisterKind::Calculations ? u"hvz"_s : u"prf"_s;
 }
 
 QString registerFolder(RegisterKind kind, const QDate &date, const QString &dataFolder)
 {
     const QString path =
-        dataFolder + u("../") + registerRootName(kind) + u("/") + date.toString(u("yyyy-MM"));
-    return QDir::cleanPath(path) + u("/");
+        dataFolder + u"../"_s + registerRootName(kind) + u"/"_s + date.toString(u"yyyy-MM"_s);
+    return QDir::cleanPath(path) + u"/"_s;
 }
 
 QString registerFile(RegisterKind kind, int number, const QDate &date, const QString &dezsis,
@@ -138,8 +138,8 @@ QString registerFile(RegisterKind kind, int number, const QDate &date, const QSt
 {
     QString name = QString::number(number);
     if (kind == RegisterKind::Proformas && !dezsis.trimmed().isEmpty())
-        name += u("-") + fileNamePart(toTurkishUpper(dezsis.trimmed()));
-    return registerFolder(kind, date, dataFolder) + name + u(".") + registerExtension(kind);
+        name += u"-"_s + fileNamePart(toTurkishUpper(dezsis.trimmed()));
+    return registerFolder(kind, date, dataFolder) + name + u"."_s + registerExtension(kind);
 }
 
 QString registerFile(RegisterKind kind, const StoreTable &table, const QString &dataFolder)
@@ -147,8 +147,8 @@ QString registerFile(RegisterKind kind, const StoreTable &table, const QString &
     if (table.isEmpty() || table.recNo() < 0)
         return {};
     const QString dezsis =
-        kind == RegisterKind::Proformas ? table.value(u("DEZSIS")).toString() : QString();
-    return registerFile(kind, table.value(u("NUM")).toInt(), table.value(u("TARIH")).toDate(),
+        kind == RegisterKind::Proformas ? table.value(u"DEZSIS"_s).toString() : QString();
+    return registerFile(kind, table.value(u"NUM"_s).toInt(), table.value(u"TARIH"_s).toDate(),
                         dezsis, dataFolder);
 }
 
@@ -224,9 +224,9 @@ bool deleteRow(RegisterKind kind, StoreTable &table, const QString &dataFolder)
 bool isInRegisterTree(RegisterKind kind, const QString &path, bool isFolder)
 {
     QString p = QDir::fromNativeSeparators(path);
-    if (isFolder && !p.endsWith(u("/")))
-        p += u("/");
-    return toTurkishUpper(p).contains(u("/") + toTurkishUpper(registerRootName(kind)) + u("/"));
+    if (isFolder && !p.endsWith(u"/"_s))
+        p += u"/"_s;
+    return toTurkishUpper(p).contains(u"/"_s + toTurkishUpper(registerRootName(kind)) + u"/"_s);
 }
 
 bool importFile(RegisterKind kind, StoreTable &table, const QString &path,
@@ -241,7 +241,7 @@ bool importFile(RegisterKind kind, StoreTable &table, const QString &path,
     // 3. The month folder of its date.
     const QDate date = dateOfDayNumber(fields->date).value_or(today);
     if (!ensureFolder(registerFolder(kind, date, dataFolder))) {
-        dialogs().showInfo(u("Klasör oluşturulamadı."));
+        dialogs().showInfo(u"Klasör oluşturulamadı."_s);
         return false;
     }
     // 4. The row, with the values as they come.
@@ -249,14 +249,14 @@ bool importFile(RegisterKind kind, StoreTable &table, const QString &path,
         return false;
     if (!table.append())
         return false;
-    table.setValue(u("ADSOYAD"), fields->customerName);
-    table.setValue(u("TAKIPKODU"), fields->trackingCode);
-    table.setValue(u("TANIM"), QFileInfo(path).completeBaseName());
-    table.setValue(u("TARIH"), date);
-    table.setValue(u("DTARIH"), date);
-    table.setValue(u("HAZIRLAYAN"), QString());
+    table.setValue(u"ADSOYAD"_s, fields->customerName);
+    table.setValue(u"TAKIPKODU"_s, fields->trackingCode);
+    table.setValue(u"TANIM"_s, QFileInfo(path).completeBaseName());
+    table.setValue(u"TARIH"_s, date);
+    table.setValue(u"DTARIH"_s, date);
+    table.setValue(u"HAZIRLAYAN"_s, QString());
     if (kind == RegisterKind::Calculations)
-        table.setValue(u("BOYUTLAR"), fields->dimensions);
+        table.setValue(u"BOYUTLAR"_s, fields->dimensions);
     if (!table.post()) {
         table.cancel();
         return false;
@@ -276,7 +276,7 @@ bool importChosenFile(RegisterKind kind, StoreTable &table, const QString &path,
                       const QString &dataFolder, const QDate &today)
 {
     if (isInRegisterTree(kind, path, false)) {
-        dialogs().showInfo(u("Bu klasörden dosya seçemezsiniz."));
+        dialogs().showInfo(u"Bu klasörden dosya seçemezsiniz."_s);
         return false;
     }
     return importFile(kind, table, path, dataFolder, today);
@@ -286,12 +286,12 @@ int importFolder(RegisterKind kind, StoreTable &table, const QString &folder,
                  const QString &dataFolder, const QDate &today)
 {
     if (isInRegisterTree(kind, folder, true)) {
-        dialogs().showInfo(u("Bu klasör üzerinde işlem yapamazsınız."));
+        dialogs().showInfo(u"Bu klasör üzerinde işlem yapamazsınız."_s);
         return 0;
     }
     const QDir dir(folder);
     const QStringList files =
-        dir.entryList({u("*.") + registerExtension(kind)}, QDir::Files | QDir::Hidden,
+        dir.entryList({u"*."_s + registerExtension(kind)}, QDir::Files | QDir::Hidden,
                       QDir::Name | QDir::IgnoreCase);
     int imported = 0;
     for (const QString &name : files) {
@@ -305,14 +305,14 @@ void addFromFileDialog(RegisterKind kind, StoreTable &table, QString &lastFolder
                        const QString &dataFolder)
 {
     const std::optional<QString> path =
-        dialogs().openFile(u("Dosyadan Ekle"), lastFolder, fileFilter(kind));
+        dialogs().openFile(u"Dosyadan Ekle"_s, lastFolder, fileFilter(kind));
     if (!path || path->isEmpty())
         return;
     if (isInRegisterTree(kind, *path, false)) {
-        dialogs().showInfo(u("Bu klasörden dosya seçemezsiniz."));
+        dialogs().showInfo(u"Bu klasörden dosya seçemezsiniz."_s);
         return;
     }
-    lastFolder = QFileInfo(*path).absolutePath() + u("/");
+    lastFolder = QFileInfo(*path).absolutePath() + u"/"_s;
     importFile(kind, table, *path, dataFolder);
 }
 
@@ -320,12 +320,12 @@ void addFromFolderDialog(RegisterKind kind, StoreTable &table, QString &lastFold
                          const QString &dataFolder)
 {
     const std::optional<QString> folder =
-        dialogs().chooseFolder(u("Klasörü seçiniz"), u("Klasörü seçiniz"), lastFolder);
+        dialogs().chooseFolder(u"Klasörü seçiniz"_s, u"Klasörü seçiniz"_s, lastFolder);
     if (!folder || folder->isEmpty())
         return;
     lastFolder = *folder;
-    if (!lastFolder.endsWith(u("/")))
-        lastFolder += u("/");
+    if (!lastFolder.endsWith(u"/"_s))
+        lastFolder += u"/"_s;
     importFolder(kind, table, lastFolder, dataFolder);
 }
 
@@ -335,7 +335,7 @@ bool duplicateRow(RegisterKind kind, StoreTable &table, const QString &dataFolde
     // 1. The source row and its file.
     if (table.isEmpty() || table.recNo() < 0)
         return false;
-    const int sourceNumber = table.value(u("NUM")).toInt();
+    const int sourceNumber = table.value(u"NUM"_s).toInt();
     const QString source = registerFile(kind, table, dataFolder);
     if (!QFileInfo(source).isFile())
         return false;
@@ -343,21 +343,21 @@ bool duplicateRow(RegisterKind kind, StoreTable &table, const QString &dataFolde
     // 2. The new row.
     if (!table.append())
         return false;
-    table.setValue(u("TARIH"), today);
+    table.setValue(u"TARIH"_s, today);
     for (const char *f : {"TAKIPKODU", "ACIKLAMA", "TANIM", "ADSOYAD", "DTARIH"})
         table.setValue(u(f), from.value(u(f)));
     if (!table.post()) {
         table.cancel();
-        table.locate(u("NUM"), sourceNumber);
+        table.locate(u"NUM"_s, sourceNumber);
         return false;
     }
     // 3. Its folder and the copy of the file.
-    const int newNumber = table.value(u("NUM")).toInt();
+    const int newNumber = table.value(u"NUM"_s).toInt();
     const QString target = registerFile(kind, table, dataFolder);
     if (!ensureFolder(registerFolder(kind, today, dataFolder)) || !copyWhole(source, target)) {
-        if (table.locate(u("NUM"), newNumber))
+        if (table.locate(u"NUM"_s, newNumber))
             dropNewRow(table);
-        table.locate(u("NUM"), sourceNumber);
+        table.locate(u"NUM"_s, sourceNumber);
         return false;
     }
     return true;

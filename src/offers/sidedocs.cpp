@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -26,17 +28,17 @@ QString offerTextCaption(int memo)
 {
     switch (memo) {
     case 3:
-        return u("Ön Açıklama");
+        return u"Ön Açıklama"_s;
     case 4:
-        return u("Son Açıklama");
+        return u"Son Açıklama"_s;
     case 5:
-        return u("Taahhüt");
+        return u"Taahhüt"_s;
     case 6:
-        return u("ÖDEME ŞARTLARI");
+        return u"ÖDEME ŞARTLARI"_s;
     case 7:
-        return u("GARANTİ");
+        return u"GARANTİ"_s;
     case 8:
-        return u("Taahhüt Başlık");
+        return u"Taahhüt Başlık"_s;
     default:
         return {};
     }
@@ -45,7 +47,7 @@ QString offerTextCaption(int memo)
 QString flatLines(const QString &text)
 {
     QString t = text;
-    t.replace(u("\r\n"), u(" "));
+    t.replace(u"\r\n"_s, u" "_s);
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return t;
@@ -53,7 +55,7 @@ QString flatLines(const QString &text)
 
 QStringList textLines(const QString &text)
 {
-    return text.split(QRegularExpression(u("\r\n|\n|\r")));
+    return text.split(QRegularExpression(u"\r\n|\n|\r"_s));
 }
 
 // Sum of the quantities of the chosen slots in [first, last], each rounded to
@@ -65,7 +67,7 @@ QString slotCount(const pool::CalculationState &state, int first, int last)
         if (state.equipment.at(s).isChosen())
             sum += std::llround(state.equipment.at(s).quantity);
     }
-    return sum == 0 ? u("&nbsp;") : QString::number(sum);
+    return sum == 0 ? u"&nbsp;"_s : QString::number(sum);
 }
 
 QString countText(double value)
@@ -85,7 +87,7 @@ int pictureHeight(const QString &path)
 
 QString offerText(const pool::CalculationState &state, int memo)
 {
-    const QString key = u("Memo") + QString::number(memo);
+    const QString key = u"Memo"_s + QString::number(memo);
     if (state.texts.contains(key))
         return state.texts.value(key);
     return state.offerTexts.value(offerTextCaption(memo));
@@ -93,7 +95,7 @@ QString offerText(const pool::CalculationState &state, int memo)
 
 void setOfferText(pool::CalculationState &state, int memo, const QString &text)
 {
-    state.texts.insert(u("Memo") + QString::number(memo), text);
+    state.texts.insert(u"Memo"_s + QString::number(memo), text);
     const QString caption = offerTextCaption(memo);
     if (!caption.isEmpty())
         state.offerTexts.insert(caption, text);
@@ -103,17 +105,17 @@ QString offerTextFileName(int memo)
 {
     switch (memo) {
     case 3:
-        return u("on_aciklama.txt");
+        return u"on_aciklama.txt"_s;
     case 4:
-        return u("son_aciklama.txt");
+        return u"son_aciklama.txt"_s;
     case 5:
-        return u("taahhut.txt");
+        return u"taahhut.txt"_s;
     case 6:
-        return u("odeme.txt");
+        return u"odeme.txt"_s;
     case 7:
-        return u("garanti.txt");
+        return u"garanti.txt"_s;
     case 8:
-        return u("taahhut_baslik.txt");
+        return u"taahhut_baslik.txt"_s;
     default:
         return {};
     }
@@ -121,7 +123,7 @@ QString offerTextFileName(int memo)
 
 void loadOfferTexts(pool::CalculationState &state, const QString &dataFolder)
 {
-    const QString folder = resolvePathCase(QDir(dataFolder).absoluteFilePath(u("../datatxt")));
+    const QString folder = resolvePathCase(QDir(dataFolder).absoluteFilePath(u"../datatxt"_s));
     for (int memo = 3; memo <= 8; ++memo) {
         QString text;
         if (!dataFolder.isEmpty())
@@ -134,7 +136,7 @@ void loadOfferTexts(pool::CalculationState &state, const QString &dataFolder)
 
 QString offerDateText(const pool::CalculationState &state)
 {
-    return pool::fromDayNumber(state.params.offerDate).date().toString(u("dd.MM.yyyy"));
+    return pool::fromDayNumber(state.params.offerDate).date().toString(u"dd.MM.yyyy"_s);
 }
 
 PipeRun pipeRun(const pool::CalculationState &state, int run)
@@ -146,10 +148,10 @@ PipeRun pipeRun(const pool::CalculationState &state, int run)
         return r;
     const pool::PipeRowBoxes &boxes = pool::pipeRows().at(run - 1);
     if (run <= 4) {
-        const QString key = u("pipeRow") + QString::number(run);
+        const QString key = u"pipeRow"_s + QString::number(run);
         r.caption = state.captions.value(key, u(captions[run - 1]));
     } else {
-        const QString prefix = run <= 6 ? u("Çocuk Havuzu ") : u("Masaj Havuzu ");
+        const QString prefix = run <= 6 ? u"Çocuk Havuzu "_s : u"Masaj Havuzu "_s;
         r.caption = prefix + u(captions[(run % 2 == 1) ? 1 : 2]);
     }
     r.diameter = state.box(boxes.diameter);
@@ -161,11 +163,11 @@ PipeRun pipeRun(const pool::CalculationState &state, int run)
 
 QString pipeRunText(const PipeRun &run)
 {
-    QString t = u("Ø ") + QString::number(std::lround(run.diameter));
+    QString t = u"Ø "_s + QString::number(std::lround(run.diameter));
     if (run.lines >= 2)
-        t += u(" (") + QString::number(run.lines) + u(" hat)");
+        t += u" ("_s + QString::number(run.lines) + u" hat)"_s;
     if (run.length > 0)
-        t += u(", ") + num::formatN(run.length, 1) + u(" m");
+        t += u", "_s + num::formatN(run.length, 1) + u" m"_s;
     return t;
 }
 
@@ -176,87 +178,87 @@ void appendPoolCard(const pool::CalculationState &state, QStringList &card)
     const auto text = [&](const char *name) { return state.texts.value(u(name)); };
     const auto n2 = [](double v) { return num::formatN(v, 2); };
 
-    card << u("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">");
-    card << u("<TR><td colspan=\"2\"><font size=\"+2\"><b>HAVUZ SİCİL KARTI</b></font></td><td "
-              "class=\"TDR\"><b>") +
-                offerDateText(state) + u("</b></td><td class=\"TDR\"><b>") +
-                htmlText(text("edTakip")) + u("</b></td></tr>");
-    card << u("<tr><td colspan=\"2\"><b>Müşteri</b></td><td colspan=\"2\"><b>Havuzun "
-              "Adresi</b></td>");
+    card << u"<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s;
+    card << u"<TR><td colspan=\"2\"><font size=\"+2\"><b>HAVUZ SİCİL KARTI</b></font></td><td "
+            u"class=\"TDR\"><b>"_s +
+                offerDateText(state) + u"</b></td><td class=\"TDR\"><b>"_s +
+                htmlText(text("edTakip")) + u"</b></td></tr>"_s;
+    card << u"<tr><td colspan=\"2\"><b>Müşteri</b></td><td colspan=\"2\"><b>Havuzun "
+            u"Adresi</b></td>"_s;
     const pool::Customer &customer = state.customer;
-    card << u("<tr><td colspan=\"2\"><b>") + htmlText(customer.name) + u("</b><br>") +
+    card << u"<tr><td colspan=\"2\"><b>"_s + htmlText(customer.name) + u"</b><br>"_s +
                 htmlText(flatLines(offerText(state, 1)));
     QString contact;
     if (!customer.phone.trimmed().isEmpty())
-        contact += u("<br>Tel : ") + htmlText(customer.phone);
+        contact += u"<br>Tel : "_s + htmlText(customer.phone);
     if (!customer.fax.trimmed().isEmpty())
-        contact += u("<br>Faks : ") + htmlText(customer.fax);
+        contact += u"<br>Faks : "_s + htmlText(customer.fax);
     if (!contact.isEmpty())
         card << contact;
-    card << u("</td><td colspan=\"2\"><br>") + htmlText(flatLines(offerText(state, 2))) +
-                u("</td></tr>");
-    card << u("<tr><td><b>Türü</b></td><td>") + sum.constructionText +
-                u("</td><td><b>Tanımı</b></td><td>") + state.poolTypeText + u("</td></tr>");
-    card << u("<tr><td><b>Hesap Yöntemi</b></td><td>") +
-                (p.isTse() ? u("TSE 11899") : u("Genel Yöntem")) +
-                u("</td><td><b>Taşma Sistemi</b></td><td>") + sum.overflowText + u("</td></tr>");
-    card << u("<tr><td><b>Filtre Türü</b></td><td>") + sum.filterText +
-                u("</td><td><b>Besleme Şekli</b></td><td>") + state.listText(u("cbBesleme")) +
-                u("</td></tr>");
+    card << u"</td><td colspan=\"2\"><br>"_s + htmlText(flatLines(offerText(state, 2))) +
+                u"</td></tr>"_s;
+    card << u"<tr><td><b>Türü</b></td><td>"_s + sum.constructionText +
+                u"</td><td><b>Tanımı</b></td><td>"_s + state.poolTypeText + u"</td></tr>"_s;
+    card << u"<tr><td><b>Hesap Yöntemi</b></td><td>"_s +
+                (p.isTse() ? u"TSE 11899"_s : u"Genel Yöntem"_s) +
+                u"</td><td><b>Taşma Sistemi</b></td><td>"_s + sum.overflowText + u"</td></tr>"_s;
+    card << u"<tr><td><b>Filtre Türü</b></td><td>"_s + sum.filterText +
+                u"</td><td><b>Besleme Şekli</b></td><td>"_s + state.listText(u"cbBesleme"_s) +
+                u"</td></tr>"_s;
     const bool heater = state.equipment.size() > pool::role::Heater &&
                         state.equipment.at(pool::role::Heater).isChosen();
-    card << u("<tr><td><b>Isıtıcı</b></td><td>") + (heater ? u("Var") : u("Yok")) +
-                u("</td><td><b>Dikey Taşma Gideri</b></td><td>") +
-                countText(state.box(u("ceTAMiktar"))) + u(" adet (") +
-                state.listText(u("cbTAGider")) + u(")</td></tr>");
-    card << u("<tr><td><b>Havuzun Alanı</b></td><td>") + n2(p.mainPool.surface) +
-                u(" m<sup>2</sup></td><td><b>Sirkülasyon Süresi</b></td><td>") +
-                n2(state.box(u("cessnew"))) + u(" saat</td></tr>");
-    card << u("<tr><td><b>Havuzun Hacmi</b></td><td>") + n2(p.mainPool.volume) +
-                u(" m<sup>3</sup></td><td><b>Debi</b></td><td>") + n2(state.box(u("ceDEBI"))) +
-                u(" m<sup>3</sup>/saat</td></tr>");
-    card << u("<tr><td><b>Havuzun Çevresi</b></td><td>") + n2(p.mainPool.perimeter) +
-                u(" m</td><td colspan=2>&nbsp;</td></tr>");
-    const double spare = state.box(u("ceYedekPompa"));
-    const QString spareText = spare > 0                            ? countText(spare) + u(" adet")
-                              : state.list(u("cbYedekPompa")) == 0 ? u("Var")
-                                                                   : u("Yok");
-    card << u("<tr><td><b>Yedek Sirkülasyon Pompası</b></td><td>") + spareText +
-                u("</td><td><b>Denge Tankı Kapasitesi</b></td><td>") +
-                n2(state.box(u("ceDengeTanki"))) + u(" m<sup>3</sup></td></tr>");
-    card << u("<tr><td><b>Merdiven Sayısı</b></td><td>") +
+    card << u"<tr><td><b>Isıtıcı</b></td><td>"_s + (heater ? u"Var"_s : u"Yok"_s) +
+                u"</td><td><b>Dikey Taşma Gideri</b></td><td>"_s +
+                countText(state.box(u"ceTAMiktar"_s)) + u" adet ("_s +
+                state.listText(u"cbTAGider"_s) + u")</td></tr>"_s;
+    card << u"<tr><td><b>Havuzun Alanı</b></td><td>"_s + n2(p.mainPool.surface) +
+                u" m<sup>2</sup></td><td><b>Sirkülasyon Süresi</b></td><td>"_s +
+                n2(state.box(u"cessnew"_s)) + u" saat</td></tr>"_s;
+    card << u"<tr><td><b>Havuzun Hacmi</b></td><td>"_s + n2(p.mainPool.volume) +
+                u" m<sup>3</sup></td><td><b>Debi</b></td><td>"_s + n2(state.box(u"ceDEBI"_s)) +
+                u" m<sup>3</sup>/saat</td></tr>"_s;
+    card << u"<tr><td><b>Havuzun Çevresi</b></td><td>"_s + n2(p.mainPool.perimeter) +
+                u" m</td><td colspan=2>&nbsp;</td></tr>"_s;
+    const double spare = state.box(u"ceYedekPompa"_s);
+    const QString spareText = spare > 0                            ? countText(spare) + u" adet"_s
+                              : state.list(u"cbYedekPompa"_s) == 0 ? u"Var"_s
+                                                                   : u"Yok"_s;
+    card << u"<tr><td><b>Yedek Sirkülasyon Pompası</b></td><td>"_s + spareText +
+                u"</td><td><b>Denge Tankı Kapasitesi</b></td><td>"_s +
+                n2(state.box(u"ceDengeTanki"_s)) + u" m<sup>3</sup></td></tr>"_s;
+    card << u"<tr><td><b>Merdiven Sayısı</b></td><td>"_s +
                 slotCount(state, pool::role::Ladder1, pool::role::Ladder1 + 4) +
-                u("</td><td><b>Lamba Sayısı</b></td><td>") +
-                slotCount(state, pool::role::Lamp1, pool::role::Lamp1 + 4) + u("</td></tr>");
-    card << u("<tr><td><b>Tabii Tahliye Rögarı</b></td><td>") +
-                (p.hasDrainageManhole ? u("Var") : u("Yok")) +
-                u("</td><td><b>Trafo Sayısı</b></td><td>") +
+                u"</td><td><b>Lamba Sayısı</b></td><td>"_s +
+                slotCount(state, pool::role::Lamp1, pool::role::Lamp1 + 4) + u"</td></tr>"_s;
+    card << u"<tr><td><b>Tabii Tahliye Rögarı</b></td><td>"_s +
+                (p.hasDrainageManhole ? u"Var"_s : u"Yok"_s) +
+                u"</td><td><b>Trafo Sayısı</b></td><td>"_s +
                 slotCount(state, pool::role::Transformer1, pool::role::Transformer1 + 4) +
-                u("</td></tr>");
+                u"</td></tr>"_s;
     const auto extraPool = [&](const pool::PoolGeometry &g, const char *label) {
-        card << u("<tr><td colspan=2><b>") + u(label) + u("</b></td><td colspan=2>") +
-                    n2(g.surface) + u(" m<sup>2</sup>, ") + n2(g.volume) + u(" m<sup>3</sup>, ") +
-                    n2(g.perimeter) + u(" m") + u("</td></tr>");
+        card << u"<tr><td colspan=2><b>"_s + u(label) + u"</b></td><td colspan=2>"_s +
+                    n2(g.surface) + u" m<sup>2</sup>, "_s + n2(g.volume) + u" m<sup>3</sup>, "_s +
+                    n2(g.perimeter) + u" m"_s + u"</td></tr>"_s;
     };
     if (p.hasChild())
         extraPool(p.childPool, "Çocuk Havuzu");
     if (p.hasMassage())
         extraPool(p.massagePool, "Masaj Havuzu");
-    card << u("<tr><td class=\"TDC\" colspan=\"4\"><b>B o r u l a r<b></td></tr>");
+    card << u"<tr><td class=\"TDC\" colspan=\"4\"><b>B o r u l a r<b></td></tr>"_s;
     const auto pair = [&](int a, int b) {
         const PipeRun ra = pipeRun(state, a);
         const PipeRun rb = pipeRun(state, b);
-        card << u("<tr><td><b>") + ra.caption + u("</b></td><td>") + pipeRunText(ra) +
-                    u("</td><td><b>") + rb.caption + u("</b></td><td>") + pipeRunText(rb) +
-                    u("</td></tr>");
+        card << u"<tr><td><b>"_s + ra.caption + u"</b></td><td>"_s + pipeRunText(ra) +
+                    u"</td><td><b>"_s + rb.caption + u"</b></td><td>"_s + pipeRunText(rb) +
+                    u"</td></tr>"_s;
     };
     pair(1, 3);
-    if (state.isVisible(u("pipeRow4"))) {
+    if (state.isVisible(u"pipeRow4"_s)) {
         pair(2, 4);
     } else {
         const PipeRun r = pipeRun(state, 2);
-        card << u("<tr><td><b>") + r.caption + u("</b></td><td>") + pipeRunText(r) +
-                    u("</td><td><b>&nbsp;</b></td><td>&nbsp;</td></tr>");
+        card << u"<tr><td><b>"_s + r.caption + u"</b></td><td>"_s + pipeRunText(r) +
+                    u"</td><td><b>&nbsp;</b></td><td>&nbsp;</td></tr>"_s;
     }
     if (p.hasChild())
         pair(5, 6);
@@ -267,15 +269,15 @@ void appendPoolCard(const pool::CalculationState &state, QStringList &card)
 void appendCardAlternatives(const pool::CalculationState &state,
                             const std::array<QString, 5> &alternatives, QStringList &card)
 {
-    card << u("<tr><td class=\"TDC\" colspan=\"4\"><b>D e z e n f e k s i y o n &nbsp; S i s t "
-              "e m l e r i<b></td></tr>");
+    card << u"<tr><td class=\"TDC\" colspan=\"4\"><b>D e z e n f e k s i y o n &nbsp; S i s t "
+            u"e m l e r i<b></td></tr>"_s;
     int number = 0;
     for (const QString &options : alternatives) {
         if (options.isEmpty())
             continue;
         ++number;
-        card << u("<tr><td>Seçenek-") + QString::number(number) + u("</td><td colspan=\"3\">") +
-                    htmlText(alternativeName(state, options)) + u("</td></tr>");
+        card << u"<tr><td>Seçenek-"_s + QString::number(number) + u"</td><td colspan=\"3\">"_s +
+                    htmlText(alternativeName(state, options)) + u"</td></tr>"_s;
     }
 }
 
@@ -284,62 +286,62 @@ void appendTextsDocument(const pool::CalculationState &state, QStringList &texts
     const auto list = [&](const QString &heading, const QString &body) {
         if (body.trimmed().isEmpty())
             return;
-        texts << u("<p>") + htmlName(heading) + u("</p>")
-              << u("<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">");
+        texts << u"<p>"_s + htmlName(heading) + u"</p>"_s
+              << u"<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s;
         for (const QString &line : textLines(body)) {
             if (!line.trimmed().isEmpty())
-                texts << u("<tr><td class=\"TDL\">*</td><td>") + htmlName(line) + u("</td></tr>");
+                texts << u"<tr><td class=\"TDL\">*</td><td>"_s + htmlName(line) + u"</td></tr>"_s;
         }
-        texts << u("</TABLE>");
+        texts << u"</TABLE>"_s;
     };
     list(offerText(state, 8), offerText(state, 5));
-    texts << u("<p>") + htmlName(offerText(state, 6)) + u("</p>");
-    list(u("[b][Font size=\"+1\"]GARANTİ[/Font][/b]"), offerText(state, 7));
+    texts << u"<p>"_s + htmlName(offerText(state, 6)) + u"</p>"_s;
+    list(u"[b][Font size=\"+1\"]GARANTİ[/Font][/b]"_s, offerText(state, 7));
 }
 
 void appendPipeDocument(const pool::CalculationState &state, QStringList &pipes)
 {
-    const bool mainRow4 = state.isVisible(u("pipeRow4"));
+    const bool mainRow4 = state.isVisible(u"pipeRow4"_s);
     PipeRun r[9];
     for (int i = 1; i <= 8; ++i)
         r[i] = pipeRun(state, i);
     const auto d = [](double v) { return QString::number(std::lround(v)); };
-    pipes << u("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">")
-          << u("<TR bgcolor=\"#E0E0E0\"  align=\"center\">")
-          << u("<TH>&nbsp;</TH><TH>") + r[1].caption + u("</TH><TH>") + r[2].caption +
-                 u("</TH><TH>") + r[3].caption + u("</TH>");
+    pipes << u"<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s
+          << u"<TR bgcolor=\"#E0E0E0\"  align=\"center\">"_s
+          << u"<TH>&nbsp;</TH><TH>"_s + r[1].caption + u"</TH><TH>"_s + r[2].caption +
+                 u"</TH><TH>"_s + r[3].caption + u"</TH>"_s;
     if (mainRow4)
-        pipes << u("<TH>") + r[4].caption + u("</TH>");
-    pipes << u("</TR>");
+        pipes << u"<TH>"_s + r[4].caption + u"</TH>"_s;
+    pipes << u"</TR>"_s;
     const int last = mainRow4 ? 4 : 3;
-    QString diameters = u("<TR align=\"center\"><TD NOWRAP class=\"TDR\">Çap (mm)</TD>");
-    QString lines = u("<TR align=\"center\"><TD NOWRAP class=\"TDR\">Hat Sayısı</TD>");
+    QString diameters = u"<TR align=\"center\"><TD NOWRAP class=\"TDR\">Çap (mm)</TD>"_s;
+    QString lines = u"<TR align=\"center\"><TD NOWRAP class=\"TDR\">Hat Sayısı</TD>"_s;
     for (int i = 1; i <= last; ++i) {
-        diameters += u("<TD>Ø ") + d(r[i].diameter) + u("</TD>");
-        lines += u("<TD>") + QString::number(r[i].lines) + u("</TD>");
+        diameters += u"<TD>Ø "_s + d(r[i].diameter) + u"</TD>"_s;
+        lines += u"<TD>"_s + QString::number(r[i].lines) + u"</TD>"_s;
     }
-    pipes << diameters + u("</tr>") << lines + u("</tr>");
+    pipes << diameters + u"</tr>"_s << lines + u"</tr>"_s;
     const auto extra = [&](const char *label, int a, int b) {
-        const QString tail = mainRow4 ? u("<TD>&nbsp;</TD></tr>") : u("</tr>");
-        pipes << u("<TR bgcolor=\"#E0E0E0\"><TD colspan=\"") + (mainRow4 ? u("5") : u("4")) +
-                     u("\"><b>") + u(label) + u("</b></td></tr>");
-        pipes << u("<TR align=\"center\"><TD NOWRAP class=\"TDR\">Çap "
-                   "(mm)</TD><TD>&nbsp;</TD><TD>Ø ") +
-                     d(r[a].diameter) + u("</TD><TD>Ø ") + d(r[b].diameter) + u("</TD>") + tail;
-        pipes << u("<TR align=\"center\"><TD NOWRAP class=\"TDR\">hat "
-                   "Sayısı</TD><TD>&nbsp;</TD><TD>") +
-                     QString::number(r[a].lines) + u("</TD><TD>") + QString::number(r[b].lines) +
-                     u("</TD>") + tail;
+        const QString tail = mainRow4 ? u"<TD>&nbsp;</TD></tr>"_s : u"</tr>"_s;
+        pipes << u"<TR bgcolor=\"#E0E0E0\"><TD colspan=\""_s + (mainRow4 ? u"5"_s : u"4"_s) +
+                     u"\"><b>"_s + u(label) + u"</b></td></tr>"_s;
+        pipes << u"<TR align=\"center\"><TD NOWRAP class=\"TDR\">Çap "
+                 u"(mm)</TD><TD>&nbsp;</TD><TD>Ø "_s +
+                     d(r[a].diameter) + u"</TD><TD>Ø "_s + d(r[b].diameter) + u"</TD>"_s + tail;
+        pipes << u"<TR align=\"center\"><TD NOWRAP class=\"TDR\">hat "
+                 u"Sayısı</TD><TD>&nbsp;</TD><TD>"_s +
+                     QString::number(r[a].lines) + u"</TD><TD>"_s + QString::number(r[b].lines) +
+                     u"</TD>"_s + tail;
     };
     if (state.params.hasChild())
         extra("Çocuk Havuzu", 5, 6);
     if (state.params.hasMassage())
         extra("Masaj Havuzu", 7, 8);
-    pipes << u("</TABLE>");
-    const double drains = state.box(u("ceTAMiktar"));
+    pipes << u"</TABLE>"_s;
+    const double drains = state.box(u"ceTAMiktar"_s);
     if (drains > 0)
-        pipes << u("<br><p><b>Dikey Taşma Gideri : </b>") + countText(drains) + u(" adet, ") +
-                     state.listText(u("cbTAGider")) + u("</p>");
+        pipes << u"<br><p><b>Dikey Taşma Gideri : </b>"_s + countText(drains) + u" adet, "_s +
+                     state.listText(u"cbTAGider"_s) + u"</p>"_s;
 }
 
 PrintMargins printMargins(const ReportEnvironment &env)
@@ -357,7 +359,7 @@ PrintMargins printMargins(const ReportEnvironment &env)
             m.bottom = env.bottomMarginMm * 0.1;
     }
     const int logo =
-        env.dataFolder.isEmpty() ? 0 : pictureHeight(env.dataFolder + u("orvakalt.bmp"));
+        env.dataFolder.isEmpty() ? 0 : pictureHeight(env.dataFolder + u"orvakalt.bmp"_s);
     m.bottom = 2.54 / ppi * logo + m.bottom + 2;
     return m;
 }
@@ -389,7 +391,7 @@ bool writeExportFiles(const ReportDocuments &docs, const QString &offerFile, QSt
         }
         if (!ok) {
             if (error)
-                *error = names.at(i) + u("\r\n\r\n") + f.errorString();
+                *error = names.at(i) + u"\r\n\r\n"_s + f.errorString();
             return false;
         }
     }
@@ -399,8 +401,8 @@ bool writeExportFiles(const ReportDocuments &docs, const QString &offerFile, QSt
 bool exportReport(pool::CalculationState &state, const ReportEnvironment &env, bool pictures)
 {
     if (state.neverSaved || state.filePath.isEmpty()) {
-        dialogs().showInfo(u("Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı "
-                             "kaydediniz."));
+        dialogs().showInfo(u"Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı "
+                           u"kaydediniz."_s);
         return false;
     }
     const ReportDocuments docs = buildReport(state, env, true, pictures);
@@ -409,8 +411,8 @@ bool exportReport(pool::CalculationState &state, const ReportEnvironment &env, b
     if (ok) {
         const QFileInfo info(state.filePath);
         const QString shown = info.dir().filePath(info.completeBaseName()) +
-                              u("(icmal-taahhut-kart-boru-detay).html");
-        dialogs().showInfo(u("Hesap dosyaları\r\n\r\n") + shown + u("\r\n\r\nolarak kaydedildi."));
+                              u"(icmal-taahhut-kart-boru-detay).html"_s;
+        dialogs().showInfo(u"Hesap dosyaları\r\n\r\n"_s + shown + u"\r\n\r\nolarak kaydedildi."_s);
     } else {
         dialogs().showError(error);
     }

@@ -2,19 +2,21 @@
 
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 QString browserVersionText(std::optional<InternetLibraryVersion> version)
 {
     if (!version || version->major != 1)
-        return QStringLiteral("<Bilinmiyor>");
+        return u"<Bilinmiyor>"_s;
     switch (version->minor) {
     case 0:
-        return QStringLiteral("IE 3");
+        return u"IE 3"_s;
     case 1:
-        return QStringLiteral("IE 4");
+        return u"IE 4"_s;
     case 2:
-        return QStringLiteral("IE 5");
+        return u"IE 5"_s;
     default:
-        return QStringLiteral("IE >5");
+        return u"IE >5"_s;
     }
 }
 
@@ -28,7 +30,7 @@ QString browserVersionText()
 bool browserProgramAvailable()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    return !QStandardPaths::findExecutable(u"xdg-open"_s).isEmpty();
 #else
     return true;
 #endif

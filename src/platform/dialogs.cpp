@@ -3,6 +3,8 @@
 
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Used by headless programs: messages go to standard error, questions get the
@@ -27,7 +29,7 @@ private:
     static void print(const QString &text)
     {
         QTextStream err(stderr);
-        err << QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << Qt::endl;
+        err << QString(text).replace(u"\r\n"_s, u"\n"_s) << Qt::endl;
     }
 };
 

@@ -27,15 +27,15 @@ HelpViewer &viewerSlot()
 
 QString helpMissingMessage()
 {
-    return QStringLiteral("Can not show help file because HHCtrl.OCX not installed.");
+    return u"Can not show help file because HHCtrl.OCX not installed."_s;
 }
 
 QString helpFolderFor(const QString &programFolder, const QString &dataFolder)
 {
-    const QString own = resolvePathCase(programFolder + QStringLiteral("ORVAKKATALOG.help"));
+    const QString own = resolvePathCase(programFolder + u"ORVAKKATALOG.help"_s);
     if (QFileInfo(own).isDir())
         return QDir::cleanPath(own) + QLatin1Char('/');
-    const QString sibling = resolvePathCase(dataFolder + QStringLiteral("../ORVAKKATALOG.help"));
+    const QString sibling = resolvePathCase(dataFolder + u"../ORVAKKATALOG.help"_s);
     return QDir::cleanPath(sibling) + QLatin1Char('/');
 }
 
@@ -59,7 +59,7 @@ QString helpTopicFile(const QString &folder, int context)
         if (QFileInfo(topic).isFile())
             return topic;
     }
-    const QString index = resolvePathCase(base + QStringLiteral("index.html"));
+    const QString index = resolvePathCase(base + u"index.html"_s);
     return QFileInfo(index).isFile() ? index : QString();
 }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -20,11 +22,11 @@ void readInto(const QSettings &ini, const char *key, QString &value)
 InstallSettings loadInstallSettings(const QString &installFolder)
 {
     InstallSettings s;
-    const QString path = resolvePathCase(installFolder + QStringLiteral("orvak.ini"));
+    const QString path = resolvePathCase(installFolder + u"orvak.ini"_s);
     if (installFolder.isEmpty() || !QFileInfo(path).isFile())
         return s;
     QSettings ini(path, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("ORVAK"));
+    ini.beginGroup(u"ORVAK"_s);
     readInto(ini, "WebSite", s.webSite);
     readInto(ini, "Email", s.email);
     readInto(ini, "OrderAddress", s.orderAddress);

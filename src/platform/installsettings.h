@@ -2,6 +2,8 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 // Settings of the installation: the manufacturer's addresses, company names,
 // the catalogue password and the mail command. They come from "orvak.ini" in
 // the installation folder; every missing or empty key keeps its built-in
@@ -25,15 +27,15 @@
 // The catalogue password is a secret: it is handed to the store and nowhere
 // else (never logged, shown or written).
 struct InstallSettings {
-    QString webSite = QStringLiteral("https://www.orvak.com.tr");
-    QString email = QStringLiteral("info@orvak.com.tr");
-    QString orderAddress = QStringLiteral("siparis@orvak.com.tr");
-    QString onlineIndexAddress = QStringLiteral("https://online.orvak.com.tr/");
-    QString companyName = QStringLiteral("ORVAK");
-    QString companyNameEnglish = QStringLiteral("ORVAK"); // the English form
-    QString companyFullName = QStringLiteral("ORVAK Havuz Ekipmanları San. ve Tic. A.Ş.");
-    QString cataloguePassword = QStringLiteral("KLM482915");
-    QString mailCommand = QStringLiteral("xdg-email");
+    QString webSite = u"https://www.orvak.com.tr"_s;
+    QString email = u"info@orvak.com.tr"_s;
+    QString orderAddress = u"siparis@orvak.com.tr"_s;
+    QString onlineIndexAddress = u"https://online.orvak.com.tr/"_s;
+    QString companyName = u"ORVAK"_s;
+    QString companyNameEnglish = u"ORVAK"_s; // the English form
+    QString companyFullName = u"ORVAK Havuz Ekipmanları San. ve Tic. A.Ş."_s;
+    QString cataloguePassword = u"KLM482915"_s;
+    QString mailCommand = u"xdg-email"_s;
     QString installationId; // empty: only messages to every installation
 };
 

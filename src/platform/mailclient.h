@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace platform
 {
 
@@ -57,7 +59,7 @@ public:
 class CommandMailClient final : public MailClient
 {
 public:
-    explicit CommandMailClient(QString command = QStringLiteral("xdg-email"));
+    explicit CommandMailClient(QString command = u"xdg-email"_s);
     MailResult send(const MailMessage &message, bool showDialog) override;
 
     // The program's arguments for a message.

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -10,7 +12,7 @@ namespace
 // spelling wins when both exist.
 QString findEntry(const QString &folder, const QString &name)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QDir dir(folder.isEmpty() ? u"."_s : folder);
     const QStringList entries =
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QString match;
@@ -35,7 +37,7 @@ QString resolvePathCase(const QString &path)
     QString done; // resolved prefix, ends in "/" unless empty
     int i = 0;
     if (p.startsWith(QLatin1Char('/'))) {
-        done = QStringLiteral("/");
+        done = u"/"_s;
         i = 1;
     } else if (parts.size() > 1 && parts.first().size() == 2 && parts.first().at(1) == ':') {
         done = parts.first() + QLatin1Char('/');
@@ -47,7 +49,7 @@ QString resolvePathCase(const QString &path)
         if (part.isEmpty())
             continue;
         QString name = part;
-        if (!lost && part != QLatin1String(".") && part != QLatin1String("..")) {
+        if (!lost && part != u"."_s && part != u".."_s) {
             const QString candidate = done + part;
             if (!QFileInfo::exists(candidate)) {
                 const QString found = findEntry(done, part);

@@ -2,9 +2,11 @@
 
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 QString readRegistryValue(const QString &name)
 {
-    QSettings s(QStringLiteral("ORVAK"), QStringLiteral("PLANKOR2014"));
+    QSettings s(u"ORVAK"_s, u"PLANKOR2014"_s);
     if (s.status() != QSettings::NoError)
         return {};
     const QVariant v = s.value(name);
@@ -13,7 +15,7 @@ QString readRegistryValue(const QString &name)
 
 void writeRegistryValue(const QString &name, const QString &value)
 {
-    QSettings s(QStringLiteral("ORVAK"), QStringLiteral("PLANKOR2014"));
+    QSettings s(u"ORVAK"_s, u"PLANKOR2014"_s);
     s.setValue(name, value);
     s.sync();
 }

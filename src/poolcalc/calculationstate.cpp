@@ -20,6 +20,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 namespace pool
 {
 
@@ -123,10 +125,10 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
     }
     for (int s : role::kValvesWithoutRule)
         slotButtonEnabled[size_t(s)] = true;
-    captions.insert(ControlName::drain7, u("HAVUZ DİP SÜZGECİ SEÇ"));
-    captions.insert(ControlName::drain8, u("ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"));
-    captions.insert(ControlName::drain9, u("MASAJ HAVUZU DİP SÜZGECİ SEÇ"));
-    captions.insert(ControlName::drain10, u("DENGE TANKI DİP SÜZGECİ SEÇ"));
+    captions.insert(ControlName::drain7, u"HAVUZ DİP SÜZGECİ SEÇ"_s);
+    captions.insert(ControlName::drain8, u"ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"_s);
+    captions.insert(ControlName::drain9, u"MASAJ HAVUZU DİP SÜZGECİ SEÇ"_s);
+    captions.insert(ControlName::drain10, u"DENGE TANKI DİP SÜZGECİ SEÇ"_s);
 
     // Offer texts beside the data folder.
     offerTexts.clear();
@@ -137,7 +139,7 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
                       {"taahhut.txt", "Taahhüt"},         {"taahhut_baslik.txt", "Taahhüt Başlık"},
                       {"odeme.txt", "ÖDEME ŞARTLARI"},    {"garanti.txt", "GARANTİ"}};
     const QDir textDir(dataFolder.isEmpty() ? QString()
-                                            : QDir(dataFolder).absoluteFilePath(u("../datatxt")));
+                                            : QDir(dataFolder).absoluteFilePath(u"../datatxt"_s));
     for (const auto &f : offerFiles) {
         QString text;
         if (!dataFolder.isEmpty()) {
@@ -153,10 +155,10 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
     if (dataFolder.isEmpty())
         selection.setLines({});
     else
-        selection.load(QDir(dataFolder).absoluteFilePath(u("secim.ini")));
+        selection.load(QDir(dataFolder).absoluteFilePath(u"secim.ini"_s));
 
     // Local currency and the disinfection kinds.
-    captions.insert(BoxName::ceTLKUR, u(",0.## ") + selection.currencyCode());
+    captions.insert(BoxName::ceTLKUR, u",0.## "_s + selection.currencyCode());
     const QStringList kinds = selection.disinfectionKinds();
 
     // Tabbed pages show their first tab only.
@@ -380,7 +382,7 @@ QString CalculationState::listText(const QString &name) const
     if (name == ListName::cbDS)
         return m_dsKinds.value(list(name));
     if (name == ListName::cbPARA && list(name) == 2)
-        return selection.currencyCode() + u(" olarak");
+        return selection.currencyCode() + u" olarak"_s;
     for (const ListDef &l : listDefinitions()) {
         if (l.name == name)
             return l.items.value(list(name));
@@ -669,9 +671,9 @@ void CalculationState::applyPumpedFlow(double pumped)
             t = safeDiv(params.pool(i).volume, pumped * shares[i]);
         setBox(realizedBox(i), t);
     }
-    captions.insert(ControlName::lblFlokKapasite, u("En Az Kapasite ") +
-                                                      num::formatFloat(u("0.0"), 0.002 * pumped) +
-                                                      u(" lt/saat"));
+    captions.insert(ControlName::lblFlokKapasite, u"En Az Kapasite "_s +
+                                                      num::formatFloat(u"0.0"_s, 0.002 * pumped) +
+                                                      u" lt/saat"_s);
 }
 
 void CalculationState::defaultFiltrationSpeed()
@@ -702,37 +704,37 @@ void CalculationState::computeRequiredFilterArea()
 PoolSummary CalculationState::summary() const
 {
     const auto fmt = [](double v, const char *unit) {
-        return num::formatFloat(u("#,##0.##"), v) + u(unit);
+        return num::formatFloat(u"#,##0.##"_s, v) + u(unit);
     };
     const auto row = [&](const QString &label, double a, double v, double p) {
         return PoolSummaryRow{label, fmt(a, " m²"), fmt(v, " m³"), fmt(p, " m")};
     };
     PoolSummary s;
     const PoolGeometry &m = params.mainPool;
-    s.rows.append(row(u("Havuz"), m.surface, m.volume, m.perimeter));
+    s.rows.append(row(u"Havuz"_s, m.surface, m.volume, m.perimeter));
     if (params.hasChild()) {
         const PoolGeometry &c = params.childPool;
-        s.rows.append(row(u("Çocuk"), c.surface, c.volume, c.perimeter));
+        s.rows.append(row(u"Çocuk"_s, c.surface, c.volume, c.perimeter));
     }
     if (params.hasMassage()) {
         const PoolGeometry &g = params.massagePool;
-        s.rows.append(row(u("Masaj"), g.surface, g.volume, g.perimeter));
+        s.rows.append(row(u"Masaj"_s, g.surface, g.volume, g.perimeter));
     }
     s.hasTotals = params.hasChild() || params.hasMassage();
     if (s.hasTotals)
-        s.totals = row(u("Toplam"), params.totalSurface, params.totalVolume, params.totalPerimeter);
-    s.overflowText = params.hasSkimmers()       ? u("Skimmerli")
-                     : params.overflowKind == 1 ? u("Üstten")
-                                                : u("Yandan");
-    s.constructionText = params.poolConstruction == 1 ? u("Liner Havuz") : u("Beton Havuz");
-    s.filterText = params.filterMediaLayers == 1 ? u("Çok Katmanlı") : u("Tek Katmanlı");
+        s.totals = row(u"Toplam"_s, params.totalSurface, params.totalVolume, params.totalPerimeter);
+    s.overflowText = params.hasSkimmers()       ? u"Skimmerli"_s
+                     : params.overflowKind == 1 ? u"Üstten"_s
+                                                : u"Yandan"_s;
+    s.constructionText = params.poolConstruction == 1 ? u"Liner Havuz"_s : u"Beton Havuz"_s;
+    s.filterText = params.filterMediaLayers == 1 ? u"Çok Katmanlı"_s : u"Tek Katmanlı"_s;
     if (params.isTse())
-        s.methodText = poolTypeText + u("\r\nHesaplar TSE 11899'a (") +
-                       (params.tseDisinfection == 1 ? u("Ozonlu Sistem, ") : u("Klorlu Sistem, ")) +
-                       (params.waterKind == 1 ? u("Deniz Suyu)") : u("Tatlı Su)")) +
-                       u(" göre yapılacaktır.");
+        s.methodText = poolTypeText + u"\r\nHesaplar TSE 11899'a ("_s +
+                       (params.tseDisinfection == 1 ? u"Ozonlu Sistem, "_s : u"Klorlu Sistem, "_s) +
+                       (params.waterKind == 1 ? u"Deniz Suyu)"_s : u"Tatlı Su)"_s) +
+                       u" göre yapılacaktır."_s;
     else
-        s.methodText = poolTypeText + u("\r\nHesaplar Genel Yönteme Göre yapılacaktır.");
+        s.methodText = poolTypeText + u"\r\nHesaplar Genel Yönteme Göre yapılacaktır."_s;
     return s;
 }
 
@@ -754,17 +756,17 @@ void CalculationState::applyOverflowLayout()
     m_sectionVisible[wizard::LevelRegulator] = skimmers;
     m_sectionVisible[wizard::BalanceTankDrain] = !skimmers;
     captions.insert(ControlName::section12, sectionHeading(wizard::Overflow, skimmers));
-    captions.insert(ControlName::btnIzgara, skimmers ? u("SKİMMER SEÇ") : u("TAŞMA IZGARASI SEÇ"));
-    captions.insert(BoxName::ceizgara, skimmers ? u("0 adet") : u("0 m"));
+    captions.insert(ControlName::btnIzgara, skimmers ? u"SKİMMER SEÇ"_s : u"TAŞMA IZGARASI SEÇ"_s);
+    captions.insert(BoxName::ceizgara, skimmers ? u"0 adet"_s : u"0 m"_s);
     controlVisible.insert(ControlName::cornerProfileRow, !skimmers);
     controlVisible.insert(ControlName::pipeRow4, !skimmers);
     controlVisible.insert(ControlName::verticalDrains, !skimmers);
     controlVisible.insert(BoxName::ceDengeTanki, !skimmers);
     captions.insert(ControlName::pipeRow1,
-                    skimmers ? u("Skimmer Emiş") : u("Denge Tankı Dip Emiş"));
+                    skimmers ? u"Skimmer Emiş"_s : u"Denge Tankı Dip Emiş"_s);
     captions.insert(ControlName::section29, sectionHeading(wizard::BalanceTankValves, skimmers));
     captions.insert(ControlName::btnVD1,
-                    skimmers ? u("Skimmer Emiş Vanası") : u("Denge Tankı Emiş Vanası"));
+                    skimmers ? u"Skimmer Emiş Vanası"_s : u"Denge Tankı Emiş Vanası"_s);
     controlVisible.insert(BoxName::cevd2, !skimmers);
     controlVisible.insert(BoxName::cevd3, !skimmers);
     if (skimmers) {
@@ -773,7 +775,7 @@ void CalculationState::applyOverflowLayout()
     }
     controlEnabled.insert(ControlName::btnTasmaDegistir, !params.isTse());
     captions.insert(ControlName::btnLinerBeton,
-                    params.poolConstruction == 1 ? u("BETON HAVUZ YAP") : u("LİNER HAVUZ YAP"));
+                    params.poolConstruction == 1 ? u"BETON HAVUZ YAP"_s : u"LİNER HAVUZ YAP"_s);
 }
 
 void CalculationState::writeGridValue(double grid)
@@ -942,67 +944,67 @@ void CalculationState::applyValveRule(int slot, bool enabled, bool clearWhenDisa
             slotCaptions[size_t(slot)].clear();
         return;
     }
-    const QString style = u("Arial,9,clRed,clWhite,,b") + QChar(2);
+    const QString style = u"Arial,9,clRed,clWhite,,b"_s + QChar(2);
     const bool pump = slotChosen(role::Pump);
-    const QString prefix = pump ? QString() : u("Sirkülasyon pompasını seçin; ");
+    const QString prefix = pump ? QString() : u"Sirkülasyon pompasını seçin; "_s;
     QString hint;
     switch (slot) {
     case role::MainPoolValve1:
-        hint = prefix + u("Ana Basma Boru çapı ve hat sayısını belirleyin.");
+        hint = prefix + u"Ana Basma Boru çapı ve hat sayısını belirleyin."_s;
         break;
     case role::MainPoolValve1 + 1:
     case role::MainPoolValve1 + 2:
-        hint = prefix + u("Havuz Dip Emiş Boru çapı ve hat sayısını belirleyin.");
+        hint = prefix + u"Havuz Dip Emiş Boru çapı ve hat sayısını belirleyin."_s;
         break;
     case role::PumpValve1:
     case role::PumpValve1 + 1:
-        hint = u("Sirkülasyon pompasını seçin.");
+        hint = u"Sirkülasyon pompasını seçin."_s;
         break;
     case role::PumpValve1 + 2:
-        hint = u("Pompa sayısı birden fazla iken seçebilirsiniz.");
+        hint = u"Pompa sayısı birden fazla iken seçebilirsiniz."_s;
         break;
     case role::PumpValveLast:
-        hint = prefix + u("Pompa sayısı birden fazla iken Ana Basma Boru çapı ile Hat sayısını "
-                          "belirlediğinizde seçebilirsiniz.");
+        hint = prefix + u"Pompa sayısı birden fazla iken Ana Basma Boru çapı ile Hat sayısını "
+                        u"belirlediğinizde seçebilirsiniz."_s;
         break;
     case role::BalanceTankValve1:
         hint = prefix + (params.hasSkimmers()
-                             ? u("Skimmer Emiş Boru çapı ve hat sayısını belirleyin.")
-                             : u("Denge Tankı Dip Emiş Boru çapı ve hat sayısını belirleyin."));
+                             ? u"Skimmer Emiş Boru çapı ve hat sayısını belirleyin."_s
+                             : u"Denge Tankı Dip Emiş Boru çapı ve hat sayısını belirleyin."_s);
         break;
     case role::BalanceTankValveLast:
-        hint = prefix + u("Denge Tankı Dip Emiş Boru çapı ve hat sayısını belirleyin.");
+        hint = prefix + u"Denge Tankı Dip Emiş Boru çapı ve hat sayısını belirleyin."_s;
         break;
     case role::FilterValves: {
         const EquipmentSlot &f = equipment.at(role::Filter);
         if (!f.isChosen() || !(f.quantity > 0))
-            hint = u("Öncelikle Filtreyi seçmelisiniz.");
+            hint = u"Öncelikle Filtreyi seçmelisiniz."_s;
         else if (std::lround(f.quantity) != 1 && list(ListName::cbvf1) == 0)
-            hint = u("Ana Basma Boru çapını ve hat sayısını belirlemelisiniz.");
+            hint = u"Ana Basma Boru çapını ve hat sayısını belirlemelisiniz."_s;
         else if (std::lround(f.quantity) == 1)
-            hint = u("Ana basma boru çapını belirlemelisiniz.");
+            hint = u"Ana basma boru çapını belirlemelisiniz."_s;
         break;
     }
     case role::HeaterValve1:
-        hint = prefix + u("Ana Basma Boru çapı ve hat sayısını belirleyin ve kullanacağınız "
-                          "ısıtıcıyı seçin.");
+        hint = prefix + u"Ana Basma Boru çapı ve hat sayısını belirleyin ve kullanacağınız "
+                        u"ısıtıcıyı seçin."_s;
         break;
     case role::HeaterValveLast:
-        hint = u("Isıtıcıyı seçin.");
+        hint = u"Isıtıcıyı seçin."_s;
         break;
     case role::ChildValve1:
-        hint = prefix + u("Çocuk Havuzu Ana Basma Boru çapı ve hat sayısını belirleyin.");
+        hint = prefix + u"Çocuk Havuzu Ana Basma Boru çapı ve hat sayısını belirleyin."_s;
         break;
     case role::ChildValve1 + 1:
     case role::ChildValve1 + 2:
-        hint = prefix + u("Çocuk Havuzu Dip Emiş Boru çapı ve hat sayısını belirleyin.");
+        hint = prefix + u"Çocuk Havuzu Dip Emiş Boru çapı ve hat sayısını belirleyin."_s;
         break;
     case role::MassageValve1:
-        hint = prefix + u("Masaj Havuzu Ana Basma Boru çapı ve hat sayısını belirleyin.");
+        hint = prefix + u"Masaj Havuzu Ana Basma Boru çapı ve hat sayısını belirleyin."_s;
         break;
     case role::MassageValve1 + 1:
     case role::MassageValve1 + 2:
-        hint = prefix + u("Masaj Havuzu Dip Emiş Boru çapı ve hat sayısını belirleyin.");
+        hint = prefix + u"Masaj Havuzu Dip Emiş Boru çapı ve hat sayısını belirleyin."_s;
         break;
     default:
         break;
@@ -1262,9 +1264,9 @@ QStringList CalculationState::stepListTexts() const
     for (int n = 1; n <= kSectionCount; ++n) {
         QString text;
         if (n == wizard::Overflow)
-            text = skimmers ? u("Skimmer") : u("Taşma Izgarası");
+            text = skimmers ? u"Skimmer"_s : u"Taşma Izgarası"_s;
         else if (n == wizard::BalanceTankValves)
-            text = skimmers ? u("Skimmer Vanası") : u("Denge Tankı Vanaları");
+            text = skimmers ? u"Skimmer Vanası"_s : u"Denge Tankı Vanaları"_s;
         else
             text = toTurkishTitle(sectionHeading(n, skimmers).trimmed());
         out << QString(QChar(n)) + text;
@@ -1310,7 +1312,7 @@ void CalculationState::markChanged(bool flag)
 {
     changed = flag;
     if (flag) {
-        captions.insert(ControlName::lblDegisti, u("Değişti  "));
+        captions.insert(ControlName::lblDegisti, u"Değişti  "_s);
         controlEnabled.insert(ControlName::btnProforma, true);
     } else {
         captions.insert(ControlName::lblDegisti, QString());
@@ -1319,14 +1321,14 @@ void CalculationState::markChanged(bool flag)
 
 QString CalculationState::windowCaption() const
 {
-    return u("Havuz Hesapları (") + (filePath.isEmpty() ? u("Yeni") : filePath) + u(")");
+    return u"Havuz Hesapları ("_s + (filePath.isEmpty() ? u"Yeni"_s : filePath) + u")"_s;
 }
 
 bool CalculationState::requestClose()
 {
     if (changed) {
         switch (dialogs().askYesNoCancel(
-            u("Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?"))) {
+            u"Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?"_s)) {
         case Dialogs::Answer::Yes:
             // A failed save keeps the window open so that nothing is lost.
             if (!hooks.save || !hooks.save())

@@ -3,6 +3,8 @@
 #include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pool
 {
 
@@ -19,14 +21,14 @@ QList<PipeRowBoxes> makePipeRows()
         rows.append({"ceOran" + d, "ceDebi" + d, "cehiz" + d, "ceBoru" + d, "ceUz" + d, "ceHat" + d,
                      "ceMinHat" + d, "ceBoruFiyat" + d, shares[r - 1], speeds[r - 1]});
     }
-    rows.append({u("ceCOran2"), u("cecDebi2"), u("cechiz2"), u("cecBoru2"), u("cecUz2"),
-                 u("cecHat2"), u("cecminhat2"), u("cecBoruFiyat2"), 50, 1.5});
-    rows.append({u("cecoran3"), u("cecdebi3"), u("cechiz3"), u("cecBoru3"), u("ceCUz3"),
-                 u("cecHat3"), u("cecminhat3"), u("cecBoruFiyat3"), 100, 2.5});
-    rows.append({u("cemOran2"), u("cemDebi2"), u("cemhiz2"), u("cemBoru2"), u("cemUz2"),
-                 u("cemHat2"), u("cemminhat2"), u("cemBoruFiyat2"), 50, 1.5});
-    rows.append({u("cemOran3"), u("cemDebi3"), u("cemhiz3"), u("cemBoru3"), u("cemUz3"),
-                 u("cemHat3"), u("cemminhat3"), u("cemBoruFiyat3"), 100, 2.5});
+    rows.append({u"ceCOran2"_s, u"cecDebi2"_s, u"cechiz2"_s, u"cecBoru2"_s, u"cecUz2"_s,
+                 u"cecHat2"_s, u"cecminhat2"_s, u"cecBoruFiyat2"_s, 50, 1.5});
+    rows.append({u"cecoran3"_s, u"cecdebi3"_s, u"cechiz3"_s, u"cecBoru3"_s, u"ceCUz3"_s,
+                 u"cecHat3"_s, u"cecminhat3"_s, u"cecBoruFiyat3"_s, 100, 2.5});
+    rows.append({u"cemOran2"_s, u"cemDebi2"_s, u"cemhiz2"_s, u"cemBoru2"_s, u"cemUz2"_s,
+                 u"cemHat2"_s, u"cemminhat2"_s, u"cemBoruFiyat2"_s, 50, 1.5});
+    rows.append({u"cemOran3"_s, u"cemDebi3"_s, u"cemhiz3"_s, u"cemBoru3"_s, u"cemUz3"_s,
+                 u"cemHat3"_s, u"cemminhat3"_s, u"cemBoruFiyat3"_s, 100, 2.5});
     return rows;
 }
 
@@ -126,28 +128,28 @@ QList<BoxDef> makeBoxes()
 QList<ListDef> makeLists()
 {
     QList<ListDef> l;
-    l.append({u("cbYedekPompa"), {u("Var"), u("Yok")}, 1});
-    l.append({u("cbFiltre"),
-              {u("Çokyollu Vanalı"), u("Çokyollu Vanasız (ama çokyollu vana ile kullanılacak)"),
-               u("Küresel/Kelebek Vanalı")},
+    l.append({u"cbYedekPompa"_s, {u"Var"_s, u"Yok"_s}, 1});
+    l.append({u"cbFiltre"_s,
+              {u"Çokyollu Vanalı"_s, u"Çokyollu Vanasız (ama çokyollu vana ile kullanılacak)"_s,
+               u"Küresel/Kelebek Vanalı"_s},
               0});
-    l.append({u("cbBesleme"), {u("Tabandan Besleme"), u("Yandan Besleme")}, 0});
-    l.append({u("cbTAGider"), {u("Ø 70"), u("Ø 100")}, 0});
-    l.append({u("cbHavuzAcik"), {u("Açık-Rüzgara Açık"), u("Açık-Korunaklı"), u("Kapalı")}, 1});
-    l.append({u("cbIsitici"),
-              {u("Elektrikli Isıtıcı"), u("Serpantinli Isı Eşanjörü"), u("Plakalı Isı Eşanjörü")},
+    l.append({u"cbBesleme"_s, {u"Tabandan Besleme"_s, u"Yandan Besleme"_s}, 0});
+    l.append({u"cbTAGider"_s, {u"Ø 70"_s, u"Ø 100"_s}, 0});
+    l.append({u"cbHavuzAcik"_s, {u"Açık-Rüzgara Açık"_s, u"Açık-Korunaklı"_s, u"Kapalı"_s}, 1});
+    l.append({u"cbIsitici"_s,
+              {u"Elektrikli Isıtıcı"_s, u"Serpantinli Isı Eşanjörü"_s, u"Plakalı Isı Eşanjörü"_s},
               1});
-    l.append({u("cbIsiticiMode"), {u("Kesintisiz"), u("Kesintili")}, 0});
-    l.append({u("cbDS"), {}, 0});
+    l.append({u"cbIsiticiMode"_s, {u"Kesintisiz"_s, u"Kesintili"_s}, 0});
+    l.append({u"cbDS"_s, {}, 0});
     for (int k = 2; k <= 5; ++k) {
-        QStringList items{u("Sadece Kendisi")};
+        QStringList items{u"Sadece Kendisi"_s};
         for (int j = 1; j < k; ++j)
-            items << QStringLiteral("SEÇENEK-%1 ile birlikte").arg(j);
+            items << u"SEÇENEK-%1 ile birlikte"_s.arg(j);
         l.append({"cbDSB" + QString::number(k), items, 0});
     }
-    l.append({u("cbPARA"), {u("€ olarak"), u("$ olarak"), u("TL olarak")}, 0});
-    l.append({u("cbind"), {u("%"), u("€")}, 0});
-    l.append({u("cbindtur"), {u("Toplama Uygula"), u("Kalemlere Uygula")}, 0});
+    l.append({u"cbPARA"_s, {u"€ olarak"_s, u"$ olarak"_s, u"TL olarak"_s}, 0});
+    l.append({u"cbind"_s, {u"%"_s, u"€"_s}, 0});
+    l.append({u"cbindtur"_s, {u"Toplama Uygula"_s, u"Kalemlere Uygula"_s}, 0});
     // Check boxes: 0 unticked, 1 ticked.
     for (const char *c : {"cbvf1", "cbIhracat", "cbKDV", "cbMekanikTek", "cbElkTek"})
         l.append({u(c), {}, 0});
@@ -206,9 +208,9 @@ QString quantityBoxOfSlot(int slot)
         for (int k = 0; k < 5; ++k) {
             m.insert(16 + k, "ceMerdiven" + QString::number(k + 1));
             m.insert(22 + k, "ceDS" + QString::number(k + 1));
-            m.insert(27 + k, u("ceDP1"));
-            m.insert(32 + k, u("ceDP2"));
-            m.insert(37 + k, u("ceDP3"));
+            m.insert(27 + k, u"ceDP1"_s);
+            m.insert(32 + k, u"ceDP2"_s);
+            m.insert(37 + k, u"ceDP3"_s);
             m.insert(42 + k, "ceLamba" + QString::number(k + 1));
             m.insert(47 + k, "ceTrafo" + QString::number(k + 1));
         }

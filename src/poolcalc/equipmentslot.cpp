@@ -3,6 +3,8 @@
 #include "foundation/cp1254.h"
 #include "poolcalc/recordbytes.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace poolrec;
 
 void EquipmentSlot::clearProduct()
@@ -66,14 +68,14 @@ QString EquipmentSlot::defaultUnit(int slot)
     case 5:
     case 53:
     case 98:
-        return QStringLiteral("m");
+        return u"m"_s;
     case 11:
     case 12:
     case 14:
     case 15:
-        return QStringLiteral("Kg");
+        return u"Kg"_s;
     default:
-        return QStringLiteral("Adet");
+        return u"Adet"_s;
     }
 }
 

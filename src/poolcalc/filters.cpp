@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 namespace pool
 {
 
@@ -33,14 +35,14 @@ bool missingFromCatalogue(const QString &code)
 
 QString valveButtonCaption(int type)
 {
-    return type == MultiportValveSeparate ? u("Çokyollu Vana") : u("Filtre Vanaları");
+    return type == MultiportValveSeparate ? u"Çokyollu Vana"_s : u"Filtre Vanaları"_s;
 }
 
 } // namespace
 
 QString filterSelectionKey(const PoolParameters &params)
 {
-    return u("FILTRE") + QString::number(params.calcMethod) +
+    return u"FILTRE"_s + QString::number(params.calcMethod) +
            QString::number(params.filterMediaLayers);
 }
 
@@ -79,7 +81,7 @@ bool applyChosenFilter(CalculationState &state, const ChosenProduct &chosen)
     state.markChanged(true);
 
     CaptionStyle style;
-    style.unitText = u("Adet");
+    style.unitText = u"Adet"_s;
     style.countPrefix = true;
     style.takeParam1 = false; // the technical value is the chosen diameter
     fillSlotFromProduct(state, role::Filter, style);
@@ -172,22 +174,22 @@ FilterValveSizing sizeFilterValves(const CalculationState &state)
     const std::optional<CatalogueProduct> product =
         filter.isChosen() ? findProduct(filter.productCode) : std::nullopt;
     if (!product) {
-        s.message = u("Filtre seçmeden bu işlemi yapamazsınız.");
+        s.message = u"Filtre seçmeden bu işlemi yapamazsınız."_s;
         return s;
     }
     const double n = filter.quantity;
     if (!(n > 0)) {
-        s.message = u("Filtre sayısı girilmeden bu işlemi yapamazsınız.");
+        s.message = u"Filtre sayısı girilmeden bu işlemi yapamazsınız."_s;
         return s;
     }
     const int type = valveType(state);
     if (type == MultiportValveSeparate) {
         const Connection inlet = inletConnection(product->params);
-        s.key = u("CYVANA");
+        s.key = u"CYVANA"_s;
         s.diameter = inlet.size;
         s.quantity = std::round(inlet.count * n);
     } else if (type == BallOrButterflyValves) {
-        s.key = u("VF1");
+        s.key = u"VF1"_s;
         if (std::lround(n) != 1 && state.list(ListName::cbvf1) == 1) {
             // Every filter backwashed on its own: five valves per filter.
             s.diameter = backwashValveDiameter(state.box(BoxName::ceDEBI), n);
@@ -236,18 +238,18 @@ bool chooseFilterMedium(CalculationState &state, FilterMedium medium)
     case QuartzSand:
         quartzTab = std::clamp(state.tabs.value(TabName::kuvars).current, 0, 2);
         selection.slot = role::Quartz1 + quartzTab;
-        selection.title = u("Kuvars Kumu seçiniz");
-        selection.condition = buildGroupCondition(state.selection, u("KUVARS"));
+        selection.title = u"Kuvars Kumu seçiniz"_s;
+        selection.condition = buildGroupCondition(state.selection, u"KUVARS"_s);
         break;
     case Anthracite:
         selection.slot = role::Anthracite;
-        selection.title = u("Antrasit seçiniz");
-        selection.condition = buildGroupCondition(state.selection, u("ANTRASIT"));
+        selection.title = u"Antrasit seçiniz"_s;
+        selection.condition = buildGroupCondition(state.selection, u"ANTRASIT"_s);
         break;
     case Zeolite:
         selection.slot = role::Zeolite;
-        selection.title = u("Zeolit seçiniz");
-        selection.condition = buildGroupCondition(state.selection, u("ZEOLIT"));
+        selection.title = u"Zeolit seçiniz"_s;
+        selection.condition = buildGroupCondition(state.selection, u"ZEOLIT"_s);
         break;
     }
     selection.quantityBox = quantityBoxOfSlot(selection.slot);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace pool
 {
 
@@ -86,8 +88,8 @@ std::optional<double> pipeTablePrice(int diameter)
         return std::nullopt;
     // Read without moving the table's cursor: the price window may show it.
     for (int i = 0; i < t->recordCount(); ++i) {
-        if (t->valueAt(i, u("CAP")).toInt() == diameter)
-            return t->valueAt(i, u("FIYAT")).toDouble();
+        if (t->valueAt(i, u"CAP"_s).toInt() == diameter)
+            return t->valueAt(i, u"FIYAT"_s).toDouble();
     }
     return std::nullopt;
 }
@@ -243,10 +245,10 @@ void pipesChanged(CalculationState &calc, const std::array<bool, 8> &changedRows
     // A drain button names the diameter of its suction pipe; a drain chosen
     // for another diameter goes.
     const auto drainButton = [&](int slot, const char *withDiameter, const char *without, int d) {
-        const QString key = u("drain") + QString::number(slot);
+        const QString key = u"drain"_s + QString::number(slot);
         const QString old = calc.captions.value(key);
         const QString caption =
-            d >= 1 ? u(withDiameter) + QString::number(d) + u(" mm)") : u(without);
+            d >= 1 ? u(withDiameter) + QString::number(d) + u" mm)"_s : u(without);
         calc.captions.insert(key, caption);
         if (d < 1 ||
             (calc.slotChosen(slot) && calc.equipment.at(slot).quantity > 0 && caption != old))

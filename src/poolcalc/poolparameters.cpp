@@ -9,6 +9,8 @@
 
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 namespace pool
 {
 
@@ -173,19 +175,19 @@ PoolParameters buildPoolParameters(const PoolParametersInput &in, QString *typeT
 QStringList poolTypeList(int calcMethod)
 {
     if (calcMethod == MethodTse)
-        return {QStringLiteral("Atlama Havuzları"), QStringLiteral("Derin Havuzlar"),
-                QStringLiteral("Sığ Havuzlar"),     QStringLiteral("Çocuk Havuzları"),
-                QStringLiteral("Masaj Havuzları"),  QStringLiteral("Terapi Havuzları"),
-                QStringLiteral("Şok Havuzları")};
-    return {QStringLiteral("Olimpik ve Müsabaka Havuzları"),
-            QStringLiteral("Yarı Olimpik ve Kondisyon Havuzları"),
-            QStringLiteral("Umuma Ait Havuzlar"),
-            QStringLiteral("Özel Ev Havuzları"),
-            QStringLiteral("Çocuk Havuzları"),
-            QStringLiteral("Masaj Havuzları"),
-            QStringLiteral("Terapik Havuzlar"),
-            QStringLiteral("Şok Havuzları"),
-            QStringLiteral("Ayak Yıkama havuzları")};
+        return {u"Atlama Havuzları"_s, u"Derin Havuzlar"_s,
+                u"Sığ Havuzlar"_s,     u"Çocuk Havuzları"_s,
+                u"Masaj Havuzları"_s,  u"Terapi Havuzları"_s,
+                u"Şok Havuzları"_s};
+    return {u"Olimpik ve Müsabaka Havuzları"_s,
+            u"Yarı Olimpik ve Kondisyon Havuzları"_s,
+            u"Umuma Ait Havuzlar"_s,
+            u"Özel Ev Havuzları"_s,
+            u"Çocuk Havuzları"_s,
+            u"Masaj Havuzları"_s,
+            u"Terapik Havuzlar"_s,
+            u"Şok Havuzları"_s,
+            u"Ayak Yıkama havuzları"_s};
 }
 
 int defaultPoolTypeIndex(int calcMethod)
@@ -205,21 +207,21 @@ QString circulationTimeHint(int poolTypeIndex)
     switch (poolTypeIndex) {
     case 0:
     case 1:
-        hint = QStringLiteral("4");
+        hint = u"4"_s;
         break;
     case 2:
-        hint = QStringLiteral("5-6");
+        hint = u"5-6"_s;
         break;
     case 3:
-        hint = QStringLiteral("7-8");
+        hint = u"7-8"_s;
         break;
     case 4:
-        hint = QStringLiteral("1-2");
+        hint = u"1-2"_s;
         break;
     default:
-        hint = QStringLiteral("1");
+        hint = u"1"_s;
     }
-    return QStringLiteral("Sirkülasyon Süresi ") + hint + QStringLiteral(" saat olabilir.");
+    return u"Sirkülasyon Süresi "_s + hint + u" saat olabilir."_s;
 }
 
 double defaultCirculationTime(int poolTypeIndex)
@@ -241,21 +243,21 @@ double defaultCirculationTime(int poolTypeIndex)
 
 QStringList parameterOptions(const QString &name)
 {
-    if (name == QLatin1String("cbHesap"))
-        return {QStringLiteral("TSE 11899"), QStringLiteral("Genel Yöntem")};
-    if (name == QLatin1String("cbTSEKO"))
-        return {QStringLiteral("Klorlu Sistem"), QStringLiteral("Ozonlu Sistem")};
-    if (name == QLatin1String("cbSu"))
-        return {QStringLiteral("Tatlı Su"), QStringLiteral("Deniz Suyu")};
-    if (name == QLatin1String("cbTasma"))
-        return {QStringLiteral("Taşmalı"), QStringLiteral("Skimmerli")};
-    if (name == QLatin1String("cbSavak"))
-        return {QStringLiteral("Yandan Savak"), QStringLiteral("Üstten Taşma")};
-    if (name == QLatin1String("cbHavuzTur"))
-        return {QStringLiteral("Beton"), QStringLiteral("Liner")};
-    if (name == QLatin1String("cbFiltre"))
-        return {QStringLiteral("Tek Katmanlı Kum Filtresi"),
-                QStringLiteral("Çok Katmanlı Kum Filtresi")};
+    if (name == u"cbHesap"_s)
+        return {u"TSE 11899"_s, u"Genel Yöntem"_s};
+    if (name == u"cbTSEKO"_s)
+        return {u"Klorlu Sistem"_s, u"Ozonlu Sistem"_s};
+    if (name == u"cbSu"_s)
+        return {u"Tatlı Su"_s, u"Deniz Suyu"_s};
+    if (name == u"cbTasma"_s)
+        return {u"Taşmalı"_s, u"Skimmerli"_s};
+    if (name == u"cbSavak"_s)
+        return {u"Yandan Savak"_s, u"Üstten Taşma"_s};
+    if (name == u"cbHavuzTur"_s)
+        return {u"Beton"_s, u"Liner"_s};
+    if (name == u"cbFiltre"_s)
+        return {u"Tek Katmanlı Kum Filtresi"_s,
+                u"Çok Katmanlı Kum Filtresi"_s};
     return {};
 }
 
@@ -328,7 +330,7 @@ bool overflowSystemChoosable(int calcMethod)
 
 QString registerDimensionsText(const PoolGeometry &g)
 {
-    const QString pattern = QStringLiteral("0.##");
+    const QString pattern = u"0.##"_s;
     return num::formatFloat(pattern, g.width) + QLatin1Char('x') +
            num::formatFloat(pattern, g.length) + QLatin1Char('x') +
            num::formatFloat(pattern, g.depth);

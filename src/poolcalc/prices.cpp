@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -53,18 +55,18 @@ double discountedValue(int kind, double value, double base, int n)
 PriceSettings PriceSettings::fromCalculation(const pool::CalculationState &state)
 {
     PriceSettings s;
-    s.currency = state.list(u("cbPARA"));
-    s.dollarRate = state.box(u("ceUDoran"));
-    s.localRate = state.box(u("ceTLKUR"));
+    s.currency = state.list(u"cbPARA"_s);
+    s.dollarRate = state.box(u"ceUDoran"_s);
+    s.localRate = state.box(u"ceTLKUR"_s);
     s.localDecimals = state.selection.currencyDecimals();
     s.localSymbol = state.selection.currencyCode();
     s.localName = state.selection.currencyName();
     s.localNameEnglish = state.selection.currencyNameEnglish();
-    s.totalDiscount = state.box(u("ceind"));
-    s.totalDiscountKind = state.list(u("cbind"));
-    s.discountApplication = state.list(u("cbindtur"));
-    s.noVat = state.list(u("cbKDV")) == 1;
-    s.exportPrices = state.list(u("cbIhracat")) == 1;
+    s.totalDiscount = state.box(u"ceind"_s);
+    s.totalDiscountKind = state.list(u"cbind"_s);
+    s.discountApplication = state.list(u"cbindtur"_s);
+    s.noVat = state.list(u"cbKDV"_s) == 1;
+    s.exportPrices = state.list(u"cbIhracat"_s) == 1;
     return s;
 }
 
@@ -77,11 +79,11 @@ QString PriceSettings::symbol() const
 {
     switch (currency) {
     case Dollar:
-        return u("$");
+        return u"$"_s;
     case LocalCurrency:
         return localSymbol;
     default:
-        return u("€");
+        return u"€"_s;
     }
 }
 
@@ -145,12 +147,12 @@ QString PriceSettings::discountedPriceNote(double unitPrice, int lineDiscountKin
             return {};
         value = discountedValue(0, totalDiscount, unitPrice, d);
     }
-    return u("<br>(") + num::formatN(value, d) + u(")");
+    return u"<br>("_s + num::formatN(value, d) + u")"_s;
 }
 
 QString conversionRateMessage()
 {
-    return u("Dönüşüm oranları girilmediği için fiyat değiştirilemedi.");
+    return u"Dönüşüm oranları girilmediği için fiyat değiştirilemedi."_s;
 }
 
 double packedQuantity(double quantity, int minimumQuantity)
@@ -177,7 +179,7 @@ double lineAmount(double displayUnitPrice, double quantity, int decimals)
 
 QString priceCaption(const PriceSettings &settings)
 {
-    return u("Fiyat (") + settings.symbol() + u(")");
+    return u"Fiyat ("_s + settings.symbol() + u")"_s;
 }
 
 QString priceCaption(const pool::CalculationState &state)
@@ -187,26 +189,26 @@ QString priceCaption(const pool::CalculationState &state)
 
 QString cataloguePriceField(const pool::CalculationState &state)
 {
-    return state.list(u("cbIhracat")) == 1 ? u("FIYATENG") : u("FIYAT");
+    return state.list(u"cbIhracat"_s) == 1 ? u"FIYATENG"_s : u"FIYAT"_s;
 }
 
 double totalDiscountLimit(const pool::CalculationState &state)
 {
-    return state.list(u("cbind")) == 0 ? 100 : 0;
+    return state.list(u"cbind"_s) == 0 ? 100 : 0;
 }
 
 bool priceListChanged(pool::CalculationState &state, const QString &name, int previous)
 {
     const int now = state.list(name);
-    if (name == u("cbPARA")) {
+    if (name == u"cbPARA"_s) {
         if (now != previous)
             state.markChanged(true);
-        state.captions.insert(u("ceFiyat1"), priceCaption(state));
+        state.captions.insert(u"ceFiyat1"_s, priceCaption(state));
         QString rateBox;
-        if (now == Dollar && state.box(u("ceUDoran")) <= 0)
-            rateBox = u("ceUDoran");
-        else if (now == LocalCurrency && state.box(u("ceTLKUR")) <= 0)
-            rateBox = u("ceTLKUR");
+        if (now == Dollar && state.box(u"ceUDoran"_s) <= 0)
+            rateBox = u"ceUDoran"_s;
+        else if (now == LocalCurrency && state.box(u"ceTLKUR"_s) <= 0)
+            rateBox = u"ceTLKUR"_s;
         if (!rateBox.isEmpty()) {
             if (state.hooks.focusControl)
                 state.hooks.focusControl(rateBox);
@@ -215,35 +217,35 @@ bool priceListChanged(pool::CalculationState &state, const QString &name, int pr
         }
         return true;
     }
-    if (name == u("cbind")) {
-        if (now == 0 && state.box(u("ceind")) > 100)
-            state.setBox(u("ceind"), 0);
+    if (name == u"cbind"_s) {
+        if (now == 0 && state.box(u"ceind"_s) > 100)
+            state.setBox(u"ceind"_s, 0);
         state.markChanged(true);
         state.rebuildReport();
         return true;
     }
-    if (name == u("cbindtur")) {
-        state.controlVisible.insert(u("ceind"), now == 0);
-        state.controlVisible.insert(u("cbind"), now == 0);
+    if (name == u"cbindtur"_s) {
+        state.controlVisible.insert(u"ceind"_s, now == 0);
+        state.controlVisible.insert(u"cbind"_s, now == 0);
         state.params.discountApplication = quint8(now);
         state.markChanged(true);
         state.rebuildReport();
         return true;
     }
-    if (name == u("cbKDV")) {
+    if (name == u"cbKDV"_s) {
         state.markChanged(true);
         state.rebuildReport();
         return true;
     }
-    if (name == u("cbMekanikTek") || name == u("cbElkTek")) {
-        const auto &rows = name == u("cbMekanikTek") ? state.hooks.mechanicalRowCount
+    if (name == u"cbMekanikTek"_s || name == u"cbElkTek"_s) {
+        const auto &rows = name == u"cbMekanikTek"_s ? state.hooks.mechanicalRowCount
                                                      : state.hooks.electricalRowCount;
         if (rows && rows() > 0)
             state.rebuildReport();
         state.markChanged(true);
         return true;
     }
-    if (name == u("cbIhracat")) {
+    if (name == u"cbIhracat"_s) {
         exportPricesChanged(state);
         return true;
     }
@@ -253,16 +255,16 @@ bool priceListChanged(pool::CalculationState &state, const QString &name, int pr
 bool priceBoxEdited(pool::CalculationState &state, const QString &name, double previous)
 {
     const double now = state.box(name);
-    if (name == u("ceUDoran") || name == u("ceTLKUR")) {
+    if (name == u"ceUDoran"_s || name == u"ceTLKUR"_s) {
         if (isEqual(now, previous))
             return true;
         state.markChanged(true);
-        const int serves = name == u("ceUDoran") ? Dollar : LocalCurrency;
-        if (state.list(u("cbPARA")) == serves)
+        const int serves = name == u"ceUDoran"_s ? Dollar : LocalCurrency;
+        if (state.list(u"cbPARA"_s) == serves)
             state.rebuildReport();
         return true;
     }
-    if (name == u("ceind")) {
+    if (name == u"ceind"_s) {
         const double limit = totalDiscountLimit(state);
         if (limit > 0 && now > limit)
             state.setBox(name, limit);
@@ -281,8 +283,8 @@ CataloguePriceLookup catalogueStorePriceLookup()
             return std::nullopt;
         const int was = t->recNo();
         std::optional<double> price;
-        if (t->locate(u("KOD"), code))
-            price = t->value(exportPrice ? u("FIYATENG") : u("FIYAT")).toDouble();
+        if (t->locate(u"KOD"_s, code))
+            price = t->value(exportPrice ? u"FIYATENG"_s : u"FIYAT"_s).toDouble();
         if (was >= 0)
             t->setRecNo(was);
         return price;
@@ -291,13 +293,13 @@ CataloguePriceLookup catalogueStorePriceLookup()
 
 int exportPricesChanged(pool::CalculationState &state, const CataloguePriceLookup &lookup)
 {
-    const bool exportPrices = state.list(u("cbIhracat")) == 1;
-    if (!dialogs().askYesNo(u("Tüm fiyatların düzenlenmesini ister misiniz?"))) {
+    const bool exportPrices = state.list(u"cbIhracat"_s) == 1;
+    if (!dialogs().askYesNo(u"Tüm fiyatların düzenlenmesini ister misiniz?"_s)) {
         dialogs().showInfo(
-            u("Bundan önce seçilmiş eleman ve hizmetlerin fiyatlarını siz düzenlemelisiniz.\r\n"
-              "Bundan sonra seçeceğiniz tüm elemanlar için ") +
-            (exportPrices ? u("İHRACAT FİYATLARI") : u("NORMAL FİYATLAR")) +
-            u(" kullanılacaktır."));
+            u"Bundan önce seçilmiş eleman ve hizmetlerin fiyatlarını siz düzenlemelisiniz.\r\n"
+            u"Bundan sonra seçeceğiniz tüm elemanlar için "_s +
+            (exportPrices ? u"İHRACAT FİYATLARI"_s : u"NORMAL FİYATLAR"_s) +
+            u" kullanılacaktır."_s);
         return 0;
     }
     int repriced = 0;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace pool
 {
 class CalculationState;
@@ -40,9 +42,9 @@ struct PriceSettings {
     double dollarRate = 0; // `ceUDoran`: US dollars per euro
     double localRate = 0;  // `ceTLKUR`: local currency per euro
     int localDecimals = 0; // `TL_ONDALIK`, 0..2
-    QString localSymbol = QStringLiteral("TL");
-    QString localName = QStringLiteral("Türk Lirası");
-    QString localNameEnglish = QStringLiteral("Turkish Liras");
+    QString localSymbol = u"TL"_s;
+    QString localName = u"Türk Lirası"_s;
+    QString localNameEnglish = u"Turkish Liras"_s;
     double totalDiscount = 0;    // `ceind`
     int totalDiscountKind = 0;   // `cbind`: 0 percent, 1 amount
     int discountApplication = 0; // `cbindtur`: 0 on the total, 1 on each line

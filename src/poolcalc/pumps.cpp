@@ -6,23 +6,25 @@
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/selection.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pool
 {
 
 QString pumpSelectionKey(double totalFlow)
 {
-    return totalFlow >= kLargePumpFlow ? u("POMPABUYUK") : u("POMPA");
+    return totalFlow >= kLargePumpFlow ? u"POMPABUYUK"_s : u"POMPA"_s;
 }
 
 bool choosePump(CalculationState &state)
 {
     if (!(state.box(BoxName::ceSS) > 0)) {
-        dialogs().showInfo(u("Sirkülasyon süresi sıfırdan büyük olmalı."));
+        dialogs().showInfo(u"Sirkülasyon süresi sıfırdan büyük olmalı."_s);
         return false;
     }
     const double flow = state.box(BoxName::ceilkdebi);
     if (!(flow > 0)) {
-        dialogs().showInfo(u("Debi sıfırdan büyük olmalı."));
+        dialogs().showInfo(u"Debi sıfırdan büyük olmalı."_s);
         return false;
     }
     CalculationState::UpdateGuard guard(state);
@@ -59,11 +61,11 @@ bool applyChosenPump(CalculationState &state, const ChosenProduct &chosen)
     state.markChanged(true);
 
     CaptionStyle style;
-    style.unitText = u("Adet");
+    style.unitText = u"Adet"_s;
     style.countPrefix = true;
     style.suffix = true;
-    style.suffixText = num::formatFloat(u("#.##"), chosen.technicalValue);
-    style.suffixUnit = u("m³/h");
+    style.suffixText = num::formatFloat(u"#.##"_s, chosen.technicalValue);
+    style.suffixUnit = u"m³/h"_s;
     style.takeParam1 = false; // the technical value is the flow per pump
     fillSlotFromProduct(state, role::Pump, style);
 

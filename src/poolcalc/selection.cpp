@@ -16,6 +16,8 @@
 #include <numbers>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 namespace pool
 {
 
@@ -35,25 +37,25 @@ double countFor(double x)
 // Cost and price cells: "#,##0.00", "SOR" for a zero amount.
 QString moneyCell(double value)
 {
-    return nearlyEqual(value, 0) ? u("SOR") : num::formatFloat(u("#,##0.00"), value);
+    return nearlyEqual(value, 0) ? u"SOR"_s : num::formatFloat(u"#,##0.00"_s, value);
 }
 
 CatalogueProduct productAt(const StoreTable &t, int row)
 {
     CatalogueProduct p;
-    p.code = t.valueAt(row, u("KOD")).toString();
-    p.description = t.valueAt(row, u("TANIM")).toString();
-    p.tur = t.valueAt(row, u("TUR")).toInt();
-    p.param1 = t.valueAt(row, u("PARAM1")).toDouble();
-    p.param2 = t.valueAt(row, u("PARAM2")).toDouble();
-    p.params = t.valueAt(row, u("PARAMS")).toString();
-    p.price = t.valueAt(row, u("FIYAT")).toDouble();
-    p.exportPrice = t.valueAt(row, u("FIYATENG")).toDouble();
-    p.unit = t.valueAt(row, u("BIRIM")).toString().left(10);
-    p.vat = t.valueAt(row, u("KDV")).toDouble();
-    p.weight = t.valueAt(row, u("AGIRLIK")).toDouble();
-    p.volume = t.valueAt(row, u("HACIM")).toDouble();
-    p.minimumQuantity = t.valueAt(row, u("MINMIKTAR")).toInt();
+    p.code = t.valueAt(row, u"KOD"_s).toString();
+    p.description = t.valueAt(row, u"TANIM"_s).toString();
+    p.tur = t.valueAt(row, u"TUR"_s).toInt();
+    p.param1 = t.valueAt(row, u"PARAM1"_s).toDouble();
+    p.param2 = t.valueAt(row, u"PARAM2"_s).toDouble();
+    p.params = t.valueAt(row, u"PARAMS"_s).toString();
+    p.price = t.valueAt(row, u"FIYAT"_s).toDouble();
+    p.exportPrice = t.valueAt(row, u"FIYATENG"_s).toDouble();
+    p.unit = t.valueAt(row, u"BIRIM"_s).toString().left(10);
+    p.vat = t.valueAt(row, u"KDV"_s).toDouble();
+    p.weight = t.valueAt(row, u"AGIRLIK"_s).toDouble();
+    p.volume = t.valueAt(row, u"HACIM"_s).toDouble();
+    p.minimumQuantity = t.valueAt(row, u"MINMIKTAR"_s).toInt();
     return p;
 }
 
@@ -140,15 +142,15 @@ GroupCondition buildGroupCondition(const SelectionParameters &selection, const Q
             continue;
         const GroupCodeCondition test = GroupCodeCondition::fromEntry(entry);
         c.tests << test;
-        parts << (test.kind == GroupCodeCondition::Like ? u("(kod like '") + entry + u("')")
-                                                        : u("(kod='") + entry + u("')"));
+        parts << (test.kind == GroupCodeCondition::Like ? u"(kod like '"_s + entry + u"')"_s
+                                                        : u"(kod='"_s + entry + u"')"_s);
     }
     if (c.tests.isEmpty()) {
-        dialogs().showInfo(keyName + u(" için sorgu parametreleri tanımlanmamış."));
-        c.text = u("(kod<>'')");
+        dialogs().showInfo(keyName + u" için sorgu parametreleri tanımlanmamış."_s);
+        c.text = u"(kod<>'')"_s;
         return c;
     }
-    c.text = parts.join(u(" or "));
+    c.text = parts.join(u" or "_s);
     return c;
 }
 
@@ -157,7 +159,7 @@ GroupCondition buildGroupCondition(const SelectionParameters &selection, const Q
 QList<CurvePoint> parsePumpCurve(const QString &params)
 {
     QString text = params;
-    text.replace(u("\r\n"), u("\n"));
+    text.replace(u"\r\n"_s, u"\n"_s);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
     auto items = [](const QString &line) {
@@ -166,7 +168,7 @@ QList<CurvePoint> parsePumpCurve(const QString &params)
             return values;
         for (const QString &raw : line.split(QLatin1Char('|'))) {
             const QString item = raw.trimmed();
-            values << (item == QLatin1String("-") ? 0.0 : parseNumber(item));
+            values << (item == u"-"_s ? 0.0 : parseNumber(item));
         }
         return values;
     };
@@ -204,7 +206,7 @@ QList<CurvePoint> densifyCurve(const QList<CurvePoint> &points)
 Connection inletConnection(const QString &params)
 {
     QString line = params;
-    line.replace(u("\r\n"), u("\n"));
+    line.replace(u"\r\n"_s, u"\n"_s);
     line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     line = line.section(QLatin1Char('\n'), 0, 0);
     line.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
@@ -246,7 +248,7 @@ std::optional<CatalogueProduct> findProduct(const QString &code)
     if (!t)
         return std::nullopt;
     for (int row = 0; row < t->recordCount(); ++row) {
-        if (t->valueAt(row, u("KOD")).toString() == code)
+        if (t->valueAt(row, u"KOD"_s).toString() == code)
             return productAt(*t, row);
     }
     return std::nullopt;
@@ -267,14 +269,14 @@ QList<LinkedProduct> linkedProducts(const GroupCondition &condition)
 
     QHash<QString, int> productRows;
     for (int row = products->recordCount() - 1; row >= 0; --row)
-        productRows.insert(products->valueAt(row, u("KOD")).toString(), row);
+        productRows.insert(products->valueAt(row, u"KOD"_s).toString(), row);
     QHash<int, int> groupRows;
     for (int row = groups->recordCount() - 1; row >= 0; --row)
-        groupRows.insert(groups->valueAt(row, u("ID")).toInt(), row);
+        groupRows.insert(groups->valueAt(row, u"ID"_s).toInt(), row);
 
     for (int i = 0; i < q->recordCount(); ++i) {
-        const QString code = q->valueAt(i, u("URUN")).toString();
-        const int groupId = q->valueAt(i, u("GRUP")).toInt();
+        const QString code = q->valueAt(i, u"URUN"_s).toString();
+        const int groupId = q->valueAt(i, u"GRUP"_s).toInt();
         const auto p = productRows.constFind(code);
         const auto g = groupRows.constFind(groupId);
         if (p == productRows.cend() || g == groupRows.cend())
@@ -284,7 +286,7 @@ QList<LinkedProduct> linkedProducts(const GroupCondition &condition)
         if (lp.product.tur < 1)
             continue;
         lp.groupId = groupId;
-        lp.groupCode = groups->valueAt(*g, u("KOD")).toString();
+        lp.groupCode = groups->valueAt(*g, u"KOD"_s).toString();
         out.append(lp);
     }
     q->close();
@@ -440,15 +442,15 @@ QString nothingFoundMessage(Selector::Kind kind)
 {
     switch (kind) {
     case Selector::Kind::Pump:
-        return u("Şartları sağlayan hiç bir pompa bulunamadı.");
+        return u"Şartları sağlayan hiç bir pompa bulunamadı."_s;
     case Selector::Kind::Filter:
-        return u("Şartları sağlayan hiç bir filtre bulunamadı.");
+        return u"Şartları sağlayan hiç bir filtre bulunamadı."_s;
     case Selector::Kind::Heater:
-        return u("Şartları sağlayan hiç bir ısıtıcı bulunamadı.");
+        return u"Şartları sağlayan hiç bir ısıtıcı bulunamadı."_s;
     case Selector::Kind::General:
         break;
     }
-    return u("Şartları sağlayan hiç bir kayıt bulunamadı.");
+    return u"Şartları sağlayan hiç bir kayıt bulunamadı."_s;
 }
 
 Selector::Request generalRequest(const QList<Candidate> &candidates, const QString &title,
@@ -456,8 +458,8 @@ Selector::Request generalRequest(const QList<Candidate> &candidates, const QStri
 {
     Selector::Request r;
     r.kind = Selector::Kind::General;
-    r.caption = title.isEmpty() ? u("Genel Seçim") : title;
-    r.columns = {u("Kod"), u("Eleman"), u("Fiyat")};
+    r.caption = title.isEmpty() ? u"Genel Seçim"_s : title;
+    r.columns = {u"Kod"_s, u"Eleman"_s, u"Fiyat"_s};
     r.sortItems = r.columns;
     r.numericColumns = {false, false, true};
     for (const Candidate &c : candidates) {
@@ -474,8 +476,8 @@ Selector::Request pumpRequest(const QList<PumpCandidate> &candidates, double req
 {
     Selector::Request r;
     r.kind = Selector::Kind::Pump;
-    r.caption = u("Pompa Seçimi");
-    r.columns = {u("Kod"), u("Pompa"), u("mSS"), u("m³/saat"), u("Adet"), u("Maliyet")};
+    r.caption = u"Pompa Seçimi"_s;
+    r.columns = {u"Kod"_s, u"Pompa"_s, u"mSS"_s, u"m³/saat"_s, u"Adet"_s, u"Maliyet"_s};
     r.sortItems = r.columns;
     r.numericColumns = {false, false, true, true, true, true};
     r.requiredFlow = requiredFlow;
@@ -484,10 +486,10 @@ Selector::Request pumpRequest(const QList<PumpCandidate> &candidates, double req
             nearlyEqual(requiredFlow, 0) ? 0 : c.flow * 100 * c.count / requiredFlow - 100;
         r.rows << QStringList{c.code,
                               c.description,
-                              num::formatFloat(u("#,##0.##"), c.head),
-                              num::formatFloat(u("#,##0.000"), c.flow) + u(" (+ % ") +
-                                  num::formatFloat(u("0"), excess) + u(")"),
-                              num::formatFloat(u("0"), c.count),
+                              num::formatFloat(u"#,##0.##"_s, c.head),
+                              num::formatFloat(u"#,##0.000"_s, c.flow) + u" (+ % "_s +
+                                  num::formatFloat(u"0"_s, excess) + u")"_s,
+                              num::formatFloat(u"0"_s, c.count),
                               moneyCell(c.cost)};
         r.sortValues << QVariantList{c.code, c.description, c.head, excess, c.count, c.cost};
         appendBase(r, c);
@@ -501,17 +503,17 @@ Selector::Request filterRequest(const QList<FilterCandidate> &candidates,
 {
     Selector::Request r;
     r.kind = Selector::Kind::Filter;
-    r.caption = u("Filtre Seçimi");
-    r.columns = {u("Kod"), u("Filtre"), u("Flt. Alanı"), u("Adet"), u("Flt. Hızı"), u("Maliyet")};
-    r.sortItems = {u("Kod"),  u("Filtre"),          u("Filtrasyon Alanı"),
-                   u("Adet"), u("Filtrasyon Hzıı"), u("Maliyet")};
+    r.caption = u"Filtre Seçimi"_s;
+    r.columns = {u"Kod"_s, u"Filtre"_s, u"Flt. Alanı"_s, u"Adet"_s, u"Flt. Hızı"_s, u"Maliyet"_s};
+    r.sortItems = {u"Kod"_s,  u"Filtre"_s,          u"Filtrasyon Alanı"_s,
+                   u"Adet"_s, u"Filtrasyon Hzıı"_s, u"Maliyet"_s};
     r.numericColumns = {false, false, true, true, true, true};
     for (const FilterCandidate &c : candidates) {
         r.rows << QStringList{c.code,
                               c.description,
-                              num::formatFloat(u("#,##0.00"), c.surface) + u(" m²"),
-                              num::formatFloat(u("0"), c.count),
-                              num::formatFloat(u("#,##0.00"), c.speed) + u(" m³/h"),
+                              num::formatFloat(u"#,##0.00"_s, c.surface) + u" m²"_s,
+                              num::formatFloat(u"0"_s, c.count),
+                              num::formatFloat(u"#,##0.00"_s, c.speed) + u" m³/h"_s,
                               moneyCell(c.cost)};
         r.sortValues << QVariantList{c.code, c.description, c.surface, c.count, c.speed, c.cost};
         appendBase(r, c);
@@ -525,19 +527,19 @@ Selector::Request heaterRequest(const QList<HeaterCandidate> &candidates,
 {
     Selector::Request r;
     r.kind = Selector::Kind::Heater;
-    r.caption = u("Isıtıcı Seçimi");
-    r.columns = {u("Kod"),  u("Isıtıcı"),         u("Kapasite"),
-                 u("Adet"), u("Toplam Kapasite"), u("Maliyet")};
+    r.caption = u"Isıtıcı Seçimi"_s;
+    r.columns = {u"Kod"_s,  u"Isıtıcı"_s,         u"Kapasite"_s,
+                 u"Adet"_s, u"Toplam Kapasite"_s, u"Maliyet"_s};
     r.sortItems = r.columns;
-    r.sortItems[4] = u("Topam Kapasite");
+    r.sortItems[4] = u"Topam Kapasite"_s;
     r.numericColumns = {false, false, true, true, true, true};
     for (const HeaterCandidate &c : candidates) {
         const double total = c.count * c.capacity;
         r.rows << QStringList{c.code,
                               c.description,
-                              num::formatFloat(u("#,##0"), c.capacity),
-                              num::formatFloat(u("0"), c.count),
-                              num::formatFloat(u("#,##0"), total),
+                              num::formatFloat(u"#,##0"_s, c.capacity),
+                              num::formatFloat(u"0"_s, c.count),
+                              num::formatFloat(u"#,##0"_s, total),
                               moneyCell(c.cost)};
         r.sortValues << QVariantList{c.code, c.description, c.capacity, c.count, total, c.cost};
         appendBase(r, c);
@@ -642,7 +644,7 @@ std::optional<ChosenProduct> selectHeater(const GroupCondition &condition,
 
 QString captionStylePrefix()
 {
-    return u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2);
+    return u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2);
 }
 
 QString fillSlotFromProduct(EquipmentSlot &slot, const CaptionStyle &style, bool exportPrices)
@@ -664,13 +666,13 @@ QString fillSlotFromProduct(EquipmentSlot &slot, const CaptionStyle &style, bool
 
     QString caption = captionStylePrefix();
     if (style.countPrefix)
-        caption += QString::number(qint64(num::roundDecimals(slot.quantity, 0))) + u(" ") +
-                   style.unitText + u(" ");
+        caption += QString::number(qint64(num::roundDecimals(slot.quantity, 0))) + u" "_s +
+                   style.unitText + u" "_s;
     caption += normaliseUnits(p->description);
     if (style.suffix) {
         const QString text =
-            style.suffixText.isEmpty() ? num::formatFloat(u("#.##"), p->param1) : style.suffixText;
-        caption += u(" (") + text + u(" ") + style.suffixUnit + u(")");
+            style.suffixText.isEmpty() ? num::formatFloat(u"#.##"_s, p->param1) : style.suffixText;
+        caption += u" ("_s + text + u" "_s + style.suffixUnit + u")"_s;
     }
     return caption;
 }

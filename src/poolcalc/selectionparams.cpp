@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 bool SelectionParameters::load(const QString &path)
 {
     m_lines.clear();
@@ -20,7 +22,7 @@ bool SelectionParameters::load(const QString &path)
 void SelectionParameters::setText(const QByteArray &bytes)
 {
     QString text = cp1254::decode(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u"\r\n"_s, u"\n"_s);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_lines = text.split(QLatin1Char('\n'));
     if (!m_lines.isEmpty() && m_lines.constLast().isEmpty())
@@ -65,22 +67,22 @@ QString SelectionParameters::trimmedOr(const QString &key, const QString &fallba
 
 QString SelectionParameters::currencyCode() const
 {
-    return trimmedOr(QStringLiteral("TL"), QStringLiteral("TL"));
+    return trimmedOr(u"TL"_s, u"TL"_s);
 }
 
 QString SelectionParameters::currencyName() const
 {
-    return trimmedOr(QStringLiteral("TL_TANIM"), QStringLiteral("Türk Lirası"));
+    return trimmedOr(u"TL_TANIM"_s, u"Türk Lirası"_s);
 }
 
 QString SelectionParameters::currencyNameEnglish() const
 {
-    return trimmedOr(QStringLiteral("TL_TANIM_ENG"), QStringLiteral("Turkish Liras"));
+    return trimmedOr(u"TL_TANIM_ENG"_s, u"Turkish Liras"_s);
 }
 
 int SelectionParameters::currencyDecimals() const
 {
-    return std::clamp(safeToInt(trimmedOr(QStringLiteral("TL_ONDALIK"), QStringLiteral("0"))), 0,
+    return std::clamp(safeToInt(trimmedOr(u"TL_ONDALIK"_s, u"0"_s)), 0,
                       2);
 }
 
@@ -91,15 +93,15 @@ QString SelectionParameters::reportText(const QString &key) const
 
 double SelectionParameters::maxDosingPumpCapacity() const
 {
-    return parseNumber(trimmedOr(QStringLiteral("MAX_DOZAJ_POMPA_KAPASITE"), QStringLiteral("0")));
+    return parseNumber(trimmedOr(u"MAX_DOZAJ_POMPA_KAPASITE"_s, u"0"_s));
 }
 
 QStringList SelectionParameters::disinfectionKinds() const
 {
     QStringList kinds;
-    const int count = std::min(safeToInt(value(QStringLiteral("_DEZSISADET")).trimmed()),
+    const int count = std::min(safeToInt(value(u"_DEZSISADET"_s).trimmed()),
                                kMaxDisinfectionKinds);
     for (int i = 0; i < count; ++i)
-        kinds << value(QStringLiteral("_DEZSIS") + QString::number(i));
+        kinds << value(u"_DEZSIS"_s + QString::number(i));
     return kinds;
 }

@@ -14,7 +14,7 @@ void StoreCalculationRegister::removeRow(int number)
     if (!m_table->isOpen() && !m_table->open())
         return;
     // The store's handlers report a failed delete to the user.
-    if (m_table->locate(QStringLiteral("NUM"), number))
+    if (m_table->locate(u"NUM"_s, number))
         m_table->remove();
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace units
 {
 
@@ -64,7 +66,7 @@ bool roundDigits(DecimalText *t, int kept)
 
 QString groupInteger(const QString &sign, const QString &digits)
 {
-    const QString t = sign + (digits.isEmpty() ? QStringLiteral("0") : digits);
+    const QString t = sign + (digits.isEmpty() ? u"0"_s : digits);
     QString out;
     const int n = int(t.size());
     for (int i = 0; i < n; ++i) {
@@ -99,8 +101,8 @@ int leadingZeros(const QString &s)
 QString nonFiniteText(long double x)
 {
     if (std::isnan(x))
-        return QStringLiteral("Tanımsız");
-    return x < 0 ? QStringLiteral("-Sonsuz") : QStringLiteral("Sonsuz");
+        return u"Tanımsız"_s;
+    return x < 0 ? u"-Sonsuz"_s : u"Sonsuz"_s;
 }
 
 } // namespace
@@ -125,7 +127,7 @@ QString formatPattern(long double x, bool integerZero, int fractionDigits, QChar
             QByteArray d = t.digits;
             while (d.size() > 1 && d.endsWith('0'))
                 d.chop(1);
-            QString s = negative ? QStringLiteral("-") : QString();
+            QString s = negative ? u"-"_s : QString();
             s += QLatin1Char(d.at(0));
             if (d.size() > 1)
                 s += separator + QString::fromLatin1(d.mid(1));
@@ -149,8 +151,8 @@ QString formatPattern(long double x, bool integerZero, int fractionDigits, QChar
             fraction.chop(1);
     }
     if (integer.isEmpty() && integerZero)
-        integer = QStringLiteral("0");
-    QString s = (negative && nonZero) ? QStringLiteral("-") : QString();
+        integer = u"0"_s;
+    QString s = (negative && nonZero) ? u"-"_s : QString();
     s += integer;
     if (!fraction.isEmpty())
         s += separator + fraction;
@@ -194,14 +196,14 @@ QString formatResult(long double x, int decimals, bool scientific, QChar S)
     // on the digits alone.
     QString sign;
     if (s.startsWith(QLatin1Char('-'))) {
-        sign = QStringLiteral("-");
+        sign = u"-"_s;
         s.remove(0, 1);
     }
 
     const qsizetype sp = s.indexOf(S);
     if (sp < 0) {
         if (!suffix.isEmpty())
-            return groupInteger(sign, s) + S + QStringLiteral("0 ") + suffix;
+            return groupInteger(sign, s) + S + u"0 "_s + suffix;
         if (!scientific)
             return groupInteger(sign, s);
         int n = 0;
@@ -211,21 +213,21 @@ QString formatResult(long double x, int decimals, bool scientific, QChar S)
             return groupInteger(sign, s);
         const QString kept = s.left(s.size() - n);
         if (kept.size() == 1)
-            return sign + kept + S + QStringLiteral("0 E") + QString::number(n);
-        return sign + kept.at(0) + S + groupFraction(kept.mid(1)) + QStringLiteral(" E") +
+            return sign + kept + S + u"0 E"_s + QString::number(n);
+        return sign + kept.at(0) + S + groupFraction(kept.mid(1)) + u" E"_s +
                QString::number(n + kept.size() - 1);
     }
 
     const QString I = s.left(sp);
     const QString F = s.mid(sp + 1);
-    if (scientific && suffix.isEmpty() && (I.isEmpty() || I == QLatin1String("0"))) {
+    if (scientific && suffix.isEmpty() && (I.isEmpty() || I == u"0"_s)) {
         const int z = leadingZeros(F);
         if (z >= 6 && z < F.size()) {
             const QString r = F.mid(z);
-            const QString e = QStringLiteral(" E-") + QString::number(z + 1);
+            const QString e = u" E-"_s + QString::number(z + 1);
             if (r.size() > 1)
                 return sign + r.at(0) + S + groupFraction(r.mid(1)) + e;
-            return sign + r + S + QStringLiteral("0") + e;
+            return sign + r + S + u"0"_s + e;
         }
     }
     QString text = groupInteger(sign, I) + S + groupFraction(F);
@@ -242,7 +244,7 @@ QString formatValueField(double x, QChar decimalSep, QChar groupSep)
     QString sign;
     QString body = s;
     if (body.startsWith(QLatin1Char('-'))) {
-        sign = QStringLiteral("-");
+        sign = u"-"_s;
         body.remove(0, 1);
     }
     const qsizetype dot = body.indexOf(QLatin1Char('.'));
@@ -268,14 +270,14 @@ bool parseValue(const QString &text, QChar decimalSep, QChar groupSep, long doub
         const qsizetype dec = t.indexOf(decimalSep);
         const QString integer = dec < 0 ? t : t.left(dec);
         const QString g = QRegularExpression::escape(QString(groupSep));
-        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+$").arg(g));
+        const QRegularExpression grouped(u"^[+-]?\\d{1,3}(%1\\d{3})+$"_s.arg(g));
         if (!grouped.match(integer).hasMatch())
             return false;
         t.remove(groupSep);
     }
     t.replace(decimalSep, QLatin1Char('.'));
     static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"_s);
     if (!number.match(t).hasMatch())
         return false;
     QByteArray bytes = t.toLatin1();

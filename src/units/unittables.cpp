@@ -25,10 +25,10 @@ QString damagedFileReason()
 
 const QStringList &categoryNames()
 {
-    static const QStringList names = {QStringLiteral("Uzunluk"),       QStringLiteral("Alan"),
-                                      QStringLiteral("Hacim"),         QStringLiteral("Ağırlık"),
-                                      QStringLiteral("Zaman"),         QStringLiteral("Sıcaklık"),
-                                      QStringLiteral("Radyoaktivite"), QStringLiteral("Basınç")};
+    static const QStringList names = {u"Uzunluk"_s,       u"Alan"_s,
+                                      u"Hacim"_s,         u"Ağırlık"_s,
+                                      u"Zaman"_s,         u"Sıcaklık"_s,
+                                      u"Radyoaktivite"_s, u"Basınç"_s};
     return names;
 }
 
@@ -81,7 +81,7 @@ void encodeExtended(long double value, char *bytes)
 
 QString tableFileName(SortOrder order)
 {
-    return QStringLiteral("brms%1.dat").arg(int(order));
+    return u"brms%1.dat"_s.arg(int(order));
 }
 
 UnitTables decodeTables(const QByteArray &bytes)
@@ -139,7 +139,7 @@ bool readTables(const QString &dataFolder, SortOrder order, UnitTables *tables, 
     QFile file(QDir(dataFolder).filePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = name + QStringLiteral(" dosyası açılamadı.\r\n") + file.errorString();
+            *error = name + u" dosyası açılamadı.\r\n"_s + file.errorString();
         return false;
     }
     // One byte more than the table tells a longer file from one of the size.
@@ -158,7 +158,7 @@ bool categoryUnits(const UnitTables &t, int category, CategoryUnits *out, QStrin
     *out = CategoryUnits();
     if (category < 1 || category > CategoryCount) {
         if (error)
-            *error = QStringLiteral("Geçersiz birim grubu: %1.").arg(category);
+            *error = u"Geçersiz birim grubu: %1."_s.arg(category);
         return false;
     }
     const qint64 first = t.first[category - 1];
@@ -168,8 +168,8 @@ bool categoryUnits(const UnitTables &t, int category, CategoryUnits *out, QStrin
     const qint64 last = first + count - 1;
     if (first < 1 || last > RecordCount) {
         if (error)
-            *error = QStringLiteral("Birim tablosu bozuk: \"%1\" grubunun kayıtları (%2 - %3) "
-                                    "1 ile %4 arasında değil.")
+            *error = u"Birim tablosu bozuk: \"%1\" grubunun kayıtları (%2 - %3) "
+                     u"1 ile %4 arasında değil."_s
                          .arg(categoryNames().at(category - 1))
                          .arg(first)
                          .arg(last)
@@ -187,9 +187,9 @@ long double temperatureOffset(int category, const QString &fullName)
 {
     if (category != TemperatureCategory)
         return 0;
-    if (fullName == QLatin1String("fahrenheit"))
+    if (fullName == u"fahrenheit"_s)
         return 32;
-    if (fullName == QLatin1String("kelvin"))
+    if (fullName == u"kelvin"_s)
         return 273.15L;
     return 0;
 }
@@ -208,7 +208,7 @@ QList<ResultRow> convert(const CategoryUnits &cu, int category, int source, long
         row.fullName = u.fullName;
         if (u.factor == 0 || !std::isfinite(u.factor) || !std::isfinite(from.factor) ||
             from.factor == 0) {
-            row.value = QStringLiteral("Tanımsız");
+            row.value = u"Tanımsız"_s;
         } else {
             const long double x = base / u.factor + temperatureOffset(category, u.fullName);
             row.value = formatResult(x, u.decimals, scientific, sep);
@@ -264,13 +264,13 @@ bool readUnitSource(const QString &csvPath, QList<SourceUnit> *out, QString *err
     QFile file(csvPath);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = csvPath + QStringLiteral(" dosyası açılamadı.\r\n") + file.errorString();
+            *error = csvPath + u" dosyası açılamadı.\r\n"_s + file.errorString();
         return false;
     }
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     auto fail = [&](int lineNo, const QString &why) {
         if (error)
-            *error = QStringLiteral("%1, satır %2: %3").arg(csvPath).arg(lineNo).arg(why);
+            *error = u"%1, satır %2: %3"_s.arg(csvPath).arg(lineNo).arg(why);
         return false;
     };
     bool header = true;
@@ -286,57 +286,57 @@ bool readUnitSource(const QString &csvPath, QList<SourceUnit> *out, QString *err
         }
         const QStringList f = line.split(QLatin1Char(';'));
         if (f.size() != 7)
-            return fail(i + 1, QStringLiteral("7 alan bekleniyordu, %1 alan var.").arg(f.size()));
+            return fail(i + 1, u"7 alan bekleniyordu, %1 alan var."_s.arg(f.size()));
         SourceUnit s;
         s.category = categoryFromText(f.at(0));
         if (s.category == 0)
-            return fail(i + 1, QStringLiteral("bilinmeyen birim grubu \"%1\".").arg(f.at(0)));
+            return fail(i + 1, u"bilinmeyen birim grubu \"%1\"."_s.arg(f.at(0)));
         s.unit.fullName = f.at(1).trimmed();
         s.unit.shortName = f.at(2).trimmed();
         if (s.unit.fullName.isEmpty() || s.unit.fullName.size() > FullNameCapacity)
             return fail(
                 i + 1,
-                QStringLiteral("birimin adı boş ya da %1 karakterden uzun.").arg(FullNameCapacity));
+                u"birimin adı boş ya da %1 karakterden uzun."_s.arg(FullNameCapacity));
         if (s.unit.shortName.size() > ShortNameCapacity)
             return fail(i + 1,
-                        QStringLiteral("kısa ad %1 karakterden uzun.").arg(ShortNameCapacity));
+                        u"kısa ad %1 karakterden uzun."_s.arg(ShortNameCapacity));
         for (const QString &name : {s.unit.fullName, s.unit.shortName}) {
             for (QChar ch : name) {
                 if (cp1254::fromUnicode(ch) < 0)
                     return fail(
                         i + 1,
-                        QStringLiteral("\"%1\" Türkçe kod sayfasında yazılamıyor.").arg(name));
+                        u"\"%1\" Türkçe kod sayfasında yazılamıyor."_s.arg(name));
             }
         }
         if (!parseFactor(f.at(3), &s.unit.factor) || !(s.unit.factor > 0) ||
             !std::isfinite(s.unit.factor))
-            return fail(i + 1, QStringLiteral("geçersiz katsayı \"%1\".").arg(f.at(3)));
+            return fail(i + 1, u"geçersiz katsayı \"%1\"."_s.arg(f.at(3)));
         long double offset = 0;
         if (!f.at(4).trimmed().isEmpty() && !parseFactor(f.at(4), &offset))
-            return fail(i + 1, QStringLiteral("geçersiz öteleme \"%1\".").arg(f.at(4)));
+            return fail(i + 1, u"geçersiz öteleme \"%1\"."_s.arg(f.at(4)));
         // Offsets are applied by unit name; a row whose offset the names do not
         // give would convert wrongly.
         if (std::fabs(offset - temperatureOffset(s.category, s.unit.fullName)) > 1e-9L)
-            return fail(i + 1, QStringLiteral("\"%1\" biriminin ötelemesi adından çıkmıyor.")
+            return fail(i + 1, u"\"%1\" biriminin ötelemesi adından çıkmıyor."_s
                                    .arg(s.unit.fullName));
         const QString mark = f.at(5).trimmed();
-        if (!mark.isEmpty() && mark != QLatin1String("*"))
-            return fail(i + 1, QStringLiteral("varsayılan birim işareti \"*\" olmalı."));
+        if (!mark.isEmpty() && mark != u"*"_s)
+            return fail(i + 1, u"varsayılan birim işareti \"*\" olmalı."_s);
         s.isDefault = !mark.isEmpty();
         bool ok = true;
         s.unit.decimals = f.at(6).trimmed().isEmpty() ? -1 : f.at(6).trimmed().toInt(&ok);
         if (!ok || s.unit.decimals < MinDecimals || s.unit.decimals > MaxDecimals)
-            return fail(i + 1, QStringLiteral("ondalık sayısı -1 ile 18 arasında olmalı."));
+            return fail(i + 1, u"ondalık sayısı -1 ile 18 arasında olmalı."_s);
         for (const SourceUnit &o : *out) {
             if (o.category == s.category && o.unit.fullName == s.unit.fullName)
                 return fail(i + 1,
-                            QStringLiteral("\"%1\" birimi iki kez var.").arg(s.unit.fullName));
+                            u"\"%1\" birimi iki kez var."_s.arg(s.unit.fullName));
         }
         out->append(s);
     }
     if (out->size() > RecordCount) {
         if (error)
-            *error = QStringLiteral("%1: %2 birim var, en çok %3 olabilir.")
+            *error = u"%1: %2 birim var, en çok %3 olabilir."_s
                          .arg(csvPath)
                          .arg(out->size())
                          .arg(RecordCount);
@@ -353,7 +353,7 @@ bool readUnitSource(const QString &csvPath, QList<SourceUnit> *out, QString *err
         }
         if (units > 0 && defaults != 1) {
             if (error)
-                *error = QStringLiteral("%1: \"%2\" grubunda bir varsayılan birim olmalı.")
+                *error = u"%1: \"%2\" grubunda bir varsayılan birim olmalı."_s
                              .arg(csvPath, categoryNames().at(c - 1));
             return false;
         }
@@ -398,7 +398,7 @@ bool writeUnitTables(const QString &csvPath, const QString &dataFolder, QString 
         return false;
     if (!QDir().mkpath(dataFolder)) {
         if (error)
-            *error = dataFolder + QStringLiteral(" klasörü oluşturulamadı.");
+            *error = dataFolder + u" klasörü oluşturulamadı."_s;
         return false;
     }
     for (SortOrder order : {SortOrder::ByUnit, SortOrder::BySize}) {
@@ -406,7 +406,7 @@ bool writeUnitTables(const QString &csvPath, const QString &dataFolder, QString 
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(encodeTables(buildTables(rows, order))) != TableFileSize || !file.commit()) {
             if (error)
-                *error = file.fileName() + QStringLiteral(" dosyası yazılamadı.\r\n") +
+                *error = file.fileName() + u" dosyası yazılamadı.\r\n"_s +
                          file.errorString();
             return false;
         }

@@ -10,29 +10,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 bool findInPage(const QString &text, bool caseSensitive, HtmlViewer *viewer)
 {
     if (!viewer)
         return false;
     if (viewer->findText(text, caseSensitive))
         return true;
-    dialogs().showInfo(QStringLiteral("\"%1\" bulunamadı.").arg(text));
+    dialogs().showInfo(u"\"%1\" bulunamadı."_s.arg(text));
     return false;
 }
 
 FindWindow::FindWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName("TFARAFORM");
-    setWindowTitle(QStringLiteral("Bul"));
+    setWindowTitle(u"Bul"_s);
     setModal(false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto *label = new QLabel(QStringLiteral("Aranan"), this);
+    auto *label = new QLabel(u"Aranan"_s, this);
     searchText = new QLineEdit(this);
     label->setBuddy(searchText);
-    matchCaseBox = new QCheckBox(QStringLiteral("Büyük/küçük harfe duyarlı"), this);
-    findButton = new QPushButton(QStringLiteral("Bul"), this);
-    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    matchCaseBox = new QCheckBox(u"Büyük/küçük harfe duyarlı"_s, this);
+    findButton = new QPushButton(u"Bul"_s, this);
+    cancelButton = new QPushButton(u"Vazgeç"_s, this);
     findButton->setDefault(true);
     findButton->setAutoDefault(true);
     cancelButton->setAutoDefault(false);

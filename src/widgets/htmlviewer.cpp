@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -28,7 +30,7 @@ QString localPictureFile(const QUrl &name)
                                       : QUrl::fromPercentEncoding(name.toString().toUtf8());
     if (path.isEmpty())
         return {};
-    if (path.startsWith(QLatin1String("file:///")))
+    if (path.startsWith(u"file:///"_s))
         path = QUrl(path).toLocalFile();
     path.replace(u'\\', u'/');
     const QString resolved = resolvePathCase(QDir::cleanPath(path));
@@ -60,14 +62,14 @@ QVariant LocalHtmlDocument::loadResource(int type, const QUrl &name)
 
 void applyViewerDefaults(QTextDocument &doc)
 {
-    QFont font(QStringLiteral("Verdana"));
+    QFont font(u"Verdana"_s);
     font.setStyleHint(QFont::SansSerif);
     if (doc.defaultFont().pointSizeF() > 0)
         font.setPointSizeF(doc.defaultFont().pointSizeF());
     doc.setDefaultFont(font);
     // Fixed-width text asks for Courier New; Qt falls back when it is missing.
-    doc.setDefaultStyleSheet(QStringLiteral("pre, code, tt { font-family: 'Courier New', "
-                                            "monospace; }"));
+    doc.setDefaultStyleSheet(u"pre, code, tt { font-family: 'Courier New', "
+                             u"monospace; }"_s);
 }
 
 HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
@@ -218,9 +220,9 @@ HtmlPopupMenu &HtmlPopupMenu::instance()
 HtmlPopupMenu::HtmlPopupMenu()
 {
     m_menu = new QMenu;
-    m_kopyala = m_menu->addAction(QStringLiteral("Kopyala"));
-    m_bul = m_menu->addAction(QStringLiteral("Bul..."));
-    m_yazdir = m_menu->addAction(QStringLiteral("Yazdır..."));
+    m_kopyala = m_menu->addAction(u"Kopyala"_s);
+    m_bul = m_menu->addAction(u"Bul..."_s);
+    m_yazdir = m_menu->addAction(u"Yazdır..."_s);
     connect(m_kopyala, &QAction::triggered, this, &HtmlPopupMenu::copySelection);
     connect(m_bul, &QAction::triggered, this, &HtmlPopupMenu::openFind);
     connect(m_yazdir, &QAction::triggered, this, &HtmlPopupMenu::printTarget);

@@ -9,10 +9,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 HtmlWindow::HtmlWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName("TFHTMLFORM");
-    setWindowTitle(QStringLiteral("Dosya"));
+    setWindowTitle(u"Dosya"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     viewer = new HtmlViewer(this);

@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 PictureWindow::PictureWindow(const QString &file, const QString &caption, QWidget *parent)
     : QDialog(parent)
 {
@@ -28,8 +30,8 @@ PictureWindow::PictureWindow(const QString &file, const QString &caption, QWidge
     scroll->setWidget(image);
     scroll->setWidgetResizable(false);
     scroll->setBackgroundRole(QPalette::Base);
-    fitToPageBox = new QCheckBox(QStringLiteral("Resmi Sayfaya Sığdır"), this);
-    closeButton = new QPushButton(QStringLiteral("Kapat"), this);
+    fitToPageBox = new QCheckBox(u"Resmi Sayfaya Sığdır"_s, this);
+    closeButton = new QPushButton(u"Kapat"_s, this);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(fitToPageBox);
     bottom->addStretch();

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 // ---------------------------------------------------------------- PrintStatusDialog
 
 PrintStatusDialog::PrintStatusDialog(const PrintDocument &doc, const QPageLayout &layout,
@@ -27,11 +29,11 @@ PrintStatusDialog::PrintStatusDialog(const PrintDocument &doc, const QPageLayout
     : QDialog(parent), m_doc(doc), m_layout(layout)
 {
     setObjectName("TFPrnStatus");
-    setWindowTitle(QStringLiteral("Önizleme Durumu"));
+    setWindowTitle(u"Önizleme Durumu"_s);
     setModal(true);
     statusLabel = new QLabel(this);
     statusLabel->setMinimumWidth(240);
-    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancelButton = new QPushButton(u"Vazgeç"_s, this);
     auto *l = new QVBoxLayout(this);
     l->addWidget(statusLabel);
     l->addWidget(cancelButton, 0, Qt::AlignHCenter);
@@ -64,8 +66,8 @@ void PrintStatusDialog::reject()
 void PrintStatusDialog::run()
 {
     m_pages = renderPages(m_doc, m_layout, [this](int page) {
-        statusLabel->setText(page == 0 ? QStringLiteral("Düzenleniyor")
-                                       : QStringLiteral("Sayfa Numarası ") + QString::number(page));
+        statusLabel->setText(page == 0 ? u"Düzenleniyor"_s
+                                       : u"Sayfa Numarası "_s + QString::number(page));
         QCoreApplication::processEvents();
         return !m_cancelled;
     });
@@ -82,19 +84,19 @@ void PrintStatusDialog::run()
 GoToPageDialog::GoToPageDialog(int current, int count, QWidget *parent) : QDialog(parent)
 {
     setObjectName("TFGoPage");
-    setWindowTitle(QStringLiteral("Sayfaya Git"));
+    setWindowTitle(u"Sayfaya Git"_s);
     pageBox = new QSpinBox(this);
     pageBox->setRange(1, qMax(1, count));
     pageBox->setValue(qBound(1, current, qMax(1, count)));
-    okButton = new QPushButton(QStringLiteral("Tamam"), this);
-    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    okButton = new QPushButton(u"Tamam"_s, this);
+    cancelButton = new QPushButton(u"Vazgeç"_s, this);
     okButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     auto *l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Sayfa"), this));
+    l->addWidget(new QLabel(u"Sayfa"_s, this));
     l->addWidget(pageBox);
     l->addLayout(buttons);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -181,18 +183,18 @@ private:
 
 namespace
 {
-const QStringList zoomEntries{QStringLiteral("Sayfaya Sığdır"),
-                              QStringLiteral("Genişliğe Sığdır"),
-                              QStringLiteral("Kullancı Tanımlı"),
-                              QStringLiteral("%25"),
-                              QStringLiteral("%50"),
-                              QStringLiteral("%75"),
-                              QStringLiteral("%100"),
-                              QStringLiteral("%125"),
-                              QStringLiteral("%150"),
-                              QStringLiteral("%200"),
-                              QStringLiteral("%300"),
-                              QStringLiteral("%400")};
+const QStringList zoomEntries{u"Sayfaya Sığdır"_s,
+                              u"Genişliğe Sığdır"_s,
+                              u"Kullancı Tanımlı"_s,
+                              u"%25"_s,
+                              u"%50"_s,
+                              u"%75"_s,
+                              u"%100"_s,
+                              u"%125"_s,
+                              u"%150"_s,
+                              u"%200"_s,
+                              u"%300"_s,
+                              u"%400"_s};
 const double zoomFactors[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 } // namespace
 
@@ -211,32 +213,32 @@ PreviewWindow::PreviewWindow(const QList<QPicture> &pages, const QSizeF &paperIn
     : QMainWindow(parent), m_pages(pages), m_paper(paperInches)
 {
     setObjectName("TFPreview");
-    setWindowTitle(QStringLiteral("Önizleme"));
+    setWindowTitle(u"Önizleme"_s);
     if (m_paper.isEmpty())
         m_paper = QSizeF(8.27, 11.69);
 
-    previousPageButton = tool(QStringLiteral("Önce&ki"), QStringLiteral("Önceki Sayfa"));
-    nextPageButton = tool(QStringLiteral("&Sonraki"), QStringLiteral("Sonraki Sayfa"));
+    previousPageButton = tool(u"Önce&ki"_s, u"Önceki Sayfa"_s);
+    nextPageButton = tool(u"&Sonraki"_s, u"Sonraki Sayfa"_s);
     zoomList = new QComboBox(this);
     zoomList->addItems(zoomEntries);
     zoomList->installEventFilter(this);
-    zoomList->setToolTip(QStringLiteral("Büyütme Oranı"));
-    fitPageButton = tool(QStringLiteral("Sağfaya Sığdır"), {});
-    fitWidthButton = tool(QStringLiteral("Genişliğe Sığdır"), {});
-    gridButton = tool(QStringLiteral("Izgara Göster/Gösterme"), {});
+    zoomList->setToolTip(u"Büyütme Oranı"_s);
+    fitPageButton = tool(u"Sağfaya Sığdır"_s, {});
+    fitWidthButton = tool(u"Genişliğe Sığdır"_s, {});
+    gridButton = tool(u"Izgara Göster/Gösterme"_s, {});
     gridButton->setCheckable(true);
-    zoomToolButton = tool(QStringLiteral("Büyütme/Küçeltme İşlemleri"), {});
-    handToolButton = tool(QStringLiteral("Sayfa Kaydırma Aracı"), {});
+    zoomToolButton = tool(u"Büyütme/Küçeltme İşlemleri"_s, {});
+    handToolButton = tool(u"Sayfa Kaydırma Aracı"_s, {});
     zoomToolButton->setCheckable(true);
     handToolButton->setCheckable(true);
     zoomToolButton->setAutoExclusive(true);
     handToolButton->setAutoExclusive(true);
     zoomToolButton->setChecked(true);
-    onePageButton = tool(QStringLiteral("&1"), QStringLiteral("Tek Sayfa"));
-    twoPagesButton = tool(QStringLiteral("&2"), QStringLiteral("İki Sayfa"));
-    closeButton = tool(QStringLiteral("&Kapat"), {});
+    onePageButton = tool(u"&1"_s, u"Tek Sayfa"_s);
+    twoPagesButton = tool(u"&2"_s, u"İki Sayfa"_s);
+    closeButton = tool(u"&Kapat"_s, {});
 
-    auto *bar = addToolBar(QStringLiteral("Önizleme"));
+    auto *bar = addToolBar(u"Önizleme"_s);
     bar->setMovable(false);
     for (QWidget *w :
          {static_cast<QWidget *>(previousPageButton), static_cast<QWidget *>(nextPageButton),
@@ -255,11 +257,11 @@ PreviewWindow::PreviewWindow(const QList<QPicture> &pages, const QSizeF &paperIn
     scroll->setWidget(m_view);
     setCentralWidget(scroll);
 
-    barFirstButton = tool(QStringLiteral("|<"), QStringLiteral("İlk Sayfa"));
-    barPreviousButton = tool(QStringLiteral("<"), QStringLiteral("Önceki Sayfa"));
-    barNextButton = tool(QStringLiteral(">"), QStringLiteral("Sonraki Sayfa"));
-    barLastButton = tool(QStringLiteral(">|"), QStringLiteral("Son Sayfa"));
-    barGoToButton = tool(QStringLiteral("..."), QStringLiteral("Seçilecek Sayfaya Git"));
+    barFirstButton = tool(u"|<"_s, u"İlk Sayfa"_s);
+    barPreviousButton = tool(u"<"_s, u"Önceki Sayfa"_s);
+    barNextButton = tool(u">"_s, u"Sonraki Sayfa"_s);
+    barLastButton = tool(u">|"_s, u"Son Sayfa"_s);
+    barGoToButton = tool(u"..."_s, u"Seçilecek Sayfaya Git"_s);
     pageLabel = new QLabel(this);
     zoomLabel = new QLabel(this);
     hintLabel = new QLabel(this);
@@ -404,8 +406,8 @@ void PreviewWindow::relayout()
 void PreviewWindow::updateStatus()
 {
     const int n = pageCount();
-    pageLabel->setText(QStringLiteral("Sayfa %1 / %2").arg(n == 0 ? 0 : m_current + 1).arg(n));
-    zoomLabel->setText(QStringLiteral("%") + QString::number(qRound(m_zoom * 100)));
+    pageLabel->setText(u"Sayfa %1 / %2"_s.arg(n == 0 ? 0 : m_current + 1).arg(n));
+    zoomLabel->setText(u"%"_s + QString::number(qRound(m_zoom * 100)));
     const bool back = m_current > 0;
     const bool forward = m_current + 1 < n;
     previousPageButton->setEnabled(back);

@@ -21,6 +21,8 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+using namespace Qt::StringLiterals;
+
 using namespace printlayout;
 
 namespace
@@ -39,7 +41,7 @@ void paintSlots(QPainter &p, const QRectF &band, const TextSlots &text, const Pa
     if (text.isEmpty())
         return;
     p.save();
-    QFont font(QStringLiteral("Arial"));
+    QFont font(u"Arial"_s);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8);
     p.setFont(QFont(font, p.device()));
@@ -243,7 +245,7 @@ bool printToPdf(const PrintDocument &doc, const QString &fileName, PageRange ran
     {
         QPdfWriter writer(&file);
         writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("ORVAK"));
+        writer.setCreator(u"ORVAK"_s);
         writer.setResolution(300);
         writer.setPageLayout(defaultPageLayout());
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -259,17 +261,17 @@ void printWithDialog(const PrintDocument &doc, QWidget *parent)
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         QString name = doc.title.trimmed();
-        name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
+        name.replace(QRegularExpression(uR"([\\/:*?"<>|])"_s), u"_"_s);
         if (name.isEmpty())
-            name = QStringLiteral("belge");
-        const auto file = dialogs().saveFile(QStringLiteral("PDF Dosyası Olarak Yazdır"),
-                                             QDir::home().filePath(name + QStringLiteral(".pdf")),
-                                             QStringLiteral("PDF Dosyaları (*.pdf)|*.pdf"),
-                                             QStringLiteral("pdf"));
+            name = u"belge"_s;
+        const auto file = dialogs().saveFile(u"PDF Dosyası Olarak Yazdır"_s,
+                                             QDir::home().filePath(name + u".pdf"_s),
+                                             u"PDF Dosyaları (*.pdf)|*.pdf"_s,
+                                             u"pdf"_s);
         if (!file)
             return;
         if (!printToPdf(doc, *file))
-            dialogs().showInfo(QStringLiteral("\"%1\" dosyası yazılamadı.").arg(*file));
+            dialogs().showInfo(u"\"%1\" dosyası yazılamadı."_s.arg(*file));
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -279,7 +281,7 @@ void printWithDialog(const PrintDocument &doc, QWidget *parent)
     QPrintDialog dlg(&printer, parent);
     dlg.setMinMax(1, maxPrintPage);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dlg.setWindowTitle(QStringLiteral("Yazdır"));
+    dlg.setWindowTitle(u"Yazdır"_s);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const PageRange range = requestedRange(printer.printRange() == QPrinter::PageRange,

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QUrlQuery>
 
+using namespace Qt::StringLiterals;
+
 using namespace catalogue;
 
 namespace
@@ -84,10 +86,10 @@ void TestMainWindow::initTestCase()
     m_data.group(0, "02", "SU ARITMA");
     m_data.product("P1", "Mavi Pompa");
     m_data.link("P1", m_circulation);
-    const QString tree = QStringLiteral("\001ORVAK Ürün Grupları\r\n"
-                                        "\t01\001POMPALAR\r\n"
-                                        "\t\t0101\001Sirkülasyon Pompaları\r\n"
-                                        "\t02\001SU ARITMA\r\n");
+    const QString tree = u"\001ORVAK Ürün Grupları\r\n"
+                         u"\t01\001POMPALAR\r\n"
+                         u"\t\t0101\001Sirkülasyon Pompaları\r\n"
+                         u"\t02\001SU ARITMA\r\n"_s;
     QVERIFY(m_data.writeFile("data/grup.tre", cp1254::encode(tree)));
     QVERIFY(m_data.writeFile("data/orvakgrup.html",
                              "<html><body><p>Resimler: [RESIMPATH]</p>\r\n"
@@ -106,12 +108,12 @@ void TestMainWindow::treeLoads()
     QTreeWidget *tree = w.tree();
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
-    QCOMPARE(root->text(0), QStringLiteral("ORVAK Ürün Grupları"));
+    QCOMPARE(root->text(0), u"ORVAK Ürün Grupları"_s);
     QVERIFY(root->isExpanded());
     QCOMPARE(root->childCount(), 2);
     QVERIFY(root->child(0)->font(0).bold());
     QVERIFY(!root->child(0)->child(0)->font(0).bold());
-    QCOMPARE(w.groupTree().nodes().at(2).code, QStringLiteral("0101"));
+    QCOMPARE(w.groupTree().nodes().at(2).code, u"0101"_s);
     // Commands of tools that are not part of the window are there, disabled.
     QVERIFY(!w.actOnline()->isEnabled());
     QVERIFY(!w.actWeb()->isEnabled()); // no browser
@@ -131,7 +133,7 @@ void TestMainWindow::groupLinkAndHistory()
     QVERIFY(w.treePanel()->isVisible());
     QVERIFY(w.viewer()->isVisible());
     QVERIFY(!w.slidePicture()->isVisible());
-    QCOMPARE(w.titleStrip()->text(), QStringLiteral("Ürün Grupları"));
+    QCOMPARE(w.titleStrip()->text(), u"Ürün Grupları"_s);
     QVERIFY(w.actPencereyiKapat()->isEnabled());
     QCOMPARE(w.history().count(), 1);
     QCOMPARE(w.history().entry(0).kind, HistoryKind::Groups);
@@ -142,10 +144,10 @@ void TestMainWindow::groupLinkAndHistory()
     QTRY_COMPARE(w.history().count(), 2);
     const HistoryEntry group = w.history().entry(1);
     QCOMPARE(group.kind, HistoryKind::Group);
-    QCOMPARE(group.key, QStringLiteral("2"));
-    QCOMPARE(group.caption, QStringLiteral("POMPALAR / Sirkülasyon Pompaları"));
-    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("Sirkülasyon Pompaları"));
-    QCOMPARE(w.info(), QStringLiteral("  POMPALAR / Sirkülasyon Pompaları"));
+    QCOMPARE(group.key, u"2"_s);
+    QCOMPARE(group.caption, u"POMPALAR / Sirkülasyon Pompaları"_s);
+    QCOMPARE(w.tree()->currentItem()->text(0), u"Sirkülasyon Pompaları"_s);
+    QCOMPARE(w.info(), u"  POMPALAR / Sirkülasyon Pompaları"_s);
     QVERIFY(w.viewer()->toPlainText().contains("Mavi Pompa"));
     QVERIFY(w.actGeri()->isEnabled());
     QVERIFY(!w.actIleri()->isEnabled());
@@ -153,7 +155,7 @@ void TestMainWindow::groupLinkAndHistory()
     // Back to the groups page and forward again: nothing new is recorded.
     w.actGeri()->trigger();
     QCOMPARE(w.history().selected(), 0);
-    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("ORVAK Ürün Grupları"));
+    QCOMPARE(w.tree()->currentItem()->text(0), u"ORVAK Ürün Grupları"_s);
     QVERIFY(w.viewer()->toPlainText().contains("Resimler:"));
     QVERIFY(!w.actGeri()->isEnabled());
     QVERIFY(w.actIleri()->isEnabled());
@@ -199,7 +201,7 @@ void TestMainWindow::historyWindow()
     w.actUrunGruplari()->trigger();
     QVERIFY(clickLink(w.viewer(), "Sirkulasyon"));
     QTRY_COMPARE(w.history().count(), 2);
-    w.search(QStringLiteral("mavi"));
+    w.search(u"mavi"_s);
     QCOMPARE(w.history().count(), 3);
 
     // "Tarihçe" opens the list just below its button, the last row selected.
@@ -207,14 +209,14 @@ void TestMainWindow::historyWindow()
     w.actTarihce()->trigger();
     HistoryWindow *h = w.historyWindow();
     QVERIFY(h && h->isVisible());
-    QCOMPARE(h->windowTitle(), QStringLiteral("Tarihçe"));
+    QCOMPARE(h->windowTitle(), u"Tarihçe"_s);
     QWidget *button = w.findChild<QToolBar *>()->widgetForAction(w.actTarihce());
     QVERIFY(button);
     QCOMPARE(h->pos(), button->mapToGlobal(QPoint(0, button->height() + 2)));
     QListWidget *list = h->list();
     QCOMPARE(list->count(), 3);
-    QCOMPARE(list->item(1)->text(), QStringLiteral("POMPALAR / Sirkülasyon Pompaları"));
-    QCOMPARE(list->item(2)->text(), QStringLiteral("Arama for \"mavi\""));
+    QCOMPARE(list->item(1)->text(), u"POMPALAR / Sirkülasyon Pompaları"_s);
+    QCOMPARE(list->item(2)->text(), u"Arama for \"mavi\""_s);
     QCOMPARE(list->currentRow(), 2);
     QCOMPARE(list->visualItemRect(list->item(0)).height(), 24);
 
@@ -242,7 +244,7 @@ void TestMainWindow::historyWindow()
     QCOMPARE(w.history().selected(), 1);
     QCOMPARE(w.history().count(), 3);
     QVERIFY(w.viewer()->toPlainText().contains("Mavi Pompa"));
-    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("Sirkülasyon Pompaları"));
+    QCOMPARE(w.tree()->currentItem()->text(0), u"Sirkülasyon Pompaları"_s);
 }
 
 void TestMainWindow::filterSelectsNode()
@@ -253,10 +255,10 @@ void TestMainWindow::filterSelectsNode()
     w.show();
     w.showView(MainWindow::GroupsView, 0);
     QTest::keyClicks(w.filterField(), "su");
-    QCOMPARE(w.filterField()->text(), QStringLiteral("SU"));
-    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("SU ARITMA"));
+    QCOMPARE(w.filterField()->text(), u"SU"_s);
+    QCOMPARE(w.tree()->currentItem()->text(0), u"SU ARITMA"_s);
     QTest::keyClicks(w.filterField(), "x");
-    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("SU ARITMA"));
+    QCOMPARE(w.tree()->currentItem()->text(0), u"SU ARITMA"_s);
 }
 
 void TestMainWindow::closeRefusedDuringDownload()
@@ -269,7 +271,7 @@ void TestMainWindow::closeRefusedDuringDownload()
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
     QCOMPARE(fake.lastText(),
-             QStringLiteral("Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz."));
+             u"Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz."_s);
     w.setClosePermission(true);
     QVERIFY(w.actCikis()->isEnabled());
     QVERIFY(w.close());
@@ -288,7 +290,7 @@ void TestMainWindow::commandLinksAndHandOver()
     w.show();
 
     w.runCommandLink("g 0101 ");
-    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("Sirkülasyon Pompaları"));
+    QCOMPARE(w.tree()->currentItem()->text(0), u"Sirkülasyon Pompaları"_s);
     w.runCommandLink("G9999"); // not in the tree: nothing happens
     w.runCommandLink("Z");
     QCOMPARE(w.history().count(), 1);
@@ -297,17 +299,17 @@ void TestMainWindow::commandLinksAndHandOver()
     w.runCommandLink("İfile:///etc/passwd"); // no web address: never handed over
     w.runCommandLink("Psatis@orvak.com.tr?attach=/etc/passwd");
     QCOMPARE(handed.size(), 2);
-    QCOMPARE(handed.at(0).host(), QStringLiteral("www.orvak.com.tr"));
-    QCOMPARE(handed.at(1).scheme(), QStringLiteral("mailto"));
+    QCOMPARE(handed.at(0).host(), u"www.orvak.com.tr"_s);
+    QCOMPARE(handed.at(1).scheme(), u"mailto"_s);
     QVERIFY(!handed.at(1).hasQuery()); // the address adds no header fields
-    QCOMPARE(fake.allTexts(), QStringList{QStringLiteral("İNTERNET bağlantısı kurulamadı.")});
+    QCOMPARE(fake.allTexts(), QStringList{u"İNTERNET bağlantısı kurulamadı."_s});
 
     // A page's mail link carries the catalogue subject.
     w.handleLink("mailto:bayi@orvak.com.tr");
     QCOMPARE(handed.size(), 3);
-    QCOMPARE(handed.at(2).path(), QStringLiteral("bayi@orvak.com.tr"));
+    QCOMPARE(handed.at(2).path(), u"bayi@orvak.com.tr"_s);
     QCOMPARE(QUrlQuery(handed.at(2)).queryItemValue("subject", QUrl::FullyDecoded),
-             QStringLiteral("ORVAK Ürün Kataloğu - 2008"));
+             u"ORVAK Ürün Kataloğu - 2008"_s);
 
     appState().webAvailable = false;
 }
@@ -338,13 +340,13 @@ void TestMainWindow::productCodeOnGroupPage()
     QVERIFY(shownPage.contains("ORVAK Ürünler : P1"));
     QCOMPARE(w.history().count(), before + 1);
     QCOMPARE(w.history().entry(before).kind, HistoryKind::Product);
-    QCOMPARE(w.history().entry(before).key, QStringLiteral("P1"));
+    QCOMPARE(w.history().entry(before).key, u"P1"_s);
 
     // A web address in a page goes to the browser; a file link goes nowhere.
     w.handleLink("https://www.orvak.com.tr/katalog");
     w.handleLink("file:///etc/passwd");
     QCOMPARE(handed.size(), 1);
-    QCOMPARE(handed.at(0).host(), QStringLiteral("www.orvak.com.tr"));
+    QCOMPARE(handed.at(0).host(), u"www.orvak.com.tr"_s);
     QVERIFY(fake.log.isEmpty());
     appState().webAvailable = false;
 }

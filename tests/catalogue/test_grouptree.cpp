@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace catalogue;
 
 class TestGroupTree : public QObject
@@ -20,10 +22,10 @@ private slots:
 void TestGroupTree::readsFile()
 {
     QTemporaryDir dir;
-    const QString text = QStringLiteral("\001ORVAK Ürün Grupları\r\n"
-                                        "\t01\001POMPALAR\r\n"
-                                        "\t\t0101ABCDEFGHIJ\001Çok uzun kodlu grup\r\n"
-                                        "\t02\001SU ARITMA\r\n");
+    const QString text = u"\001ORVAK Ürün Grupları\r\n"
+                         u"\t01\001POMPALAR\r\n"
+                         u"\t\t0101ABCDEFGHIJ\001Çok uzun kodlu grup\r\n"
+                         u"\t02\001SU ARITMA\r\n"_s;
     QFile f(dir.filePath("grup.tre"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(cp1254::encode(text));
@@ -33,9 +35,9 @@ void TestGroupTree::readsFile()
     QVERIFY(tree.load(dir.filePath(GroupTree::fileName(0))));
     QCOMPARE(tree.count(), 4);
     QCOMPARE(tree.nodes().at(0).code, QString());
-    QCOMPARE(tree.nodes().at(0).caption, QStringLiteral("ORVAK Ürün Grupları"));
-    QCOMPARE(tree.nodes().at(2).code, QStringLiteral("0101ABCDEF")); // cut to 10
-    QCOMPARE(tree.nodes().at(2).caption, QStringLiteral("Çok uzun kodlu grup"));
+    QCOMPARE(tree.nodes().at(0).caption, u"ORVAK Ürün Grupları"_s);
+    QCOMPARE(tree.nodes().at(2).code, u"0101ABCDEF"_s); // cut to 10
+    QCOMPARE(tree.nodes().at(2).caption, u"Çok uzun kodlu grup"_s);
     QCOMPARE(tree.nodes().at(3).depth, 1);
     QCOMPARE(tree.indexOfCode("02"), 3);
     QCOMPARE(tree.indexOfCode("03"), -1);
@@ -43,7 +45,7 @@ void TestGroupTree::readsFile()
     QCOMPARE(tree.parentOf(3), 0);
     QCOMPARE(tree.parentOf(0), -1);
 
-    QCOMPARE(GroupTree::fileName(1), QStringLiteral("grupeng.tre"));
+    QCOMPARE(GroupTree::fileName(1), u"grupeng.tre"_s);
     QVERIFY(!tree.load(dir.filePath("grupeng.tre")));
 }
 
@@ -78,7 +80,7 @@ void TestGroupTree::levels()
     QCOMPARE(node.depth, depth);
     QCOMPARE(node.bold(), bold);
     QCOMPARE(node.imageIndex(), image);
-    QCOMPARE(node.caption, depth == 0 ? QStringLiteral("Kök") : QStringLiteral("A"));
+    QCOMPARE(node.caption, depth == 0 ? u"Kök"_s : u"A"_s);
 }
 
 void TestGroupTree::findCaption_data()

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace catalogue;
 
 class TestHistory : public QObject
@@ -19,28 +21,28 @@ private slots:
 static void visit(NavigationHistory &h, int n, int from = 0)
 {
     for (int i = from; i < from + n; ++i)
-        h.add(HistoryKind::Group, QString::number(i), QStringLiteral("G%1").arg(i));
+        h.add(HistoryKind::Group, QString::number(i), u"G%1"_s.arg(i));
 }
 
 void TestHistory::entryLineFormat()
 {
-    const HistoryEntry e{HistoryKind::Search, QStringLiteral("pompa filtre"),
-                         QStringLiteral("Arama")};
+    const HistoryEntry e{HistoryKind::Search, u"pompa filtre"_s,
+                         u"Arama"_s};
     const QString line = e.encode();
     QCOMPARE(line, QString(QChar(5)) + "pompa filtre" + QChar(1) + "Arama");
     HistoryEntry back;
     QVERIFY(HistoryEntry::decode(line, &back));
     QCOMPARE(int(back.kind), 4);
-    QCOMPARE(back.key, QStringLiteral("pompa filtre"));
-    QCOMPARE(back.caption, QStringLiteral("Arama"));
-    QCOMPARE(back.displayText(), QStringLiteral("Arama for \"pompa filtre\""));
+    QCOMPARE(back.key, u"pompa filtre"_s);
+    QCOMPARE(back.caption, u"Arama"_s);
+    QCOMPARE(back.displayText(), u"Arama for \"pompa filtre\""_s);
 
     // A caption holding the separator keeps it: the key ends at the first one.
     HistoryEntry product;
     QVERIFY(
         HistoryEntry::decode(QString(QChar(4)) + "P1" + QChar(1) + "A" + QChar(1) + "B", &product));
     QCOMPARE(product.kind, HistoryKind::Product);
-    QCOMPARE(product.key, QStringLiteral("P1"));
+    QCOMPARE(product.key, u"P1"_s);
     QCOMPARE(product.caption, QString("A" + QString(QChar(1)) + "B"));
 
     QVERIFY(!HistoryEntry::decode(QString(QChar(6)) + "x", &back)); // kind 5 does not exist
@@ -52,11 +54,11 @@ void TestHistory::oldestDroppedAfter51()
     NavigationHistory h;
     visit(h, 51);
     QCOMPARE(h.count(), 51);
-    QCOMPARE(h.entry(0).key, QStringLiteral("0"));
+    QCOMPARE(h.entry(0).key, u"0"_s);
     visit(h, 1, 51);
     QCOMPARE(h.count(), 51);
-    QCOMPARE(h.entry(0).key, QStringLiteral("1"));
-    QCOMPARE(h.entry(50).key, QStringLiteral("51"));
+    QCOMPARE(h.entry(0).key, u"1"_s);
+    QCOMPARE(h.entry(50).key, u"51"_s);
     QCOMPARE(h.selected(), 50);
 }
 
@@ -67,12 +69,12 @@ void TestHistory::newPageAfterGoingBackIsAppended()
     QVERIFY(h.back());
     QVERIFY(h.back());
     QCOMPARE(h.selected(), 2);
-    h.add(HistoryKind::Product, QStringLiteral("P9"), QStringLiteral("Pompa"));
+    h.add(HistoryKind::Product, u"P9"_s, u"Pompa"_s);
     QCOMPARE(h.count(), 6);
     QCOMPARE(h.selected(), 5);
-    QCOMPARE(h.entry(3).key, QStringLiteral("3"));
-    QCOMPARE(h.entry(4).key, QStringLiteral("4"));
-    QCOMPARE(h.entry(5).key, QStringLiteral("P9"));
+    QCOMPARE(h.entry(3).key, u"3"_s);
+    QCOMPARE(h.entry(4).key, u"4"_s);
+    QCOMPARE(h.entry(5).key, u"P9"_s);
 }
 
 void TestHistory::buttonsAtTheEnds()

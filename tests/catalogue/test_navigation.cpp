@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace catalogue;
 
 Q_DECLARE_METATYPE(LinkAction)
@@ -86,7 +88,7 @@ void TestNavigation::closePermission()
     QVERIFY(message.isEmpty());
     p.setAllowed(false);
     QVERIFY(!p.mayClose(&message));
-    QCOMPARE(message, QStringLiteral("Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz."));
+    QCOMPARE(message, u"Lütfen Kapatma düğmesi aktif olana kadar bekleyiniz."_s);
     p.setAllowed(true);
     QVERIFY(p.mayClose(nullptr));
 }

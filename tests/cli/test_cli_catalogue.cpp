@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -16,7 +18,7 @@ struct Run {
 
 Run runCli(const QStringList &args)
 {
-    const ToolRun t = runTool(QStringLiteral("orvak-cli"), args);
+    const ToolRun t = runTool(u"orvak-cli"_s, args);
     return {t.exitCode, t.lines(), t.err};
 }
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -17,7 +19,7 @@ struct Run {
 
 Run runCli(const QStringList &args)
 {
-    const ToolRun t = runTool(QStringLiteral("orvak-cli"), args);
+    const ToolRun t = runTool(u"orvak-cli"_s, args);
     return {t.exitCode, t.out, t.err.toUtf8()};
 }
 

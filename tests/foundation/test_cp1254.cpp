@@ -17,7 +17,7 @@ private Q_SLOTS:
         QByteArray all;
         for (int b = 0x80; b < 0x100; ++b) {
             QProcess iconv;
-            iconv.start(QStringLiteral("iconv"), {"-f", "CP1254", "-t", "UTF-8"});
+            iconv.start(u"iconv"_s, {"-f", "CP1254", "-t", "UTF-8"});
             QVERIFY(iconv.waitForStarted());
             iconv.write(QByteArray(1, char(b)));
             iconv.closeWriteChannel();
@@ -38,18 +38,18 @@ private Q_SLOTS:
 
     void unrepresentableBecomesQuestionMark()
     {
-        QCOMPARE(cp1254::encode(QStringLiteral("İş ğ € ✓ Ω")), QByteArray("\xDD\xFE \xF0 \x80 ? ?"));
+        QCOMPARE(cp1254::encode(u"İş ğ € ✓ Ω"_s), QByteArray("\xDD\xFE \xF0 \x80 ? ?"));
     }
 
     void shortStrings()
     {
-        const QByteArray rec = cp1254::encodeShortString(QStringLiteral("Çok uzun metin"), 5);
+        const QByteArray rec = cp1254::encodeShortString(u"Çok uzun metin"_s, 5);
         QCOMPARE(rec.size(), 6);
         QCOMPARE(int(uchar(rec[0])), 5);
-        QCOMPARE(cp1254::decodeShortString(rec.constData(), 5), QStringLiteral("Çok u"));
+        QCOMPARE(cp1254::decodeShortString(rec.constData(), 5), u"Çok u"_s);
         // A length byte larger than the capacity reads only the capacity.
         QByteArray bad("\xFF" "abc", 4);
-        QCOMPARE(cp1254::decodeShortString(bad.constData(), 3), QStringLiteral("abc"));
+        QCOMPARE(cp1254::decodeShortString(bad.constData(), 3), u"abc"_s);
     }
 
     // A file of the data folder read as lines: decoded, "\r\n" and "\n" both

@@ -8,10 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
-const QString kProgram = QStringLiteral("orvak");
+const QString kProgram = u"orvak"_s;
 
 void touch(const QString &path)
 {
@@ -51,7 +53,7 @@ class TestFolders : public QObject
 private Q_SLOTS:
     void init()
     {
-        setFileSystemProbe([](const QString &) { return QStringLiteral("ext4"); });
+        setFileSystemProbe([](const QString &) { return u"ext4"_s; });
     }
     void cleanup() { setFileSystemProbe({}); }
 
@@ -269,8 +271,8 @@ private Q_SLOTS:
         Installation inst;
         Installation remote;
         ProbeScope probe([&](const QString &p) {
-            return p.startsWith(remote.dir.path()) ? QStringLiteral("cifs")
-                                                   : QStringLiteral("ext4");
+            return p.startsWith(remote.dir.path()) ? u"cifs"_s
+                                                   : u"ext4"_s;
         });
         FolderSearchInput in;
         in.programFile = inst.install + kProgram;

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -55,7 +57,7 @@ struct Recorder {
         s.setupInstallation = [this] { log << "install"; };
         s.tempFolder = [this] {
             log << "temp";
-            return QStringLiteral("/tmp/");
+            return u"/tmp/"_s;
         };
         s.registerPassword = [this] { log << "password"; };
         s.openStore = [this] {
@@ -197,9 +199,9 @@ private Q_SLOTS:
         if (warned) {
             QCOMPARE(fake.log.first().kind, FakeDialogs::Kind::Info);
             QCOMPARE(fake.lastText(),
-                     QStringLiteral("Bu yazılımı kullanabilmek için ekran çözünürlüğünüz en az "
-                                    "800x600 olmalıdır.\r\nSizin ekran çözünürlüğünüz %1x%2. "
-                                    "Lütfen kontrol ediniz.")
+                     u"Bu yazılımı kullanabilmek için ekran çözünürlüğünüz en az "
+                     u"800x600 olmalıdır.\r\nSizin ekran çözünürlüğünüz %1x%2. "
+                     u"Lütfen kontrol ediniz."_s
                          .arg(screen.width())
                          .arg(screen.height()));
         }

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 class TestText : public QObject
 {
     Q_OBJECT
@@ -72,8 +74,8 @@ void TestText::replaceAllEndless()
     // "cca" -> "caacc" -> "aaccacc" -> ... never runs out of occurrences; the
     // rewrite must still come back.
     const QString result =
-        ::replaceAll(QStringLiteral("cca"), QStringLiteral("ca"), QStringLiteral("aacc"));
-    QVERIFY(result.startsWith(QStringLiteral("aaaa")));
+        ::replaceAll(u"cca"_s, u"ca"_s, u"aacc"_s);
+    QVERIFY(result.startsWith(u"aaaa"_s));
 }
 
 void TestText::splitFirst_data()
@@ -116,7 +118,7 @@ void TestText::appendWithSeparator()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    ::appendWithSeparator(text, QStringLiteral(", "), QStringLiteral("x"));
+    ::appendWithSeparator(text, u", "_s, u"x"_s);
     QCOMPARE(text, expected);
 }
 
@@ -155,9 +157,9 @@ void TestText::prefixesAndLists()
     QFETCH(QString, b);
     QFETCH(bool, flag);
     QFETCH(bool, expected);
-    if (kind == QLatin1String("prefix"))
-        QCOMPARE(::anyPrefixOf(a, b, QStringLiteral(";")), expected);
-    else if (kind == QLatin1String("contains"))
+    if (kind == u"prefix"_s)
+        QCOMPARE(::anyPrefixOf(a, b, u";"_s), expected);
+    else if (kind == u"contains"_s)
         QCOMPARE(::listContains(a, b, QLatin1Char(',')), expected);
     else
         QCOMPARE(::startsWithText(a, b, flag), expected);
@@ -165,26 +167,26 @@ void TestText::prefixesAndLists()
 
 void TestText::smallConversions()
 {
-    QCOMPARE(repeatChar(3, QLatin1Char('-')), QStringLiteral("---"));
+    QCOMPARE(repeatChar(3, QLatin1Char('-')), u"---"_s);
     QCOMPARE(repeatChar(0, QLatin1Char('-')), QString());
     QCOMPARE(repeatChar(-2, QLatin1Char('-')), QString());
 
-    QCOMPARE(safeToInt(QStringLiteral("42")), 42);
-    QCOMPARE(safeToInt(QStringLiteral(" -7 ")), -7);
+    QCOMPARE(safeToInt(u"42"_s), 42);
+    QCOMPARE(safeToInt(u" -7 "_s), -7);
     QCOMPARE(safeToInt(QString()), 0);
-    QCOMPARE(safeToInt(QStringLiteral("12a")), 0);
-    QCOMPARE(safeToInt(QStringLiteral("1,000")), 0);
-    QCOMPARE(safeToInt(QStringLiteral("-")), 0);
-    QCOMPARE(safeToInt(QStringLiteral("2147483647")), 2147483647);
-    QCOMPARE(safeToInt(QStringLiteral("-2147483648")), int(-2147483648LL));
-    QCOMPARE(safeToInt(QStringLiteral("2147483648")), 0);
+    QCOMPARE(safeToInt(u"12a"_s), 0);
+    QCOMPARE(safeToInt(u"1,000"_s), 0);
+    QCOMPARE(safeToInt(u"-"_s), 0);
+    QCOMPARE(safeToInt(u"2147483647"_s), 2147483647);
+    QCOMPARE(safeToInt(u"-2147483648"_s), int(-2147483648LL));
+    QCOMPARE(safeToInt(u"2147483648"_s), 0);
 
-    QCOMPARE(digitsOnly(QStringLiteral("T: 0(212) 555-12 ş")), QStringLiteral("021255512"));
+    QCOMPARE(digitsOnly(u"T: 0(212) 555-12 ş"_s), u"021255512"_s);
 
-    QCOMPARE(afterLastSlash(QStringLiteral("http://x.com/a/b/paket.upz")),
-             QStringLiteral("paket.upz"));
-    QCOMPARE(afterLastSlash(QStringLiteral("paket.upz")), QStringLiteral("paket.upz"));
-    QCOMPARE(afterLastSlash(QStringLiteral("http://x.com/")), QString());
+    QCOMPARE(afterLastSlash(u"http://x.com/a/b/paket.upz"_s),
+             u"paket.upz"_s);
+    QCOMPARE(afterLastSlash(u"paket.upz"_s), u"paket.upz"_s);
+    QCOMPARE(afterLastSlash(u"http://x.com/"_s), QString());
 }
 
 void TestText::dateFromDigits_data()
@@ -246,7 +248,7 @@ void TestText::parseNumber()
     QFETCH(QString, text);
     QFETCH(double, expected);
     num::setSeparators(decimal.at(0),
-                       decimal == QLatin1String(",") ? QLatin1Char('.') : QLatin1Char(','));
+                       decimal == u","_s ? QLatin1Char('.') : QLatin1Char(','));
     QCOMPARE(::parseNumber(text), expected);
 }
 
@@ -339,8 +341,8 @@ void TestText::html()
     QCOMPARE(htmlText(text), html);
     QCOMPARE(htmlTextFlat(text), flat);
     QCOMPARE(htmlName(text), htmlText(::normaliseUnits(text)));
-    QCOMPARE(htmlName(QStringLiteral("FİLTRE (500 MM) & VANA")),
-             QStringLiteral("FİLTRE (500 mm) &amp; VANA"));
+    QCOMPARE(htmlName(u"FİLTRE (500 MM) & VANA"_s),
+             u"FİLTRE (500 mm) &amp; VANA"_s);
 }
 
 void TestText::bmpSize_data()
@@ -370,29 +372,29 @@ void TestText::bmpSize()
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, expected);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("resim.bmp"));
+    const QString path = dir.filePath(u"resim.bmp"_s);
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
     QCOMPARE(::bmpSize(path), expected);
-    QCOMPARE(::bmpSize(dir.filePath(QStringLiteral("yok.bmp"))), QSize(0, 0));
+    QCOMPARE(::bmpSize(dir.filePath(u"yok.bmp"_s)), QSize(0, 0));
 }
 
 void TestText::ensureFolder()
 {
     QTemporaryDir dir;
-    const QString deep = dir.filePath(QStringLiteral("a/b/c"));
+    const QString deep = dir.filePath(u"a/b/c"_s);
     QVERIFY(::ensureFolder(deep));
     QVERIFY(QFileInfo(deep).isDir());
     QVERIFY(::ensureFolder(deep)); // already there
 
-    const QString file = dir.filePath(QStringLiteral("dosya"));
+    const QString file = dir.filePath(u"dosya"_s);
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     QVERIFY(!::ensureFolder(file));
-    QVERIFY(!::ensureFolder(file + QStringLiteral("/alt")));
+    QVERIFY(!::ensureFolder(file + u"/alt"_s));
     QVERIFY(!::ensureFolder(QString()));
 }
 

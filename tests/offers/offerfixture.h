@@ -16,6 +16,8 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace fixture
 {
 
@@ -215,8 +217,8 @@ struct OfferFile {
 // version: "15.0", "11.0" or "10.0".
 inline OfferFile buildOfferFile(const QString &version)
 {
-    const bool v15 = version == QLatin1String("15.0");
-    const bool v10 = version == QLatin1String("10.0");
+    const bool v15 = version == u"15.0"_s;
+    const bool v10 = version == u"10.0"_s;
     OfferFile f;
     Bytes w;
     w.str(headerOf(version.toLatin1().constData()));

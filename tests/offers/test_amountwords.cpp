@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestAmountWords : public QObject
 {
     Q_OBJECT
@@ -122,12 +124,12 @@ void TestAmountWords::command_data()
 
 void TestAmountWords::command()
 {
-    if (!QFile::exists(toolPath(QStringLiteral("orvak-cli"))))
+    if (!QFile::exists(toolPath(u"orvak-cli"_s)))
         QSKIP("orvak-cli is not built");
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
-    const ToolRun run = runTool(QStringLiteral("orvak-cli"), args);
+    const ToolRun run = runTool(u"orvak-cli"_s, args);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(QString::fromUtf8(run.out), out);
     if (exitCode != 0)

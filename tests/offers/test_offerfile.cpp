@@ -41,13 +41,13 @@ QString difference(const QByteArray &actual, const QByteArray &expected)
 {
     for (qsizetype i = 0; i < qMin(actual.size(), expected.size()); ++i) {
         if (actual[i] != expected[i])
-            return QStringLiteral("byte %1: %2 instead of %3")
+            return u"byte %1: %2 instead of %3"_s
                 .arg(i)
                 .arg(quint8(actual[i]))
                 .arg(quint8(expected[i]));
     }
     if (actual.size() != expected.size())
-        return QStringLiteral("%1 bytes instead of %2").arg(actual.size()).arg(expected.size());
+        return u"%1 bytes instead of %2"_s.arg(actual.size()).arg(expected.size());
     return {};
 }
 
@@ -73,10 +73,10 @@ void fillCalculation(pool::CalculationState &c, MemoryTables &tables)
     in.childPool.computeDerived();
     in.hasChildPool = true;
     c.startNew(in);
-    c.texts.insert("edTakip", u("ab-ıi"));
-    c.customer.name = u("Çağla Şimşek");
-    c.texts.insert("Memo3", u("Ön açıklama\r\nikinci satır"));
-    c.texts.insert("edDS2", u("Tuz"));
+    c.texts.insert("edTakip", u"ab-ıi"_s);
+    c.customer.name = u"Çağla Şimşek"_s;
+    c.texts.insert("Memo3", u"Ön açıklama\r\nikinci satır"_s);
+    c.texts.insert("edDS2", u"Tuz"_s);
     c.setList("cbindtur", 1);
     c.setList("cbIhracat", 1);
     c.setList("Resim", 1);
@@ -85,29 +85,29 @@ void fillCalculation(pool::CalculationState &c, MemoryTables &tables)
     c.setBox("cevhc2", 2);
     EquipmentSlot pump = c.equipment.at(0);
     pump.productCode = "P-7";
-    pump.description = u("Pompa ğ");
+    pump.description = u"Pompa ğ"_s;
     pump.quantity = 2;
     pump.unitPrice = 1234.5678;
     pump.pageBreak = 1;
     c.equipment[0] = pump;
-    c.slotCaptions[0] = u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("2 Adet pompa");
-    c.slotCaptions[89] = u("vana ş");
+    c.slotCaptions[0] = u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"2 Adet pompa"_s;
+    c.slotCaptions[89] = u"vana ş"_s;
     EquipmentSlot user;
     user.kind = EquipmentSlot::kUserItem;
     user.groupCode = "Z";
-    user.description = u("Kullanıcı kalemi");
+    user.description = u"Kullanıcı kalemi"_s;
     user.quantity = 1.5;
     c.equipment.append(user);
-    c.headings = {{u("POMPA"), true, false}, {u("FİLTRE"), false, true}};
+    c.headings = {{u"POMPA"_s, true, false}, {u"FİLTRE"_s, false, true}};
     c.linePricing[3].discount = 7.5;
     c.linePricing[8].discountKind = 1;
     c.circulationFlows = {40.25, 3.5, 0};
     c.disinfectionChoice = {1, 0, -1, -1, -1};
     tables.TBMEKANIK.clear();
     tables.TBMEKANIK.appendRowsAsRead(
-        {{{"TANIM", u("Kazı")}, {"MIKTAR", 2.345}, {"FIYAT", 1.005}}});
+        {{{"TANIM", u"Kazı"_s}, {"MIKTAR", 2.345}, {"FIYAT", 1.005}}});
     tables.TBELK.clear();
-    tables.TBELK.appendRowsAsRead({{{"TANIM", u("Kablo")}, {"BIRIM", "m"}, {"MIKTAR", 12.5}}});
+    tables.TBELK.appendRowsAsRead({{{"TANIM", u"Kablo"_s}, {"BIRIM", "m"}, {"MIKTAR", 12.5}}});
 }
 
 } // namespace
@@ -147,9 +147,9 @@ private Q_SLOTS:
         QCOMPARE(p.value("mainPool").toObject().value("length").toDouble(), 25.0);
         QCOMPARE(p.value("childPool").toObject().value("shape").toInt(), 3);
         QCOMPARE(p.value("offerDate").toDouble(), 41703.5);
-        QCOMPARE(p.value("trackingCode").toString(), u("TK-İş"));
+        QCOMPARE(p.value("trackingCode").toString(), u"TK-İş"_s);
         QCOMPARE(p.value("discountApplication").toInt(), 1);
-        QCOMPARE(o.value("poolTypeText").toString(), u("Otel Havuzu"));
+        QCOMPARE(o.value("poolTypeText").toString(), u"Otel Havuzu"_s);
         QCOMPARE(o.value("circulationFlows").toArray(), (QJsonArray{41.5, 0, 0}));
         QCOMPARE(o.value("disinfectionChoice").toArray(), (QJsonArray{0, 1, -1, -1, -1}));
 
@@ -178,19 +178,19 @@ private Q_SLOTS:
         const QJsonArray mech = lines.value("TBMEKANIK").toArray();
         QCOMPARE(mech.size(), 2);
         const QJsonObject first = mech.at(0).toObject();
-        QCOMPARE(first.value("TANIM").toString(), u("Kazı işçiliği"));
-        QCOMPARE(first.value("BIRIM").toString(), u("m³"));
+        QCOMPARE(first.value("TANIM").toString(), u"Kazı işçiliği"_s);
+        QCOMPARE(first.value("BIRIM").toString(), u"m³"_s);
         QCOMPARE(first.value("MIKTAR").toDouble(), 2.345); // not rounded on reading
         QCOMPARE(first.value("FIYAT").toDouble(), 10.005);
         QCOMPARE(first.value("AGIRLIK").toDouble(), 1.2345);
         QCOMPARE(mech.at(1).toObject().value("INDTUR").toInt(), 1);
         QCOMPARE(lines.value("TBELK").toArray().at(0).toObject().value("TANIM").toString(),
-                 u("Pano bağlantısı"));
+                 u"Pano bağlantısı"_s);
 
         QCOMPARE(
             o.value("headings").toArray(),
             (QJsonArray{QJsonObject{{"text", "POMPA"}, {"seen", true}, {"pageBreak", false}},
-                        QJsonObject{{"text", u("FİLTRE")}, {"seen", false}, {"pageBreak", true}}}));
+                        QJsonObject{{"text", u"FİLTRE"_s}, {"seen", false}, {"pageBreak", true}}}));
 
         // Records: fixed kinds replace their slot, the others follow the 103
         // slots in file order.
@@ -217,11 +217,11 @@ private Q_SLOTS:
             QCOMPARE(e.value("pageBreak").toInt(), it.pageBreak);
         }
         QCOMPARE(eq.size(), 103 + appended.size());
-        QCOMPARE(eq.at(0).toObject().value("description").toString(), u("Pompa Ş"));
-        QCOMPARE(eq.at(0).toObject().value("groupName").toString(), u("POMPALAR"));
-        QCOMPARE(eq.at(0).toObject().value("unit").toString(), u("Adet"));
+        QCOMPARE(eq.at(0).toObject().value("description").toString(), u"Pompa Ş"_s);
+        QCOMPARE(eq.at(0).toObject().value("groupName").toString(), u"POMPALAR"_s);
+        QCOMPARE(eq.at(0).toObject().value("unit").toString(), u"Adet"_s);
         // An untouched fixed slot keeps its default unit.
-        QCOMPARE(eq.at(11).toObject().value("unit").toString(), u("Kg"));
+        QCOMPARE(eq.at(11).toObject().value("unit").toString(), u"Kg"_s);
     }
 
     // A file the program cannot read gives its message and a non-zero exit.
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const QByteArray good = buildOfferFile("15.0").bytes;
-        const QString version = u("Havuz Hesap Dosyasının sürümü uygun değil.");
+        const QString version = u"Havuz Hesap Dosyasının sürümü uygun değil."_s;
         QByteArray lastByte = good;
         lastByte[45] = 0x1B;
         QByteArray length = good;
@@ -383,15 +383,15 @@ private Q_SLOTS:
         QCOMPARE(c.registerNumber, 1);
         const QString path = folders.hesaplar() + "2026-12/1.hvz";
         QCOMPARE(QDir::cleanPath(c.filePath), path);
-        QCOMPARE(c.windowCaption(), u("Havuz Hesapları (") + c.filePath + ")");
+        QCOMPARE(c.windowCaption(), u"Havuz Hesapları ("_s + c.filePath + ")");
         QVERIFY(!c.changed);
         QVERIFY(!c.neverSaved);
         QCOMPARE(dialogs.lastText(),
-                 folders.hesaplar() + u("2026-12/ klasörüne\r\n\r\n1.hvz\r\n\r\n"
-                                        "olarak kaydedildi."));
+                 folders.hesaplar() + u"2026-12/ klasörüne\r\n\r\n1.hvz\r\n\r\n"
+                                      u"olarak kaydedildi."_s);
         QStringList row{folders.store.TBHESAP->text("ADSOYAD"),
                         folders.store.TBHESAP->text("TAKIPKODU")};
-        QCOMPARE(row, (QStringList{u("ÇAĞLA ŞİMŞEK"), u("AB-Iİ")}));
+        QCOMPARE(row, (QStringList{u"ÇAĞLA ŞİMŞEK"_s, u"AB-Iİ"_s}));
         QCOMPARE(folders.store.TBHESAP->value("DTARIH").toDate(), QDate(2026, 12, 13));
 
         MemoryTables loadedTables;
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(l.sectionVisible(25)); // the child pool's valves
 
         // Saving again overwrites the same file.
-        l.customer.name = u("Yeni Müşteri");
+        l.customer.name = u"Yeni Müşteri"_s;
         ctx.tables = {&loadedTables.TBMEKANIK, &loadedTables.TBELK};
         QVERIFY(offers::saveOfferFile(l, ctx));
         QCOMPARE(QDir(folders.hesaplar() + "2026-12").entryList(QDir::Files), QStringList{"1.hvz"});
@@ -453,7 +453,7 @@ private Q_SLOTS:
 
         QVERIFY(writeBytes(folders.root.path() + "/__hesaplar", "a file in the way"));
         QVERIFY(!offers::saveOfferFile(c, ctx));
-        QCOMPARE(dialogs.lastText(), u("Klasör oluşturulamadı."));
+        QCOMPARE(dialogs.lastText(), u"Klasör oluşturulamadı."_s);
         QCOMPARE(c.registerNumber, 1); // the row was posted and keeps its number
         QVERIFY(c.changed);
         QVERIFY(QFile::remove(folders.root.path() + "/__hesaplar"));
@@ -470,7 +470,7 @@ private Q_SLOTS:
         const bool saved = offers::saveOfferFile(c, ctx);
         setrlimit(RLIMIT_FSIZE, &old);
         QVERIFY(!saved);
-        QVERIFY(dialogs.lastText().contains(u("yazılamadı")));
+        QVERIFY(dialogs.lastText().contains(u"yazılamadı"_s));
         QCOMPARE(readBytes(path), QByteArray("the previous file"));
         QCOMPARE(QDir(folders.hesaplar() + "2026-12").entryList(QDir::Files), QStringList{"1.hvz"});
         QVERIFY(c.changed);
@@ -495,22 +495,22 @@ private Q_SLOTS:
         QCOMPARE(dialogs.textsOf(FakeDialogs::Kind::Error), {offers::readErrorMessage(path)});
         QVERIFY(!c.neverSaved);
         QCOMPARE(c.registerNumber, 7);
-        QCOMPARE(c.equipment.at(0).productCode, u("P-100"));
-        QCOMPARE(c.equipment.at(59).productCode, u("A-59"));
+        QCOMPARE(c.equipment.at(0).productCode, u"P-100"_s);
+        QCOMPARE(c.equipment.at(59).productCode, u"A-59"_s);
         QVERIFY(c.equipment.at(102).productCode.isEmpty());
         QCOMPARE(c.equipment.size(), 103);
         QCOMPARE(tables.TBMEKANIK.recordCount(), 2);
-        QCOMPARE(c.customer.name, u("ÇEdit1 şğ"));
+        QCOMPARE(c.customer.name, u"ÇEdit1 şğ"_s);
 
         // A missing file and a refused header load nothing.
         pool::CalculationState other;
         other.create(QString());
         QCOMPARE(offers::loadOfferFile(other, dir.filePath("yok.hvz"), 1),
                  offers::LoadResult::Refused);
-        QCOMPARE(dialogs.lastText(), u("\"") + dir.filePath("yok.hvz") + u("\" bulunamadı."));
+        QCOMPARE(dialogs.lastText(), u"\""_s + dir.filePath("yok.hvz") + u"\" bulunamadı."_s);
         QVERIFY(writeBytes(path, f.bytes.left(40)));
         QVERIFY(!offers::checkOfferFileForOpening(path));
-        QCOMPARE(dialogs.lastText(), u("Havuz Hesap Dosyasının sürümü uygun değil."));
+        QCOMPARE(dialogs.lastText(), u"Havuz Hesap Dosyasının sürümü uygun değil."_s);
     }
 
     // Damage anywhere in a file (a byte set to 0xFF, which also makes huge
@@ -549,9 +549,9 @@ private Q_SLOTS:
         QVERIFY(h.has_value());
         QCOMPARE(h->version, offers::FileVersion::V11);
         QCOMPARE(h->params.offerDate, 41703.5);
-        QCOMPARE(h->params.trackingCode, u("TK-İş"));
-        QCOMPARE(h->poolTypeText, u("Otel Havuzu"));
-        QCOMPARE(h->customerName, u("ÇEdit1 şğ"));
+        QCOMPARE(h->params.trackingCode, u"TK-İş"_s);
+        QCOMPARE(h->poolTypeText, u"Otel Havuzu"_s);
+        QCOMPARE(h->customerName, u"ÇEdit1 şğ"_s);
         QVERIFY(writeBytes(path, f.bytes.left(731 + 4 + 11 + 4 + 8)));
         QVERIFY(!offers::readOfferHeaderFields(path).has_value());
     }

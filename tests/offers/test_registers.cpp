@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using offers::RegisterKind;
 
 namespace
@@ -84,11 +86,11 @@ private Q_SLOTS:
                                   << "__proformalar/2014-03/12.prf"
                                   << "__proformalar/2014-03/12-sip.html";
         QTest::newRow("proforma with system")
-            << true << u(" klor ") << "__proformalar/2014-03/12-KLOR.prf"
+            << true << u" klor "_s << "__proformalar/2014-03/12-KLOR.prf"
             << "__proformalar/2014-03/12-KLOR-sip.html";
         QTest::newRow("turkish upper")
-            << true << u("iyonizer") << u("__proformalar/2014-03/12-İYONİZER.prf")
-            << u("__proformalar/2014-03/12-İYONİZER-sip.html");
+            << true << u"iyonizer"_s << u"__proformalar/2014-03/12-İYONİZER.prf"_s
+            << u"__proformalar/2014-03/12-İYONİZER-sip.html"_s;
     }
     void fileOfARow()
     {
@@ -163,13 +165,13 @@ private Q_SLOTS:
 
         QVERIFY(offers::importFile(kind, t, source, f.data, QDate(2026, 12, 13)));
         QCOMPARE(t.value("NUM").toInt(), 3);
-        QCOMPARE(t.value("TANIM").toString(), u("Havuz A"));
-        QCOMPARE(t.value("ADSOYAD").toString(), u("Ayşe Yılmaz")); // as it comes
-        QCOMPARE(t.value("TAKIPKODU").toString(), u("T-1"));
+        QCOMPARE(t.value("TANIM").toString(), u"Havuz A"_s);
+        QCOMPARE(t.value("ADSOYAD").toString(), u"Ayşe Yılmaz"_s); // as it comes
+        QCOMPARE(t.value("TAKIPKODU").toString(), u"T-1"_s);
         QCOMPARE(t.value("TARIH").toDate(), QDate(2014, 3, 5));
         QCOMPARE(t.value("DTARIH").toDate(), QDate(2014, 3, 5));
         if (!proforma)
-            QCOMPARE(t.value("BOYUTLAR").toString(), u("10x25x1") + QLocale().decimalPoint() + "8");
+            QCOMPARE(t.value("BOYUTLAR").toString(), u"10x25x1"_s + QLocale().decimalPoint() + "8");
         QCOMPARE(readBytes(f.path(target)), bytes);
         QVERIFY(!QFile::exists(source));
         QVERIFY(dialogs.log.isEmpty());
@@ -189,9 +191,9 @@ private Q_SLOTS:
             << "disk/x.hvz" << QByteArray(good).replace("15.0", "12.0") << false << "";
         QTest::newRow("cut before the customer") << "disk/x.hvz" << good.left(740) << false << "";
         QTest::newRow("month folder blocked")
-            << "disk/x.hvz" << good << true << u("Klasör oluşturulamadı.");
+            << "disk/x.hvz" << good << true << u"Klasör oluşturulamadı."_s;
         QTest::newRow("own folder")
-            << "__Hesaplar/2014-03/x.hvz" << good << false << u("Bu klasörden dosya seçemezsiniz.");
+            << "__Hesaplar/2014-03/x.hvz" << good << false << u"Bu klasörden dosya seçemezsiniz."_s;
     }
     void importRefusals()
     {
@@ -229,7 +231,7 @@ private Q_SLOTS:
 
         QCOMPARE(offers::importFolder(RegisterKind::Calculations, t, f.path("__hesaplar"), f.data),
                  0);
-        QCOMPARE(dialogs.allTexts(), QStringList{u("Bu klasör üzerinde işlem yapamazsınız.")});
+        QCOMPARE(dialogs.allTexts(), QStringList{u"Bu klasör üzerinde işlem yapamazsınız."_s});
         QCOMPARE(offers::importFolder(RegisterKind::Proformas, *f.store.TBPROF,
                                       f.path("__proformalar/2014-01/"), f.data),
                  0);
@@ -255,11 +257,11 @@ private Q_SLOTS:
         QVERIFY(f.store.insertRow("HESAP", {{"NUM", 5},
                                             {"TARIH", QDate(2013, 11, 2)},
                                             {"DTARIH", QDate(2013, 12, 1)},
-                                            {"ADSOYAD", u("ALİ")},
+                                            {"ADSOYAD", u"ALİ"_s},
                                             {"TAKIPKODU", "T5"},
                                             {"TANIM", "HAVUZ"},
                                             {"BOYUTLAR", "1x2x3"},
-                                            {"ACIKLAMA", u("not")}}) > 0);
+                                            {"ACIKLAMA", u"not"_s}}) > 0);
         StoreTable &t = *f.store.TBHESAP;
         QVERIFY(t.refresh());
 
@@ -274,10 +276,10 @@ private Q_SLOTS:
         QVERIFY(copy != 5);
         QCOMPARE(t.value("TARIH").toDate(), QDate(2014, 2, 3));
         QCOMPARE(t.value("DTARIH").toDate(), QDate(2013, 12, 1));
-        QCOMPARE(t.value("ACIKLAMA").toString(), u("not"));
-        QCOMPARE(t.value("ADSOYAD").toString(), u("ALİ"));
+        QCOMPARE(t.value("ACIKLAMA").toString(), u"not"_s);
+        QCOMPARE(t.value("ADSOYAD").toString(), u"ALİ"_s);
         QVERIFY(t.value("BOYUTLAR").toString().isEmpty());
-        QCOMPARE(readBytes(f.path(u("__hesaplar/2014-02/%1.hvz").arg(copy))),
+        QCOMPARE(readBytes(f.path(u"__hesaplar/2014-02/%1.hvz"_s.arg(copy))),
                  QByteArray("calculation 5"));
 
         // The month folder cannot be made: the copy's row goes again and the
@@ -325,10 +327,10 @@ private Q_SLOTS:
             QDate date;
             const char *tracking;
             QString customer;
-        } rows[] = {{1, QDate(2024, 1, 10), "T-1", u("ALİ ÖZ")},
-                    {2, QDate(2024, 1, 10), "A-7", u("CAN UZ")},
-                    {3, QDate(2022, 12, 31), "T-10", u("İSMET")},
-                    {12, QDate(2023, 5, 5), "", u("CANAN")}};
+        } rows[] = {{1, QDate(2024, 1, 10), "T-1", u"ALİ ÖZ"_s},
+                    {2, QDate(2024, 1, 10), "A-7", u"CAN UZ"_s},
+                    {3, QDate(2022, 12, 31), "T-10", u"İSMET"_s},
+                    {12, QDate(2023, 5, 5), "", u"CANAN"_s}};
         for (const auto &r : rows)
             QVERIFY(f.store.insertRow("HESAP", {{"NUM", r.num},
                                                 {"TARIH", r.date},

@@ -12,13 +12,15 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace offers;
 using pool::CalculationState;
 
 namespace
 {
 
-const QString kData = QStringLiteral("/d/");
+const QString kData = u"/d/"_s;
 
 // The catalogue groups and products the tests use.
 void fillCatalogue(CatalogueFixture &f)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 
 namespace
@@ -29,8 +31,8 @@ PoolParametersInput plainPool()
 void choose(CalculationState &c, int slot, double quantity = 1, double parameter = 0)
 {
     EquipmentSlot s = c.equipment.at(slot);
-    s.productCode = QStringLiteral("P%1").arg(slot);
-    s.description = QStringLiteral("Ürün %1").arg(slot);
+    s.productCode = u"P%1"_s.arg(slot);
+    s.description = u"Ürün %1"_s.arg(slot);
     s.unitPrice = 10;
     s.quantity = quantity;
     s.parameter = parameter;
@@ -103,7 +105,7 @@ private Q_SLOTS:
         c.create(data);
         QTEST(c.selection.currencyCode(), "code");
         QTEST(c.selection.currencyName(), "name");
-        QCOMPARE(c.selection.currencyNameEnglish(), QStringLiteral("Turkish Liras"));
+        QCOMPARE(c.selection.currencyNameEnglish(), u"Turkish Liras"_s);
         QTEST(c.selection.currencyDecimals(), "decimals");
         QTEST(c.selection.maxDosingPumpCapacity(), "maxDosing");
         QTEST(c.disinfectionKinds(), "kinds");
@@ -130,8 +132,8 @@ private Q_SLOTS:
         QCOMPARE(c.box("cehiz4"), 1.0);
         QCOMPARE(c.listText("cbHavuzAcik"), QString::fromUtf8("Açık-Korunaklı"));
         QCOMPARE(c.listText("cbIsitici"), QString::fromUtf8("Serpantinli Isı Eşanjörü"));
-        QCOMPARE(c.listText("cbYedekPompa"), QStringLiteral("Yok"));
-        QCOMPARE(c.listText("cbDSB3"), QStringLiteral("Sadece Kendisi"));
+        QCOMPARE(c.listText("cbYedekPompa"), u"Yok"_s);
+        QCOMPARE(c.listText("cbDSB3"), u"Sadece Kendisi"_s);
         QCOMPARE(c.listText("cbPARA"), QString::fromUtf8("€ olarak"));
         QCOMPARE(fromDayNumber(c.params.offerDate).date(), QDate(2026, 12, 13));
         QVERIFY(c.neverSaved);
@@ -148,7 +150,7 @@ private Q_SLOTS:
         c.create(QString());
         EquipmentSlot s;
         s.kind = 7;
-        s.productCode = QStringLiteral("DS1");
+        s.productCode = u"DS1"_s;
         QCOMPARE(c.storeSlot(s), 7);
         QVERIFY(c.changed);
         QCOMPARE(c.equipment.size(), 103);
@@ -245,7 +247,7 @@ private Q_SLOTS:
         if (cleared == 0) {
             for (int s : {3, 4, 5, 6, 10, 18})
                 QVERIFY(!c.sectionVisible(s));
-            QCOMPARE(c.listText("cbYedekPompa"), QStringLiteral("Yok"));
+            QCOMPARE(c.listText("cbYedekPompa"), u"Yok"_s);
             QCOMPARE(c.box("ceDEBI"), 0.0);
             for (int v = 77; v <= 80; ++v)
                 QVERIFY(!c.slotButtonEnabled[v]);
@@ -330,21 +332,21 @@ private Q_SLOTS:
     {
         CalculationState c;
         c.create(QString());
-        c.startNewForRow(plainPool(), 17, QStringLiteral("T-12345678901234567890-XYZ"),
-                         QStringLiteral("Ayşe Yılmaz"));
+        c.startNewForRow(plainPool(), 17, u"T-12345678901234567890-XYZ"_s,
+                         u"Ayşe Yılmaz"_s);
         QCOMPARE(c.registerNumber, 17);
-        QCOMPARE(c.params.trackingCode, QStringLiteral("T-12345678901234567890-XY"));
+        QCOMPARE(c.params.trackingCode, u"T-12345678901234567890-XY"_s);
         QCOMPARE(c.customer.name, QString::fromUtf8("Ayşe Yılmaz"));
         QVERIFY(c.changed);
         QVERIFY(c.neverSaved);
         PoolGeometry g = plainPool().mainPool;
         g.depth = 1.255;
-        QCOMPARE(registerDimensionsText(g), QStringLiteral("10x5x1,26"));
-        QCOMPARE(c.findByProductCode(QStringLiteral("P7")), -1);
+        QCOMPARE(registerDimensionsText(g), u"10x5x1,26"_s);
+        QCOMPARE(c.findByProductCode(u"P7"_s), -1);
         choose(c, 7);
         choose(c, 9);
-        QCOMPARE(c.findByProductCode(QStringLiteral("P9")), 9);
-        QCOMPARE(c.findByProductCode(QStringLiteral("p9")), -1);
+        QCOMPARE(c.findByProductCode(u"P9"_s), 9);
+        QCOMPARE(c.findByProductCode(u"p9"_s), -1);
     }
 
     // Initialising a loaded calculation skips the new-only steps and leaves

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 using namespace poolfixture;
 
@@ -35,7 +37,7 @@ PoolParametersInput testPool(int method, int layers = 0, int water = 0)
 
 QString hint(const char *text)
 {
-    return *text ? u("Arial,9,clRed,clWhite,,b") + QChar(2) + u(text) : QString();
+    return *text ? u"Arial,9,clRed,clWhite,,b"_s + QChar(2) + u(text) : QString();
 }
 
 } // namespace
@@ -52,7 +54,7 @@ class TestFilters : public QObject
     void start(CalculationState &c, const PoolParametersInput &in, double pumped = 60)
     {
         startCalculation(c, data.path(), in);
-        place(c, 0, u("PMP"), 1, pumped);
+        place(c, 0, u"PMP"_s, 1, pumped);
         c.pumpChosen();
         c.applyPumpedFlow(pumped);
     }
@@ -117,7 +119,7 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         start(c, in);
-        c.chooseListItem(u("cbFiltre"), valveType);
+        c.chooseListItem(u"cbFiltre"_s, valveType);
         QVERIFY(!chooseFilter(c));
         QCOMPARE(selector.requests.size(), 1);
         QTEST(selector.requests.first().codes, "codes");
@@ -137,35 +139,35 @@ private Q_SLOTS:
         QCOMPARE(c.box("ceDengeTanki"), 0.0);
         c.markChanged(false);
         const int builds = c.reportBuilds();
-        selector.byCode.enqueue(u("FLT-1200"));
+        selector.byCode.enqueue(u"FLT-1200"_s);
         QVERIFY(chooseFilter(c));
 
         const EquipmentSlot &f = c.equipment.at(1);
         QCOMPARE(f.quantity, 3.0);
         QCOMPARE(f.parameter, 1200.0);
-        QCOMPARE(f.groupCode, u("0201"));
-        QCOMPARE(num::formatFloat(u("#.##"), c.box("cefhnew")), u("17,68"));
+        QCOMPARE(f.groupCode, u"0201"_s);
+        QCOMPARE(num::formatFloat(u"#.##"_s, c.box("cefhnew")), u"17,68"_s);
         QCOMPARE(c.slotCaptions[1],
-                 u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("3 Adet FLT-1200"));
+                 u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"3 Adet FLT-1200"_s);
         // The filter vessels count in the balance tank of the TSE method.
         const double tank = 50 * 0.075 / 4.5 + 0.052 * 50 * std::pow(10.0, -0.144 * 60 / 30) +
                             3 * std::numbers::pi * 600 * 600 * 6e-6;
         QVERIFY(std::fabs(c.box("ceDengeTanki") - tank) < 1e-9);
         for (int section : {4, 5, 6})
             QVERIFY(c.sectionVisible(section));
-        QVERIFY(!c.isVisible(u("filterValveRow")));
+        QVERIFY(!c.isVisible(u"filterValveRow"_s));
         QVERIFY(c.changed);
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // The same filter again changes nothing.
         c.markChanged(false);
-        c.setBox(u("cefhnew"), 0);
-        selector.byCode.enqueue(u("FLT-1200"));
+        c.setBox(u"cefhnew"_s, 0);
+        selector.byCode.enqueue(u"FLT-1200"_s);
         QVERIFY(!chooseFilter(c));
         QVERIFY(!c.changed);
         QCOMPARE(c.box("cefhnew"), 0.0);
         QCOMPARE(selector.requests.last().codes.at(selector.requests.last().currentRow),
-                 u("FLT-1200"));
+                 u"FLT-1200"_s);
     }
 
     // The filter valve row by valve type, filter count, backwash box and the
@@ -183,11 +185,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("caption");
 
-        const QString balls = u("Filtre Vanaları");
+        const QString balls = u"Filtre Vanaları"_s;
         QTest::newRow("multiport valve fitted") << 0 << 2.0 << false << 90.0 << 1.0 << false
                                                 << QString() << false << false << QString();
         QTest::newRow("separate multiport valve, even without pipes")
-            << 1 << 2.0 << false << 0.0 << 0.0 << true << u("Çokyollu Vana") << false << true
+            << 1 << 2.0 << false << 0.0 << 0.0 << true << u"Çokyollu Vana"_s << false << true
             << QString();
         QTest::newRow("ball valves, one filter, no pipe")
             << 2 << 1.0 << false << 0.0 << 0.0 << true << balls << false << false
@@ -210,23 +212,23 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        c.setList(u("cbFiltre"), type);
+        c.setList(u"cbFiltre"_s, type);
         QFETCH(bool, backwash);
-        c.setList(u("cbvf1"), backwash ? 1 : 0);
+        c.setList(u"cbvf1"_s, backwash ? 1 : 0);
         QFETCH(double, pipe);
         QFETCH(double, lines);
-        c.setBox(u("ceBoru3"), pipe);
-        c.setBox(u("ceHat3"), lines);
-        place(c, 1, u("FLT-1200B"), filters, 1200);
+        c.setBox(u"ceBoru3"_s, pipe);
+        c.setBox(u"ceHat3"_s, lines);
+        place(c, 1, u"FLT-1200B"_s, filters, 1200);
         c.slotButtonEnabled[84] = false; // as ball valves without a pipe left it
-        place(c, 84, u("VF-63"), 5);
-        c.setBox(u("cevf1"), 5);
+        place(c, 84, u"VF-63"_s, 5);
+        c.setBox(u"cevf1"_s, 5);
 
         c.filterChosen();
-        QTEST(c.isVisible(u("filterValveRow")), "rowVisible");
+        QTEST(c.isVisible(u"filterValveRow"_s), "rowVisible");
         if (type != 0) {
-            QTEST(c.captions.value(u("btnVF1")), "button");
-            QTEST(c.isVisible(u("cbvf1")), "boxVisible");
+            QTEST(c.captions.value(u"btnVF1"_s), "button");
+            QTEST(c.isVisible(u"cbvf1"_s), "boxVisible");
             QCOMPARE(c.slotButtonEnabled[84], enabled);
         }
         QTEST(c.slotCaptions[84], "caption");
@@ -241,8 +243,8 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        place(c, 1, u("GONE"), 2, 1200);
-        place(c, 11, u("KUM-1"), 100);
+        place(c, 1, u"GONE"_s, 2, 1200);
+        place(c, 11, u"KUM-1"_s, 100);
         c.filterChosen();
         QVERIFY(!c.slotChosen(1));
         QVERIFY(!c.slotChosen(11));
@@ -255,21 +257,21 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        c.setBox(u("ceBoru3"), 0); // no main discharge pipe yet
-        c.setBox(u("ceHat3"), 0);
-        c.setList(u("cbFiltre"), 2);
-        place(c, 1, u("FLT-1200B"), 2, 1200);
+        c.setBox(u"ceBoru3"_s, 0); // no main discharge pipe yet
+        c.setBox(u"ceHat3"_s, 0);
+        c.setList(u"cbFiltre"_s, 2);
+        place(c, 1, u"FLT-1200B"_s, 2, 1200);
         c.filterChosen();
         QVERIFY(!c.slotButtonEnabled[84]);
 
-        QVERIFY(c.chooseListItem(u("cbvf1"), 1));
+        QVERIFY(c.chooseListItem(u"cbvf1"_s, 1));
         QVERIFY(c.slotButtonEnabled[84]);
         QCOMPARE(c.slotCaptions[84], QString());
-        place(c, 84, u("VF-63"), 10);
-        c.setBox(u("cevf1"), 10);
+        place(c, 84, u"VF-63"_s, 10);
+        c.setBox(u"cevf1"_s, 10);
 
         const int builds = c.reportBuilds();
-        QVERIFY(c.chooseListItem(u("cbvf1"), 0));
+        QVERIFY(c.chooseListItem(u"cbvf1"_s, 0));
         QVERIFY(!c.slotChosen(84));
         QCOMPARE(c.box("cevf1"), 0.0);
         QVERIFY(!c.slotButtonEnabled[84]);
@@ -278,9 +280,9 @@ private Q_SLOTS:
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // While a file loads the box is taken as it is.
-        place(c, 84, u("VF-63"), 10);
+        place(c, 84, u"VF-63"_s, 10);
         c.loading = true;
-        c.chooseListItem(u("cbvf1"), 1);
+        c.chooseListItem(u"cbvf1"_s, 1);
         c.loading = false;
         QVERIFY(c.slotChosen(84));
     }
@@ -299,35 +301,35 @@ private Q_SLOTS:
         QTest::addColumn<double>("diameter");
         QTest::addColumn<double>("quantity");
 
-        const QString noFilter = u("Filtre seçmeden bu işlemi yapamazsınız.");
+        const QString noFilter = u"Filtre seçmeden bu işlemi yapamazsınız."_s;
         QTest::newRow("no filter") << 2 << QString() << 0.0 << false << 50.0 << 90.0 << 1.0
                                    << noFilter << QString() << 0.0 << 0.0;
         QTest::newRow("filter gone from the catalogue")
-            << 2 << u("GONE") << 2.0 << false << 50.0 << 90.0 << 1.0 << noFilter << QString() << 0.0
+            << 2 << u"GONE"_s << 2.0 << false << 50.0 << 90.0 << 1.0 << noFilter << QString() << 0.0
             << 0.0;
         QTest::newRow("no filter count")
-            << 2 << u("FLT-1200B") << 0.0 << false << 50.0 << 90.0 << 1.0
-            << u("Filtre sayısı girilmeden bu işlemi yapamazsınız.") << QString() << 0.0 << 0.0;
+            << 2 << u"FLT-1200B"_s << 0.0 << false << 50.0 << 90.0 << 1.0
+            << u"Filtre sayısı girilmeden bu işlemi yapamazsınız."_s << QString() << 0.0 << 0.0;
         QTest::newRow("separate multiport valve: inlets of the filters")
-            << 1 << u("FLT-900M") << 3.0 << false << 50.0 << 0.0 << 0.0 << QString() << u("CYVANA")
+            << 1 << u"FLT-900M"_s << 3.0 << false << 50.0 << 0.0 << 0.0 << QString() << u"CYVANA"_s
             << 63.0 << 6.0;
         QTest::newRow("two filters backwashed on their own, 50 m³/h: 59.5 → 63")
-            << 2 << u("FLT-1200B") << 2.0 << true << 50.0 << 0.0 << 0.0 << QString() << u("VF1")
+            << 2 << u"FLT-1200B"_s << 2.0 << true << 50.0 << 0.0 << 0.0 << QString() << u"VF1"_s
             << 63.0 << 10.0;
         QTest::newRow("three filters backwashed on their own, 400 m³/h: 137.3 → 140")
-            << 2 << u("FLT-1200B") << 3.0 << true << 400.0 << 0.0 << 0.0 << QString() << u("VF1")
+            << 2 << u"FLT-1200B"_s << 3.0 << true << 400.0 << 0.0 << 0.0 << QString() << u"VF1"_s
             << 140.0 << 15.0;
         QTest::newRow("backwash of 2000 m³/h on two filters: 376 → 400")
-            << 2 << u("FLT-1200B") << 2.0 << true << 2000.0 << 0.0 << 0.0 << QString() << u("VF1")
+            << 2 << u"FLT-1200B"_s << 2.0 << true << 2000.0 << 0.0 << 0.0 << QString() << u"VF1"_s
             << 400.0 << 10.0;
         QTest::newRow("backwash beyond the largest pipe")
-            << 2 << u("FLT-1200B") << 2.0 << true << 2300.0 << 0.0 << 0.0 << QString() << u("VF1")
+            << 2 << u"FLT-1200B"_s << 2.0 << true << 2300.0 << 0.0 << 0.0 << QString() << u"VF1"_s
             << 0.0 << 10.0;
         QTest::newRow("two filters on the main discharge pipe")
-            << 2 << u("FLT-1200B") << 2.0 << false << 50.0 << 90.0 << 2.0 << QString() << u("VF1")
+            << 2 << u"FLT-1200B"_s << 2.0 << false << 50.0 << 90.0 << 2.0 << QString() << u"VF1"_s
             << 90.0 << 10.0;
         QTest::newRow("one filter on the main discharge pipe")
-            << 2 << u("FLT-1200B") << 1.0 << true << 50.0 << 110.0 << 3.0 << QString() << u("VF1")
+            << 2 << u"FLT-1200B"_s << 1.0 << true << 50.0 << 110.0 << 3.0 << QString() << u"VF1"_s
             << 110.0 << 5.0;
     }
     void valveSizing()
@@ -341,11 +343,11 @@ private Q_SLOTS:
         QFETCH(double, lines);
         CalculationState c;
         startCalculation(c, data.path(), testPool(MethodGeneral));
-        c.setList(u("cbFiltre"), type);
-        c.setList(u("cbvf1"), backwash ? 1 : 0);
-        c.setBox(u("ceDEBI"), flow);
-        c.setBox(u("ceBoru3"), pipe);
-        c.setBox(u("ceHat3"), lines);
+        c.setList(u"cbFiltre"_s, type);
+        c.setList(u"cbvf1"_s, backwash ? 1 : 0);
+        c.setBox(u"ceDEBI"_s, flow);
+        c.setBox(u"ceBoru3"_s, pipe);
+        c.setBox(u"ceHat3"_s, lines);
         place(c, 1, filter, filters, 1200);
         const FilterValveSizing size = sizeFilterValves(c);
         QTEST(size.message, "message");
@@ -374,9 +376,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("quantity");
 
         QTest::newRow("ball valves")
-            << 2 << u("FLT-1200B") << u("Filtre Vanaları") << QStringList{"VF-63"} << 10.0;
+            << 2 << u"FLT-1200B"_s << u"Filtre Vanaları"_s << QStringList{"VF-63"} << 10.0;
         QTest::newRow("separate multiport valve")
-            << 1 << u("FLT-900M") << u("Çokyollu Vana") << QStringList{"CY-63"} << 4.0;
+            << 1 << u"FLT-900M"_s << u"Çokyollu Vana"_s << QStringList{"CY-63"} << 4.0;
     }
     void choosingFilterValves()
     {
@@ -388,8 +390,8 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         start(c, testPool(MethodGeneral), 50);
-        c.setList(u("cbFiltre"), type);
-        c.setList(u("cbvf1"), 1);
+        c.setList(u"cbFiltre"_s, type);
+        c.setList(u"cbvf1"_s, 1);
         place(c, 1, filter, 2, 1200);
         c.filterChosen();
         c.markChanged(false);
@@ -416,23 +418,23 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        place(c, 1, u("FLT-1200"), 3, 1200);
+        place(c, 1, u"FLT-1200"_s, 3, 1200);
         c.filterChosen();
         for (int slot : {11, 12, 13, 14, 15})
-            place(c, slot, u("KUM-1"), 100);
-        c.tabs[u("kuvars")] = CalculationState::TabStrip{2, 3};
-        c.setBox(u("cefhnew"), 17.68);
+            place(c, slot, u"KUM-1"_s, 100);
+        c.tabs[u"kuvars"_s] = CalculationState::TabStrip{2, 3};
+        c.setBox(u"cefhnew"_s, 17.68);
         const int builds = c.reportBuilds();
 
-        QVERIFY(c.chooseListItem(u("cbFiltre"), 2));
+        QVERIFY(c.chooseListItem(u"cbFiltre"_s, 2));
         for (int slot : {1, 11, 12, 13, 14, 15, 84})
             QVERIFY(!c.slotChosen(slot));
         for (int section : {4, 5, 6})
             QVERIFY(!c.sectionVisible(section));
         QVERIFY(c.sectionVisible(3));
-        QCOMPARE(c.tabs.value(u("kuvars")).current, 0);
-        QCOMPARE(c.tabs.value(u("kuvars")).visibleCount, 1);
-        QVERIFY(!c.isVisible(u("filterValveRow")));
+        QCOMPARE(c.tabs.value(u"kuvars"_s).current, 0);
+        QCOMPARE(c.tabs.value(u"kuvars"_s).visibleCount, 1);
+        QVERIFY(!c.isVisible(u"filterValveRow"_s));
         QCOMPARE(c.slotCaptions[84], QString());
         QCOMPARE(c.box("cefhnew"), 0.0);
         QCOMPARE(c.reportBuilds(), builds + 1);
@@ -448,16 +450,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("quartzTabs");
 
-        QTest::newRow("quartz sand, tab 1") << int(QuartzSand) << 0 << u("KUM-1") << 11
-                                            << u("ceKuvars1") << u("Kuvars Kumu seçiniz") << 2;
-        QTest::newRow("quartz sand, tab 2") << int(QuartzSand) << 1 << u("KUM-1") << 12
-                                            << u("ceKuvars2") << u("Kuvars Kumu seçiniz") << 3;
-        QTest::newRow("quartz sand, tab 3") << int(QuartzSand) << 2 << u("KUM-1") << 13
-                                            << u("ceKuvars3") << u("Kuvars Kumu seçiniz") << 3;
-        QTest::newRow("anthracite") << int(Anthracite) << 0 << u("ANT-1") << 14 << u("ceAntrasit")
-                                    << u("Antrasit seçiniz") << 1;
-        QTest::newRow("zeolite") << int(Zeolite) << 0 << u("ZEO-1") << 15 << u("ceZeolit")
-                                 << u("Zeolit seçiniz") << 1;
+        QTest::newRow("quartz sand, tab 1") << int(QuartzSand) << 0 << u"KUM-1"_s << 11
+                                            << u"ceKuvars1"_s << u"Kuvars Kumu seçiniz"_s << 2;
+        QTest::newRow("quartz sand, tab 2") << int(QuartzSand) << 1 << u"KUM-1"_s << 12
+                                            << u"ceKuvars2"_s << u"Kuvars Kumu seçiniz"_s << 3;
+        QTest::newRow("quartz sand, tab 3") << int(QuartzSand) << 2 << u"KUM-1"_s << 13
+                                            << u"ceKuvars3"_s << u"Kuvars Kumu seçiniz"_s << 3;
+        QTest::newRow("anthracite") << int(Anthracite) << 0 << u"ANT-1"_s << 14 << u"ceAntrasit"_s
+                                    << u"Antrasit seçiniz"_s << 1;
+        QTest::newRow("zeolite") << int(Zeolite) << 0 << u"ZEO-1"_s << 15 << u"ceZeolit"_s
+                                 << u"Zeolit seçiniz"_s << 1;
     }
     void media()
     {
@@ -470,9 +472,9 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         start(c, testPool(MethodGeneral));
-        place(c, 1, u("FLT-1200"), 3, 1200);
+        place(c, 1, u"FLT-1200"_s, 3, 1200);
         c.filterChosen();
-        c.tabs[u("kuvars")] = CalculationState::TabStrip{tab, tab + 1};
+        c.tabs[u"kuvars"_s] = CalculationState::TabStrip{tab, tab + 1};
         const int builds = c.reportBuilds();
         selector.byCode.enqueue(code);
         QVERIFY(chooseFilterMedium(c, FilterMedium(medium)));
@@ -481,7 +483,7 @@ private Q_SLOTS:
         QCOMPARE(c.equipment.at(slot).productCode, code);
         QCOMPARE(c.equipment.at(slot).quantity, 1.0);
         QCOMPARE(c.box(box), 1.0);
-        QTEST(c.tabs.value(u("kuvars")).visibleCount, "quartzTabs");
+        QTEST(c.tabs.value(u"kuvars"_s).visibleCount, "quartzTabs");
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // Quantities in kg keep their decimals.

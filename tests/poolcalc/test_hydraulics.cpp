@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 
 namespace
@@ -39,7 +41,7 @@ void startNew(CalculationState &c, const PoolParametersInput &in)
 void choose(CalculationState &c, int slot, double quantity, double parameter = 0)
 {
     EquipmentSlot s = c.equipment.at(slot);
-    s.productCode = QStringLiteral("P%1").arg(slot);
+    s.productCode = u"P%1"_s.arg(slot);
     s.quantity = quantity;
     s.parameter = parameter;
     c.storeSlot(s);
@@ -241,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(c.box("ceFA"), 53 / 35.0);
         QVERIFY(!c.slotChosen(1));
         QCOMPARE(c.box("cessnew"), 0.0); // no pump: no realized times
-        QCOMPARE(c.captions.value("lblFlokKapasite"), QStringLiteral("En Az Kapasite 0,1 lt/saat"));
+        QCOMPARE(c.captions.value("lblFlokKapasite"), u"En Az Kapasite 0,1 lt/saat"_s);
 
         choose(c, 0, 2, 26.5);
         c.applyPumpedFlow(53);
@@ -330,8 +332,8 @@ private Q_SLOTS:
         c.applyPumpedFlow(20);
         c.computeOverflowLength();
         QCOMPARE(c.box("ceizgara"), 4.0); // 20 / 6 = 3.33 beats 50 / 35
-        QCOMPARE(c.stepListTexts().at(11).mid(1), QStringLiteral("Skimmer"));
-        QCOMPARE(c.stepListTexts().at(28).mid(1), QStringLiteral("Skimmer Vanası"));
+        QCOMPARE(c.stepListTexts().at(11).mid(1), u"Skimmer"_s);
+        QCOMPARE(c.stepListTexts().at(28).mid(1), u"Skimmer Vanası"_s);
         QVERIFY(!c.isVisible("ceDengeTanki"));
     }
 
@@ -418,21 +420,21 @@ private Q_SLOTS:
         startNew(c, in);
         const PoolSummary s = c.summary();
         QCOMPARE(s.rows.size(), 2);
-        QCOMPARE(s.rows.at(0).surface, QStringLiteral("1.234,5 m²"));
-        QCOMPARE(s.rows.at(0).volume, QStringLiteral("2.000 m³"));
-        QCOMPARE(s.rows.at(0).perimeter, QStringLiteral("150,25 m"));
-        QCOMPARE(s.rows.at(1).label, QStringLiteral("Masaj"));
+        QCOMPARE(s.rows.at(0).surface, u"1.234,5 m²"_s);
+        QCOMPARE(s.rows.at(0).volume, u"2.000 m³"_s);
+        QCOMPARE(s.rows.at(0).perimeter, u"150,25 m"_s);
+        QCOMPARE(s.rows.at(1).label, u"Masaj"_s);
         QVERIFY(s.hasTotals);
-        QCOMPARE(s.totals.surface, QStringLiteral("1.238,5 m²"));
-        QCOMPARE(s.overflowText, QStringLiteral("Üstten"));
-        QCOMPARE(s.constructionText, QStringLiteral("Liner Havuz"));
-        QCOMPARE(s.filterText, QStringLiteral("Tek Katmanlı"));
-        QCOMPARE(s.methodText, QStringLiteral("Derin Havuzlar\r\nHesaplar TSE 11899'a (Ozonlu "
-                                              "Sistem, Deniz Suyu) göre yapılacaktır."));
+        QCOMPARE(s.totals.surface, u"1.238,5 m²"_s);
+        QCOMPARE(s.overflowText, u"Üstten"_s);
+        QCOMPARE(s.constructionText, u"Liner Havuz"_s);
+        QCOMPARE(s.filterText, u"Tek Katmanlı"_s);
+        QCOMPARE(s.methodText, u"Derin Havuzlar\r\nHesaplar TSE 11899'a (Ozonlu "
+                               u"Sistem, Deniz Suyu) göre yapılacaktır."_s);
         CalculationState g;
         startNew(g, input(1, 3));
         QCOMPARE(g.summary().methodText,
-                 QStringLiteral("Özel Ev Havuzları\r\nHesaplar Genel Yönteme Göre yapılacaktır."));
+                 u"Özel Ev Havuzları\r\nHesaplar Genel Yönteme Göre yapılacaktır."_s);
         QVERIFY(!g.summary().hasTotals);
     }
 };

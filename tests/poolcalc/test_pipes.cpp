@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 using namespace poolfixture;
 
@@ -27,15 +29,15 @@ PoolParametersInput makePool(const QString &kind)
 {
     PoolParametersInput in;
     in.mainPool = rectangle(10, 5, 1.5);
-    if (kind == QLatin1String("skimmer"))
+    if (kind == u"skimmer"_s)
         in.overflowSystem = 1;
-    if (kind == QLatin1String("three")) {
+    if (kind == u"three"_s) {
         in.childPool = rectangle(3, 2, 0.5);
         in.hasChildPool = true;
         in.massagePool = rectangle(2, 2, 1);
         in.hasMassagePool = true;
     }
-    if (kind == QLatin1String("tse"))
+    if (kind == u"tse"_s)
         in.calcMethod = MethodTse;
     return in;
 }
@@ -49,7 +51,7 @@ void start(CalculationState &c, const QString &kind, double pumped)
 void choose(CalculationState &c, int slot)
 {
     EquipmentSlot s = c.equipment.at(slot);
-    s.productCode = QStringLiteral("P%1").arg(slot);
+    s.productCode = u"P%1"_s.arg(slot);
     s.quantity = 1;
     c.storeSlot(s);
 }
@@ -166,7 +168,7 @@ private Q_SLOTS:
         for (const auto &[name, value] : expected) {
             QVERIFY2(c.hasBox(name), qPrintable(name));
             if (std::fabs(c.box(name) - value) > 1e-9)
-                QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
+                QFAIL(qPrintable(u"%1: %2, expected %3"_s
                                      .arg(name)
                                      .arg(c.box(name), 0, 'g', 17)
                                      .arg(value)));
@@ -227,12 +229,12 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(Boxes, expected);
         CalculationState c;
-        start(c, kind, kind == QLatin1String("three") ? 1260 : 700);
+        start(c, kind, kind == u"three"_s ? 1260 : 700);
         QVERIFY(c.editBox(box, value));
         for (const auto &[name, v] : expected)
             QVERIFY2(std::fabs(c.box(name) - v) < 1e-9,
                      qPrintable(
-                         QStringLiteral("%1: %2, expected %3").arg(name).arg(c.box(name)).arg(v)));
+                         u"%1: %2, expected %3"_s.arg(name).arg(c.box(name)).arg(v)));
         QVERIFY(c.changed);
     }
 
@@ -328,10 +330,10 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, "three", 180);
-        QCOMPARE(c.captions.value("drain7"), u("HAVUZ DİP SÜZGECİ (125 mm)"));
-        QCOMPARE(c.captions.value("drain8"), u("ÇOCUK H.DİP SÜZGECİ (50 mm)"));
-        QCOMPARE(c.captions.value("drain9"), u("MASAJ H.DİP SÜZGECİ (75 mm)"));
-        QCOMPARE(c.captions.value("drain10"), u("DEN.TANKI DİP SÜZGECİ (225 mm)"));
+        QCOMPARE(c.captions.value("drain7"), u"HAVUZ DİP SÜZGECİ (125 mm)"_s);
+        QCOMPARE(c.captions.value("drain8"), u"ÇOCUK H.DİP SÜZGECİ (50 mm)"_s);
+        QCOMPARE(c.captions.value("drain9"), u"MASAJ H.DİP SÜZGECİ (75 mm)"_s);
+        QCOMPARE(c.captions.value("drain10"), u"DEN.TANKI DİP SÜZGECİ (225 mm)"_s);
         for (int s : {7, 8, 9, 10, 73, 74, 75, 81, 83, 88, 89, 90, 92, 93, 94})
             QVERIFY2(c.slotButtonEnabled[size_t(s)], qPrintable(QString::number(s)));
         for (int s : {7, 8, 73, 74, 88})
@@ -348,7 +350,7 @@ private Q_SLOTS:
         // for Ø 125 go, the rest stays.
         QVERIFY(c.editBox("ceHat2", 2));
         QCOMPARE(c.box("ceBoru2"), 90.0);
-        QCOMPARE(c.captions.value("drain7"), u("HAVUZ DİP SÜZGECİ (90 mm)"));
+        QCOMPARE(c.captions.value("drain7"), u"HAVUZ DİP SÜZGECİ (90 mm)"_s);
         QVERIFY(!c.slotChosen(7));
         QVERIFY(!c.slotChosen(74));
         QVERIFY(c.slotChosen(8));
@@ -357,16 +359,16 @@ private Q_SLOTS:
 
         // No pump, no pipes: plain captions, disabled buttons with hints.
         c.applyPumpedFlow(0);
-        QCOMPARE(c.captions.value("drain7"), u("HAVUZ DİP SÜZGECİ"));
-        QCOMPARE(c.captions.value("drain8"), u("ÇOCUK HAVUZU DİP SÜZGECİ"));
-        QCOMPARE(c.captions.value("drain9"), u("MASAJ HAVUZU DİP SÜZGECİ"));
-        QCOMPARE(c.captions.value("drain10"), u("DEN.TANKI DİP SÜZGECİ"));
+        QCOMPARE(c.captions.value("drain7"), u"HAVUZ DİP SÜZGECİ"_s);
+        QCOMPARE(c.captions.value("drain8"), u"ÇOCUK HAVUZU DİP SÜZGECİ"_s);
+        QCOMPARE(c.captions.value("drain9"), u"MASAJ HAVUZU DİP SÜZGECİ"_s);
+        QCOMPARE(c.captions.value("drain10"), u"DEN.TANKI DİP SÜZGECİ"_s);
         for (int s : {7, 8, 9, 10, 73, 88})
             QVERIFY2(!c.slotButtonEnabled[size_t(s)], qPrintable(QString::number(s)));
         for (int s : {8, 73, 88})
             QVERIFY2(!c.slotChosen(s), qPrintable(QString::number(s)));
         QVERIFY(c.slotCaptions[73].endsWith(
-            u("Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat sayısını belirleyin.")));
+            u"Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat sayısını belirleyin."_s));
         QCOMPARE(c.box("ceDipSuz"), 0.0);
     }
 };

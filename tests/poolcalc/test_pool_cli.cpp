@@ -8,6 +8,8 @@
 #include "support/testdatafolder.h"
 #include "support/toolrun.h"
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -20,8 +22,8 @@ struct Run {
 Run runPool(const QByteArray &input, const QStringList &extra = {})
 {
     const ToolRun t = runTool(
-        QStringLiteral("orvak-cli"),
-        QStringList{QStringLiteral("pool")} + (extra.isEmpty() ? QStringList{"-"} : extra), input);
+        u"orvak-cli"_s,
+        QStringList{u"pool"_s} + (extra.isEmpty() ? QStringList{"-"} : extra), input);
     return {t.exitCode, t.out, t.err};
 }
 
@@ -52,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(p.value("mainDepth").toDouble(), 0.0);
         QCOMPARE(p.value("childPool").toObject().value("perimeter").toDouble(), 14.0);
         QCOMPARE(p.value("massagePool").toObject().value("shape").toInt(), 3);
-        QCOMPARE(o.value("poolTypeText").toString(), QStringLiteral("Derin Havuzlar"));
+        QCOMPARE(o.value("poolTypeText").toString(), u"Derin Havuzlar"_s);
         const QJsonArray flows = o.value("circulationFlows").toArray();
         QCOMPARE(flows.at(0).toDouble(), 50 * 0.222 / 0.5);
         QCOMPARE(flows.at(1).toDouble(), 20.0);
@@ -102,7 +104,7 @@ private Q_SLOTS:
             "lists":{"cbTAGider":1},"boxes":{"cehiz3":2},"pumpedFlow":700})";
         const Run plain = runPool(input);
         const ToolRun priced =
-            runTool(QStringLiteral("orvak-cli"), {"--data", data.path(), "pool", "-"}, input);
+            runTool(u"orvak-cli"_s, {"--data", data.path(), "pool", "-"}, input);
         QCOMPARE(plain.exitCode, 0);
         QCOMPARE(priced.exitCode, 0);
         const QJsonObject b = QJsonDocument::fromJson(plain.out).object().value("boxes").toObject();
@@ -195,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(r.err.contains("okunamadı"));
         // A data folder that is not there.
         const ToolRun missing =
-            runTool(QStringLiteral("orvak-cli"), {"--data", dir.filePath("yok"), "pool", "-"},
+            runTool(u"orvak-cli"_s, {"--data", dir.filePath("yok"), "pool", "-"},
                     R"({"mainPool":{"width":4,"length":5,"depth":1}})");
         QCOMPARE(missing.exitCode, 1);
         QVERIFY(missing.out.isEmpty());

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 
 namespace
@@ -147,7 +149,7 @@ private Q_SLOTS:
         in.hasDrainageManhole = true;
         QString text;
         const PoolParameters p = buildPoolParameters(in, &text);
-        QCOMPARE(text, QStringLiteral("Sığ Havuzlar"));
+        QCOMPARE(text, u"Sığ Havuzlar"_s);
         QCOMPARE(p.mainShape, quint8(Other));
         QCOMPARE(p.mainDepth, 1.23);
         QCOMPARE(p.totalSurface, 10.0); // 10.00 + 0.00, not 10.008 rounded
@@ -171,15 +173,15 @@ private Q_SLOTS:
         QCOMPARE(poolTypeList(MethodTse).size(), 7);
         QCOMPARE(defaultPoolTypeIndex(MethodGeneral), 2);
         QCOMPARE(defaultPoolTypeIndex(MethodTse), 1);
-        QCOMPARE(poolTypeText(MethodGeneral, 8), QStringLiteral("Ayak Yıkama havuzları"));
+        QCOMPARE(poolTypeText(MethodGeneral, 8), u"Ayak Yıkama havuzları"_s);
         QCOMPARE(poolTypeText(MethodGeneral, 9), QString());
         const double times[] = {4, 4, 6, 8, 2, 1, 1, 1, 1};
         const char *hints[] = {"4", "4", "5-6", "7-8", "1-2", "1", "1", "1", "1"};
         for (int i = 0; i < 9; ++i) {
             QCOMPARE(defaultCirculationTime(i), times[i]);
-            QCOMPARE(circulationTimeHint(i), QStringLiteral("Sirkülasyon Süresi ") +
+            QCOMPARE(circulationTimeHint(i), u"Sirkülasyon Süresi "_s +
                                                  QString::fromUtf8(hints[i]) +
-                                                 QStringLiteral(" saat olabilir."));
+                                                 u" saat olabilir."_s);
         }
     }
 
@@ -205,7 +207,7 @@ private Q_SLOTS:
         p.poolTypeIndex = -2;
         p.hasDrainageManhole = 1;
         p.offerDate = 46000.5;
-        p.trackingCode = QStringLiteral("Şİ-1234567890123456789012345"); // 28 characters
+        p.trackingCode = u"Şİ-1234567890123456789012345"_s; // 28 characters
         const QByteArray b = p.toBytes();
         QCOMPARE(b.size(), 280);
         QCOMPARE(quint8(b[0]), quint8(1));
@@ -249,14 +251,14 @@ private Q_SLOTS:
     {
         EquipmentSlot s;
         s.kind = 84;
-        s.groupCode = QStringLiteral("VANA01");
-        s.groupName = QStringLiteral("Vanalar");
-        s.subgroupName = QStringLiteral("Küresel");
-        s.productCode = QStringLiteral("KV-63");
+        s.groupCode = u"VANA01"_s;
+        s.groupName = u"Vanalar"_s;
+        s.subgroupName = u"Küresel"_s;
+        s.productCode = u"KV-63"_s;
         s.parameter = 63;
         s.quantity = 10;
-        s.unit = QStringLiteral("Adet");
-        s.description = QStringLiteral("Küresel vana Ø 63");
+        s.unit = u"Adet"_s;
+        s.description = u"Küresel vana Ø 63"_s;
         s.unitPrice = 12.75;
         s.discount = 5;
         s.vatRate = 18;

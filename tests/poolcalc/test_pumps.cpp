@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 using namespace poolfixture;
 
@@ -31,7 +33,7 @@ PoolParametersInput publicPool(int method = MethodGeneral,
 
 QString valveHint(const char *text)
 {
-    return u("Arial,9,clRed,clWhite,,b") + QChar(2) + u(text);
+    return u"Arial,9,clRed,clWhite,,b"_s + QChar(2) + u(text);
 }
 
 } // namespace
@@ -50,8 +52,8 @@ class TestPumps : public QObject
                    const PoolParametersInput &in = publicPool())
     {
         startCalculation(c, data.path(), in);
-        c.editBox(u("cePB"), head);
-        c.editBox(u("ceilkdebi"), flow);
+        c.editBox(u"cePB"_s, head);
+        c.editBox(u"ceilkdebi"_s, flow);
     }
 
 private Q_SLOTS:
@@ -116,12 +118,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("flow"); // < 0: leave the pool's own flow
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("no flow") << publicPool() << 9.0 << 0.0 << u("Debi sıfırdan büyük olmalı.");
+        QTest::newRow("no flow") << publicPool() << 9.0 << 0.0 << u"Debi sıfırdan büyük olmalı."_s;
         QTest::newRow("TSE pool without surface: no circulation time")
             << publicPool(MethodTse, otherShape(0, 300, 30)) << 9.0 << -1.0
-            << u("Sirkülasyon süresi sıfırdan büyük olmalı.");
+            << u"Sirkülasyon süresi sıfırdan büyük olmalı."_s;
         QTest::newRow("no pump lifts 20 m")
-            << publicPool() << 20.0 << 30.0 << u("Şartları sağlayan hiç bir pompa bulunamadı.");
+            << publicPool() << 20.0 << 30.0 << u"Şartları sağlayan hiç bir pompa bulunamadı."_s;
     }
     void refusals()
     {
@@ -132,9 +134,9 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         startCalculation(c, data.path(), in);
-        c.editBox(u("cePB"), head);
+        c.editBox(u"cePB"_s, head);
         if (flow >= 0)
-            c.editBox(u("ceilkdebi"), flow);
+            c.editBox(u"ceilkdebi"_s, flow);
         c.markChanged(false);
         QVERIFY(!choosePump(c));
         QFETCH(QString, message);
@@ -154,17 +156,17 @@ private Q_SLOTS:
         startPool(c, 9, 30);
         c.markChanged(false);
         const int builds = c.reportBuilds();
-        selector.byCode.enqueue(u("PMP-A"));
+        selector.byCode.enqueue(u"PMP-A"_s);
         QVERIFY(choosePump(c));
 
         const EquipmentSlot &pump = c.equipment.at(0);
-        QCOMPARE(pump.productCode, u("PMP-A"));
-        QCOMPARE(pump.groupCode, u("0101"));
+        QCOMPARE(pump.productCode, u"PMP-A"_s);
+        QCOMPARE(pump.groupCode, u"0101"_s);
         QCOMPARE(pump.parameter, 12.5);
         QCOMPARE(pump.quantity, 3.0);
         QCOMPARE(pump.unitPrice, 100.0);
-        QCOMPARE(c.slotCaptions[0], u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) +
-                                        u("3 Adet Pompa A (12,5 m³/h)"));
+        QCOMPARE(c.slotCaptions[0], u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) +
+                                        u"3 Adet Pompa A (12,5 m³/h)"_s);
         QCOMPARE(c.box("ceDEBI"), 37.5);
         QCOMPARE(c.box("cessnew"), 300 / 37.5);
         QCOMPARE(c.box("ceFA"), 37.5 / 35);
@@ -180,13 +182,13 @@ private Q_SLOTS:
         QCOMPARE(selector.requests.first().currentRow, 0);
 
         // With export prices the export price goes into the slot.
-        c.setList(u("cbIhracat"), 1);
-        selector.byCode.enqueue(u("PMP-B"));
+        c.setList(u"cbIhracat"_s, 1);
+        selector.byCode.enqueue(u"PMP-B"_s);
         QVERIFY(choosePump(c));
         QCOMPARE(c.equipment.at(0).unitPrice, 620.0);
         QCOMPARE(c.equipment.at(0).quantity, 2.0);
         QCOMPARE(selector.requests.last().codes.at(selector.requests.last().currentRow),
-                 u("PMP-A")); // the pump of the slot is preselected
+                 u"PMP-A"_s); // the pump of the slot is preselected
     }
 
     // A new pump starts the pump valves over (captions and boxes), keeping
@@ -197,26 +199,26 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         startPool(c, 9, 30);
-        selector.byCode.enqueue(u("PMP-A"));
+        selector.byCode.enqueue(u"PMP-A"_s);
         QVERIFY(choosePump(c));
-        place(c, 77, u("VLV-63"), 3);
-        c.setBox(u("cevp1"), 3);
+        place(c, 77, u"VLV-63"_s, 3);
+        c.setBox(u"cevp1"_s, 3);
         c.markChanged(false);
         const int builds = c.reportBuilds();
 
-        selector.byCode.enqueue(u("PMP-A"));
+        selector.byCode.enqueue(u"PMP-A"_s);
         QVERIFY(!choosePump(c));
         QVERIFY(!c.changed);
-        QCOMPARE(c.slotCaptions[77], u("VLV-63"));
+        QCOMPARE(c.slotCaptions[77], u"VLV-63"_s);
         QCOMPARE(c.box("cevp1"), 3.0);
         QCOMPARE(c.reportBuilds(), builds);
 
-        selector.byCode.enqueue(u("PMP-B"));
+        selector.byCode.enqueue(u"PMP-B"_s);
         QVERIFY(choosePump(c));
         QVERIFY(c.changed);
         QCOMPARE(c.slotCaptions[77], QString());
         QCOMPARE(c.box("cevp1"), 0.0);
-        QCOMPARE(c.equipment.at(77).productCode, u("VLV-63"));
+        QCOMPARE(c.equipment.at(77).productCode, u"VLV-63"_s);
         QCOMPARE(c.box("ceDEBI"), 2 * 23.75);
     }
 
@@ -254,28 +256,28 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         CalculationState c;
         startCalculation(c, QString(), publicPool());
-        place(c, 0, u("PMP-A"), pumps, 12.5);
+        place(c, 0, u"PMP-A"_s, pumps, 12.5);
         if (dischargePipe) {
-            c.setBox(u("ceBoru3"), 90);
-            c.setBox(u("ceHat3"), 1);
+            c.setBox(u"ceBoru3"_s, 90);
+            c.setBox(u"ceHat3"_s, 1);
         }
-        place(c, 77, u("VLV-63"), pumps);
-        place(c, 79, u("VLV-63"), pumps);
+        place(c, 77, u"VLV-63"_s, pumps);
+        place(c, 79, u"VLV-63"_s, pumps);
         c.pumpChosen();
-        c.chooseListItem(u("cbYedekPompa"), spareChoice);
+        c.chooseListItem(u"cbYedekPompa"_s, spareChoice);
         if (typedSpares >= 0)
-            c.editBox(u("ceYedekPompa"), typedSpares);
+            c.editBox(u"ceYedekPompa"_s, typedSpares);
 
         QTEST(c.box("ceYedekPompa"), "spares");
         QTEST(c.totalPumps(), "total");
-        QCOMPARE(c.isVisible(u("ceYedekPompa")), spareChoice == 0);
+        QCOMPARE(c.isVisible(u"ceYedekPompa"_s), spareChoice == 0);
         QFETCH(bool, checkValve);
         QFETCH(bool, outletValve);
         const double total = c.totalPumps();
         if (spareChoice == 0) {
-            QCOMPARE(c.box(u("cevp1")), total);
-            QCOMPARE(c.box(u("cevp2")), total);
-            QCOMPARE(c.box(u("cevp3")), checkValve ? total : 0.0);
+            QCOMPARE(c.box(u"cevp1"_s), total);
+            QCOMPARE(c.box(u"cevp2"_s), total);
+            QCOMPARE(c.box(u"cevp3"_s), checkValve ? total : 0.0);
             // A chosen valve is priced for every pump.
             QCOMPARE(c.equipment.at(77).quantity, total);
         }
@@ -298,9 +300,9 @@ private Q_SLOTS:
         CalculationState c;
         startCalculation(c, QString(), publicPool());
         c.loading = true;
-        c.chooseListItem(u("cbYedekPompa"), 0);
+        c.chooseListItem(u"cbYedekPompa"_s, 0);
         QCOMPARE(c.box("ceYedekPompa"), 0.0);
-        QVERIFY(c.isVisible(u("ceYedekPompa")));
+        QVERIFY(c.isVisible(u"ceYedekPompa"_s));
         c.loading = false;
     }
 
@@ -309,8 +311,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<double>("value");
-        QTest::newRow("head 14 to 15") << u("cePB") << 15.0;
-        QTest::newRow("total flow typed") << u("ceilkdebi") << 42.0;
+        QTest::newRow("head 14 to 15") << u"cePB"_s << 15.0;
+        QTest::newRow("total flow typed") << u"ceilkdebi"_s << 42.0;
     }
     void invalidation()
     {
@@ -318,11 +320,11 @@ private Q_SLOTS:
         QFETCH(double, value);
         CalculationState c;
         startCalculation(c, QString(), publicPool());
-        place(c, 0, u("PMP-A"), 2, 25);
+        place(c, 0, u"PMP-A"_s, 2, 25);
         c.pumpChosen();
         c.applyPumpedFlow(50);
         for (int slot : {1, 11, 12, 14, 15, 84, 100, 77})
-            place(c, slot, u("X"), 1);
+            place(c, slot, u"X"_s, 1);
         const int builds = c.reportBuilds();
         QVERIFY(c.editBox(box, value));
         for (int slot : {0, 1, 11, 12, 14, 15, 84, 100, 77})
@@ -338,10 +340,10 @@ private Q_SLOTS:
     {
         CalculationState c;
         startCalculation(c, QString(), publicPool());
-        place(c, 0, u("PMP-A"), 1, 12.5);
+        place(c, 0, u"PMP-A"_s, 1, 12.5);
         c.pumpChosen();
-        c.chooseListItem(u("cbYedekPompa"), 0);
-        place(c, 77, u("VLV-63"), 2);
+        c.chooseListItem(u"cbYedekPompa"_s, 0);
+        place(c, 77, u"VLV-63"_s, 2);
         c.equipment[0].productCode.clear();
         c.pumpChosen();
         for (int section : {3, 4, 5, 6, 10, 18})
@@ -350,7 +352,7 @@ private Q_SLOTS:
             QVERIFY(!c.slotButtonEnabled[size_t(v)]);
             QVERIFY(!c.slotChosen(v));
         }
-        QCOMPARE(c.list(u("cbYedekPompa")), 1);
+        QCOMPARE(c.list(u"cbYedekPompa"_s), 1);
         QCOMPARE(c.box("ceDEBI"), 0.0);
     }
 };

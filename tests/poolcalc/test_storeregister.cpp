@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestStoreRegister : public QObject
 {
     Q_OBJECT
@@ -33,8 +35,8 @@ private Q_SLOTS:
 
         QVERIFY(store.TBHESAP->refresh());
         QCOMPARE(store.TBHESAP->recordCount(), 1);
-        QVERIFY(store.TBHESAP->locate(QStringLiteral("NUM"), 1));
-        QVERIFY(!store.TBHESAP->locate(QStringLiteral("NUM"), 2));
+        QVERIFY(store.TBHESAP->locate(u"NUM"_s, 1));
+        QVERIFY(!store.TBHESAP->locate(u"NUM"_s, 2));
         reg.removeRow(99); // a missing row changes nothing
         QVERIFY(store.TBHESAP->refresh());
         QCOMPARE(store.TBHESAP->recordCount(), 1);
@@ -57,9 +59,9 @@ private Q_SLOTS:
         QVERIFY(t.append());
         pool::fillNewRegisterRow(t, in, QDate(2026, 12, 13));
         QVERIFY(t.post());
-        QCOMPARE(t.value(QStringLiteral("TARIH")).toDate(), QDate(2026, 12, 13));
-        QCOMPARE(t.value(QStringLiteral("DTARIH")).toDate(), QDate(2026, 12, 13));
-        QCOMPARE(t.text(QStringLiteral("BOYUTLAR")), QStringLiteral("8x4,25x1,4"));
+        QCOMPARE(t.value(u"TARIH"_s).toDate(), QDate(2026, 12, 13));
+        QCOMPARE(t.value(u"DTARIH"_s).toDate(), QDate(2026, 12, 13));
+        QCOMPARE(t.text(u"BOYUTLAR"_s), u"8x4,25x1,4"_s);
         QCOMPARE(pool::registerRowNumber(t), 1);
         QVERIFY(dialogs.log.isEmpty());
     }

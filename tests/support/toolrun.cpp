@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 QStringList ToolRun::lines() const
 {
     QString text = QString::fromUtf8(out);
@@ -22,8 +24,8 @@ ToolRun runTool(const QString &program, const QStringList &args, const QByteArra
     QProcess p;
     if (!locale.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        env.insert(QStringLiteral("LANG"), locale);
+        env.insert(u"LC_ALL"_s, locale);
+        env.insert(u"LANG"_s, locale);
         p.setProcessEnvironment(env);
     }
     p.start(toolPath(program), args);

@@ -21,12 +21,12 @@ class TestUnitsCli : public QObject
         QString error;
     };
 
-    Run cli(const QStringList &args, const QString &locale = QStringLiteral("tr_TR.UTF-8"),
+    Run cli(const QStringList &args, const QString &locale = u"tr_TR.UTF-8"_s,
             const QString &data = QString())
     {
         const ToolRun t = runTool(
-            QStringLiteral("orvak-cli"),
-            QStringList{QStringLiteral("--data"), data.isEmpty() ? dir.path() : data} + args, {},
+            u"orvak-cli"_s,
+            QStringList{u"--data"_s, data.isEmpty() ? dir.path() : data} + args, {},
             locale);
         return {t.exitCode, t.lines(), t.err};
     }
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         QString error;
         QVERIFY2(units::writeUnitTables(qEnvironmentVariable("ORVAK_SOURCE_DIR") +
-                                            QStringLiteral("/data/units/units.csv"),
+                                            u"/data/units/units.csv"_s,
                                         dir.path(), &error),
                  qPrintable(error));
     }
@@ -49,9 +49,9 @@ private Q_SLOTS:
         QCOMPARE(r.lines, (QStringList{"37,777 778\t°C\tcelsius", "100\t°F\tfahrenheit",
                                        "310,927 778\tK\tkelvin"}));
         // By number, with the C locale's point.
-        const Run c = cli({"convert", "6", "kelvin", "0.5"}, QStringLiteral("C"));
+        const Run c = cli({"convert", "6", "kelvin", "0.5"}, u"C"_s);
         QCOMPARE(c.code, 0);
-        QCOMPARE(c.lines.first(), QStringLiteral("- 272.650\t°C\tcelsius"));
+        QCOMPARE(c.lines.first(), u"- 272.650\t°C\tcelsius"_s);
     }
 
     void scientificAndOrder()
@@ -59,17 +59,17 @@ private Q_SLOTS:
         const Run sci = cli({"convert", "1", "kilometre", "12"});
         QCOMPARE(sci.code, 0);
         QCOMPARE(sci.lines.size(), 33);
-        QVERIFY(sci.lines.contains(QStringLiteral("1,200 E7\tmm\tmilimetre")));
-        QCOMPARE(sci.lines.first(), QStringLiteral("12 000\tm\tmetre"));
+        QVERIFY(sci.lines.contains(u"1,200 E7\tmm\tmilimetre"_s));
+        QCOMPARE(sci.lines.first(), u"12 000\tm\tmetre"_s);
 
         const Run plain = cli({"convert", "1", "kilometre", "12", "--plain"});
-        QVERIFY(plain.lines.contains(QStringLiteral("12 000 000\tmm\tmilimetre")));
+        QVERIFY(plain.lines.contains(u"12 000 000\tmm\tmilimetre"_s));
 
         // File 2: smallest unit first.
         const Run bySize = cli({"convert", "uzunluk", "metre", "1e-9", "--by-size"});
         QCOMPARE(bySize.code, 0);
-        QCOMPARE(bySize.lines.first(), QStringLiteral("1,0 E6\tfm\tfermi"));
-        QCOMPARE(bySize.lines.last(), QStringLiteral("0\tpc\tparsek"));
+        QCOMPARE(bySize.lines.first(), u"1,0 E6\tfm\tfermi"_s);
+        QCOMPARE(bySize.lines.last(), u"0\tpc\tparsek"_s);
     }
 
     void extremeValues()
@@ -77,10 +77,10 @@ private Q_SLOTS:
         const Run big = cli({"convert", "Uzunluk", "parsek", "1e300"});
         QCOMPARE(big.code, 0);
         QCOMPARE(big.lines.size(), 33);
-        QVERIFY(big.lines.contains(QStringLiteral("3,085 678 E316\tm\tmetre")));
+        QVERIFY(big.lines.contains(u"3,085 678 E316\tm\tmetre"_s));
         const Run small = cli({"convert", "Uzunluk", "fermi", "1e-300"});
         QCOMPARE(small.code, 0);
-        QVERIFY(small.lines.contains(QStringLiteral("0\tm\tmetre")));
+        QVERIFY(small.lines.contains(u"0\tm\tmetre"_s));
     }
 
     void badInput_data()
@@ -159,24 +159,24 @@ private Q_SLOTS:
     void brokenTables()
     {
         QTemporaryDir empty;
-        Run r = cli({"convert", "1", "metre", "1"}, QStringLiteral("C"), empty.path());
+        Run r = cli({"convert", "1", "metre", "1"}, u"C"_s, empty.path());
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.error.startsWith(QStringLiteral("brms1.dat dosyası açılamadı.\n")),
+        QVERIFY2(r.error.startsWith(u"brms1.dat dosyası açılamadı.\n"_s),
                  qPrintable(r.error));
 
         units::UnitTables t;
         t.first[0] = 176;
         t.count[0] = 5;
-        QFile f(empty.filePath(QStringLiteral("brms1.dat")));
+        QFile f(empty.filePath(u"brms1.dat"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(units::encodeTables(t));
         f.close();
-        r = cli({"convert", "1", "metre", "1"}, QStringLiteral("C"), empty.path());
+        r = cli({"convert", "1", "metre", "1"}, u"C"_s, empty.path());
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.error.contains(QStringLiteral("Birim tablosu bozuk")), qPrintable(r.error));
-        r = cli({"convert", "2", "metrekare", "1"}, QStringLiteral("C"), empty.path());
+        QVERIFY2(r.error.contains(u"Birim tablosu bozuk"_s), qPrintable(r.error));
+        r = cli({"convert", "2", "metrekare", "1"}, u"C"_s, empty.path());
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.error.contains(QStringLiteral("\"Alan\" grubunda birim yok")),
+        QVERIFY2(r.error.contains(u"\"Alan\" grubunda birim yok"_s),
                  qPrintable(r.error));
     }
 };

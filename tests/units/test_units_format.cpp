@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 // Result texts of the conversion tool: the fraction rule, grouping in threes,
 // the scientific forms and the exponent suffix.
 class TestUnitsFormat : public QObject
@@ -17,7 +19,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("scientific");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("expected");
-        const QString c = QStringLiteral(",");
+        const QString c = u","_s;
         // The fraction keeps six digits.
         QTest::newRow("100 F in C") << 5.0 / 9.0 * 68.0 << -1 << true << c << "37,777 778";
         QTest::newRow("point separator") << 5.0 / 9.0 * 68.0 << -1 << true << "."
@@ -67,9 +69,9 @@ private Q_SLOTS:
     void notFinite()
     {
         QCOMPARE(units::formatResult(HUGE_VALL, -1, true, QLatin1Char(',')),
-                 QStringLiteral("Sonsuz"));
+                 u"Sonsuz"_s);
         QCOMPARE(units::formatResult(std::nanl(""), -1, true, QLatin1Char(',')),
-                 QStringLiteral("Tanımsız"));
+                 u"Tanımsız"_s);
     }
 
     // Rounding is half away from zero on the 15-digit decimal text.
@@ -100,19 +102,19 @@ private Q_SLOTS:
     void valueField()
     {
         const QChar c(','), d('.');
-        QCOMPARE(units::formatValueField(1, c, d), QStringLiteral("1"));
-        QCOMPARE(units::formatValueField(1234567.125, c, d), QStringLiteral("1.234.567,125"));
-        QCOMPARE(units::formatValueField(-1234.5, c, d), QStringLiteral("-1.234,5"));
-        QCOMPARE(units::formatValueField(0.12345678901234, c, d), QStringLiteral("0,123456789"));
+        QCOMPARE(units::formatValueField(1, c, d), u"1"_s);
+        QCOMPARE(units::formatValueField(1234567.125, c, d), u"1.234.567,125"_s);
+        QCOMPARE(units::formatValueField(-1234.5, c, d), u"-1.234,5"_s);
+        QCOMPARE(units::formatValueField(0.12345678901234, c, d), u"0,123456789"_s);
 
         long double v = 0;
-        QVERIFY(units::parseValue(QStringLiteral("1.234,5"), c, d, &v));
+        QVERIFY(units::parseValue(u"1.234,5"_s, c, d, &v));
         QCOMPARE(double(v), 1234.5);
-        QVERIFY(units::parseValue(QStringLiteral("-0,25"), c, d, &v));
+        QVERIFY(units::parseValue(u"-0,25"_s, c, d, &v));
         QCOMPARE(double(v), -0.25);
-        QVERIFY(units::parseValue(QStringLiteral("1e300"), c, d, &v));
+        QVERIFY(units::parseValue(u"1e300"_s, c, d, &v));
         QCOMPARE(double(v), 1e300);
-        QVERIFY(units::parseValue(QStringLiteral("1234.5"), d, c, &v));
+        QVERIFY(units::parseValue(u"1234.5"_s, d, c, &v));
         QCOMPARE(double(v), 1234.5);
         for (const char *bad : {"", "abc", "1,2,3", "--1", "1e", ",", "1.5", "12.34,5"})
             QVERIFY2(!units::parseValue(QString::fromLatin1(bad), c, d, &v), bad);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace units;
 
 namespace
@@ -15,7 +17,7 @@ namespace
 
 QString sourceCsv()
 {
-    return qEnvironmentVariable("ORVAK_SOURCE_DIR") + QStringLiteral("/data/units/units.csv");
+    return qEnvironmentVariable("ORVAK_SOURCE_DIR") + u"/data/units/units.csv"_s;
 }
 
 UnitRecord unit(const char *full, const char *shortName, long double factor, int decimals = -1)
@@ -92,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(back.first, t.first);
         QCOMPARE(back.count, t.count);
         QCOMPARE(back.defaultUnit, t.defaultUnit);
-        QCOMPARE(back.records[3].shortName, QStringLiteral("°C"));
+        QCOMPARE(back.records[3].shortName, u"°C"_s);
         QCOMPARE(bytes.at(HeaderSize + 3 * RecordSize + 32), char(0xB0));
         QCOMPARE(back.records[4].factor, 5.0L / 9.0L);
     }
@@ -103,7 +105,7 @@ private Q_SLOTS:
         UnitTables t = smallTables();
         QString error;
         QVERIFY(!readTables(dir.path(), SortOrder::BySize, &t, &error));
-        QVERIFY2(error.startsWith(QStringLiteral("brms2.dat dosyası açılamadı.\r\n")),
+        QVERIFY2(error.startsWith(u"brms2.dat dosyası açılamadı.\r\n"_s),
                  qPrintable(error));
         QVERIFY(error.size() > 30); // the system's text follows
         QCOMPARE(t.count[0], 3);    // the previous tables stay
@@ -132,7 +134,7 @@ private Q_SLOTS:
         t.count[0] = 2;
         QString error;
         QVERIFY(!readTables(dir.path(), SortOrder::ByUnit, &t, &error));
-        QCOMPARE(error, QStringLiteral("brms1.dat dosyası açılamadı.\r\ndosya eksik ya da bozuk"));
+        QCOMPARE(error, u"brms1.dat dosyası açılamadı.\r\ndosya eksik ya da bozuk"_s);
         QCOMPARE(t.count[0], 2);
     }
 
@@ -185,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(categoryUnits(t, 3, &cu, &error), ok);
         QCOMPARE(cu.units.size(), units);
         if (!ok)
-            QVERIFY2(error.contains(QStringLiteral("Hacim")), qPrintable(error));
+            QVERIFY2(error.contains(u"Hacim"_s), qPrintable(error));
     }
 
     void defaultOutsideCategory()
@@ -221,17 +223,17 @@ private Q_SLOTS:
     // Offsets belong to the temperature category only.
     void offsetsByName()
     {
-        QCOMPARE(temperatureOffset(6, QStringLiteral("kelvin")), 273.15L);
-        QCOMPARE(temperatureOffset(6, QStringLiteral("Kelvin")), 0.0L);
-        QCOMPARE(temperatureOffset(1, QStringLiteral("fahrenheit")), 0.0L);
+        QCOMPARE(temperatureOffset(6, u"kelvin"_s), 273.15L);
+        QCOMPARE(temperatureOffset(6, u"Kelvin"_s), 0.0L);
+        QCOMPARE(temperatureOffset(1, u"fahrenheit"_s), 0.0L);
         UnitTables t = smallTables();
-        t.records[0].fullName = QStringLiteral("kelvin");
+        t.records[0].fullName = u"kelvin"_s;
         CategoryUnits cu;
         QVERIFY(categoryUnits(t, 1, &cu, nullptr));
         const QList<ResultRow> rows = convert(cu, 1, 1, 1, true, QLatin1Char(','));
         QCOMPARE(values(rows), (QStringList{"1 000", "1", "1,0 E6"}));
-        QCOMPARE(rows.at(1).displayName, QStringLiteral("kilometre"));
-        QCOMPARE(rows.at(2).displayName, QStringLiteral("mm"));
+        QCOMPARE(rows.at(1).displayName, u"kilometre"_s);
+        QCOMPARE(rows.at(2).displayName, u"mm"_s);
     }
 
     void brokenFactors()
@@ -372,14 +374,14 @@ private Q_SLOTS:
                                          [&](const UnitRecord &u) { return u.fullName == name; });
             QVERIFY2(it != cu.units.cend(), r.name);
             const double rel = std::fabs(double(it->factor) / r.factor - 1);
-            QVERIFY2(rel < 6e-7, qPrintable(name + QStringLiteral(": ") +
+            QVERIFY2(rel < 6e-7, qPrintable(name + u": "_s +
                                             QString::number(double(it->factor), 'g', 17)));
         }
 
         // Every base unit is there with factor 1, temperatures convert right.
         CategoryUnits temp;
         QVERIFY(categoryUnits(byUnit, TemperatureCategory, &temp, &error));
-        QCOMPARE(temp.units.at(temp.defaultIndex).fullName, QStringLiteral("celsius"));
+        QCOMPARE(temp.units.at(temp.defaultIndex).fullName, u"celsius"_s);
         QCOMPARE(values(convert(temp, 6, 1, 212, true, QLatin1Char(','))),
                  (QStringList{"100", "212", "373,150"}));
     }

@@ -51,7 +51,7 @@ public:
 HistoryWindow::HistoryWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"TFHISTORY"_s);
-    setWindowTitle(QStringLiteral("Tarihçe"));
+    setWindowTitle(u"Tarihçe"_s);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     resize(360, 300);
     m_list = new QListWidget(this);

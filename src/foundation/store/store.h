@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // Engine error codes the program reacts to. SQLite results are mapped to them
 // so that the Turkish messages and retries are written once.
 namespace StoreCode
@@ -38,7 +40,7 @@ struct StoreError {
     int code = StoreCode::None;
     int sqliteCode = 0; // extended SQLite result code, 0 when none
     QString message;    // the engine's message
-    QString database = QStringLiteral("MYDATABASE");
+    QString database = u"MYDATABASE"_s;
     QString field;
     QString index;
     QString remote;

@@ -27,7 +27,7 @@ namespace
 QLabel *textLabel(QWidget *parent, const QString &text, int pointSize, bool bold)
 {
     auto *label = new QLabel(text, parent);
-    QFont f(QStringLiteral("Verdana"));
+    QFont f(u"Verdana"_s);
     f.setPointSize(pointSize);
     f.setBold(bold);
     label->setFont(f);
@@ -40,7 +40,7 @@ QLabel *textLabel(QWidget *parent, const QString &text, int pointSize, bool bold
 
 QString linkText(const QString &shown)
 {
-    return QStringLiteral("<a href=\"#\" style=\"color:white\">%1</a>").arg(shown.toHtmlEscaped());
+    return u"<a href=\"#\" style=\"color:white\">%1</a>"_s.arg(shown.toHtmlEscaped());
 }
 
 } // namespace
@@ -81,12 +81,12 @@ QPixmap AboutDialog::drawnPicture()
     for (int y = 150; y <= 230; y += 40)
         p.drawLine(360, y, 396, y);
     // the maker's name
-    QFont f(QStringLiteral("Verdana"));
+    QFont f(u"Verdana"_s);
     f.setPixelSize(54);
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(255, 255, 255));
-    p.drawText(QRect(24, 16, 300, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ORVAK"));
+    p.drawText(QRect(24, 16, 300, 70), Qt::AlignLeft | Qt::AlignVCenter, u"ORVAK"_s);
     p.end();
     return pm;
 }
@@ -171,12 +171,12 @@ void AboutDialog::emailClicked()
         QApplication::beep();
         return;
     }
-    QUrl url(QStringLiteral("mailto:") + installSettings().email);
+    QUrl url(u"mailto:"_s + installSettings().email);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), about::mailSubject());
+    query.addQueryItem(u"subject"_s, about::mailSubject());
     url.setQuery(query);
     if (!QDesktopServices::openUrl(url))
-        dialogs().showInfo(QStringLiteral("Elektronik posta için bağlantı kurulamadı."));
+        dialogs().showInfo(u"Elektronik posta için bağlantı kurulamadı."_s);
 }
 
 void AboutDialog::webClicked()
@@ -186,7 +186,7 @@ void AboutDialog::webClicked()
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromUserInput(installSettings().webSite)))
-        dialogs().showInfo(QStringLiteral("İNTERNET bağlantısı kurulamadı."));
+        dialogs().showInfo(u"İNTERNET bağlantısı kurulamadı."_s);
 }
 
 AboutDialog *showSplash()

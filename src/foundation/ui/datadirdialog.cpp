@@ -46,7 +46,7 @@ DataDirDialog::DataDirDialog(QWidget *parent, const QString &programName)
     : QDialog(parent), m_programName(programName.isEmpty() ? programFileName() : programName)
 {
     setObjectName(u"TFDATADIR"_s);
-    setWindowTitle(QStringLiteral("Aşağıdaki klasörleri seçiniz"));
+    setWindowTitle(u"Aşağıdaki klasörleri seçiniz"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setProperty("helpContext", 150);
 
@@ -60,22 +60,22 @@ DataDirDialog::DataDirDialog(QWidget *parent, const QString &programName)
     }
     m_installFolderButton = new QToolButton(this);
     m_dataFolderButton = new QToolButton(this);
-    m_installFolderButton->setText(QStringLiteral("..."));
-    m_dataFolderButton->setText(QStringLiteral("..."));
+    m_installFolderButton->setText(u"..."_s);
+    m_dataFolderButton->setText(u"..."_s);
     connect(m_installFolderButton, &QToolButton::clicked, this,
             &DataDirDialog::chooseInstallFolder);
     connect(m_dataFolderButton, &QToolButton::clicked, this, &DataDirDialog::chooseDataFolder);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Kurulum Klasörü"), this), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(u"Kurulum Klasörü"_s, this), 0, 0, 1, 2);
     grid->addWidget(m_installFolderEdit, 1, 0);
     grid->addWidget(m_installFolderButton, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Data Klsörü"), this), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(u"Data Klsörü"_s, this), 2, 0, 1, 2);
     grid->addWidget(m_dataFolderEdit, 3, 0);
     grid->addWidget(m_dataFolderButton, 3, 1);
 
-    m_okButton = new QPushButton(QStringLiteral("TAMAM"), this);
-    m_cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    m_okButton = new QPushButton(u"TAMAM"_s, this);
+    m_cancelButton = new QPushButton(u"Vazgeç"_s, this);
     for (QPushButton *b : {m_okButton, m_cancelButton})
         b->setAutoDefault(false);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -118,8 +118,8 @@ void DataDirDialog::refresh()
 void DataDirDialog::chooseInstallFolder()
 {
     const auto folder =
-        dialogs().chooseFolder(QStringLiteral("Klasörü seçiniz"),
-                               QStringLiteral("Kurulum klasörünü seçiniz."), m_choice.installText);
+        dialogs().chooseFolder(u"Klasörü seçiniz"_s,
+                               u"Kurulum klasörünü seçiniz."_s, m_choice.installText);
     if (!folder || folder->isEmpty())
         return;
     installFolderChosen(m_choice, *folder, m_programName);
@@ -129,8 +129,8 @@ void DataDirDialog::chooseInstallFolder()
 void DataDirDialog::chooseDataFolder()
 {
     const auto folder =
-        dialogs().chooseFolder(QStringLiteral("Klasörü seçiniz"),
-                               QStringLiteral("DATA klasörünü seçiniz."), m_choice.dataText);
+        dialogs().chooseFolder(u"Klasörü seçiniz"_s,
+                               u"DATA klasörünü seçiniz."_s, m_choice.dataText);
     if (!folder || folder->isEmpty())
         return;
     dataFolderChosen(m_choice, *folder, m_programName);

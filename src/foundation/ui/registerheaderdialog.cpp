@@ -24,12 +24,12 @@ namespace
 QString dateText(const QVariant &v)
 {
     const QDate d = v.toDate();
-    return d.isValid() ? d.toString(u("dd.MM.yyyy")) : QString();
+    return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : QString();
 }
 
 bool isAngle(const QString &text)
 {
-    return text == u("<") || text == u(">");
+    return text == u"<"_s || text == u">"_s;
 }
 
 } // namespace
@@ -55,15 +55,15 @@ RegisterHeaderDialog::RegisterHeaderDialog(StoreTable *table, const QString &obj
     numberField->setMaximumWidth(120);
     numberField->setText(numberText({}));
     dateLabel = new QLabel(this);
-    dateLabel->setObjectName(u("lblTarih"));
+    dateLabel->setObjectName(u"lblTarih"_s);
     changedLabel = new QLabel(this);
-    changedLabel->setObjectName(u("lblDegisim"));
+    changedLabel->setObjectName(u"lblDegisim"_s);
 
     if (m_table) {
-        const QVariant num = m_table->value(u("NUM"));
+        const QVariant num = m_table->value(u"NUM"_s);
         numberField->setText(numberText(num));
-        dateLabel->setText(dateText(m_table->value(u("TARIH"))));
-        changedLabel->setText(dateText(m_table->value(u("DTARIH"))));
+        dateLabel->setText(dateText(m_table->value(u"TARIH"_s)));
+        changedLabel->setText(dateText(m_table->value(u"DTARIH"_s)));
     }
 }
 
@@ -79,7 +79,7 @@ QLineEdit *RegisterHeaderDialog::addField(const char *name, const char *fieldNam
                                           Writes writes)
 {
     // "<" and ">" cannot be typed into the text fields.
-    static const QRegularExpression noAngles(u("[^<>]*"));
+    static const QRegularExpression noAngles(u"[^<>]*"_s);
     auto *e = new QLineEdit(this);
     e->setObjectName(u(name));
     e->setValidator(new QRegularExpressionValidator(noAngles, e));
@@ -100,8 +100,8 @@ QLineEdit *RegisterHeaderDialog::addField(const char *name, const char *fieldNam
 QPlainTextEdit *RegisterHeaderDialog::addNotes(Writes writes)
 {
     notesEdit = new QPlainTextEdit(this);
-    notesEdit->setObjectName(u("mmAciklama"));
-    notesEdit->setPlainText(m_table ? m_table->text(u("ACIKLAMA")) : QString());
+    notesEdit->setObjectName(u"mmAciklama"_s);
+    notesEdit->setPlainText(m_table ? m_table->text(u"ACIKLAMA"_s) : QString());
     notesEdit->setMinimumHeight(90);
     connect(notesEdit, &QPlainTextEdit::textChanged, this, [this, writes] {
         // Pasted text loses its angle brackets too.
@@ -114,8 +114,8 @@ QPlainTextEdit *RegisterHeaderDialog::addNotes(Writes writes)
             notesEdit->moveCursor(QTextCursor::End);
         }
         if (writes == Writes::AsTyped && m_table && m_table->isEditing() &&
-            t != m_table->text(u("ACIKLAMA")))
-            m_table->setUserText(u("ACIKLAMA"), t);
+            t != m_table->text(u"ACIKLAMA"_s))
+            m_table->setUserText(u"ACIKLAMA"_s, t);
     });
     return notesEdit;
 }
@@ -123,12 +123,12 @@ QPlainTextEdit *RegisterHeaderDialog::addNotes(Writes writes)
 void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *>> &rows,
                                         QPushButton *leading)
 {
-    okButton = new QPushButton(u("&Tamam"), this);
-    okButton->setObjectName(u("btnTamam"));
-    okButton->setToolTip(u("Kaydet (F6)"));
-    cancelButton = new QPushButton(u("&Vazgeç"), this);
-    cancelButton->setObjectName(u("btnVazgec"));
-    cancelButton->setToolTip(u("Vazgeç (F7)"));
+    okButton = new QPushButton(u"&Tamam"_s, this);
+    okButton->setObjectName(u"btnTamam"_s);
+    okButton->setToolTip(u"Kaydet (F6)"_s);
+    cancelButton = new QPushButton(u"&Vazgeç"_s, this);
+    cancelButton->setObjectName(u"btnVazgec"_s);
+    cancelButton->setToolTip(u"Vazgeç (F7)"_s);
     for (QPushButton *b : {leading, okButton, cancelButton}) {
         if (b)
             b->setAutoDefault(false);
@@ -143,10 +143,10 @@ void RegisterHeaderDialog::finishLayout(const QList<std::pair<QString, QWidget *
     }
 
     auto *head = new QHBoxLayout;
-    head->addWidget(new QLabel(u("No :"), this));
+    head->addWidget(new QLabel(u"No :"_s, this));
     head->addWidget(numberField);
     head->addStretch(1);
-    head->addWidget(new QLabel(u("Tarih :"), this));
+    head->addWidget(new QLabel(u"Tarih :"_s, this));
     head->addWidget(dateLabel);
 
     auto *form = new QFormLayout;
@@ -179,8 +179,8 @@ void RegisterHeaderDialog::flushEditors()
         if (e->text() != m_table->text(f))
             m_table->setUserText(f, e->text());
     }
-    if (notesEdit && notesEdit->toPlainText() != m_table->text(u("ACIKLAMA")))
-        m_table->setUserText(u("ACIKLAMA"), notesEdit->toPlainText());
+    if (notesEdit && notesEdit->toPlainText() != m_table->text(u"ACIKLAMA"_s))
+        m_table->setUserText(u"ACIKLAMA"_s, notesEdit->toPlainText());
 }
 
 void RegisterHeaderDialog::updateButtons()
@@ -233,7 +233,7 @@ void RegisterHeaderDialog::closeEvent(QCloseEvent *event)
         return;
     }
     if (hasUnsavedChanges(*m_table)) {
-        switch (dialogs().askYesNoCancel(u("Değişiklik yaptınız.\r\nKaydetmek ister misiniz?"))) {
+        switch (dialogs().askYesNoCancel(u"Değişiklik yaptınız.\r\nKaydetmek ister misiniz?"_s)) {
         case Dialogs::Answer::Yes:
             if (!save()) {
                 event->ignore();

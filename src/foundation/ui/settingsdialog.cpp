@@ -34,7 +34,7 @@ QCheckBox *marginBox(const QString &caption, const QString &lead, QSpinBox *spin
                           box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, box);
     const int gapStart = indicator + box->fontMetrics().horizontalAdvance(lead + QLatin1Char(' '));
     const int gapWidth = box->fontMetrics().horizontalAdvance(caption.mid(lead.size())) -
-                         box->fontMetrics().horizontalAdvance(QStringLiteral("mm boşluk bırak"));
+                         box->fontMetrics().horizontalAdvance(u"mm boşluk bırak"_s);
     const int spaceWidth = box->fontMetrics().horizontalAdvance(QLatin1Char(' '));
     spin->setFixedWidth(std::max(gapWidth - spaceWidth - 4, 44));
     box->setMinimumHeight(spin->sizeHint().height() + 2);
@@ -47,13 +47,13 @@ QCheckBox *marginBox(const QString &caption, const QString &lead, QSpinBox *spin
 SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"TFAyarlar"_s);
-    setWindowTitle(QStringLiteral("Ayarlar"));
+    setWindowTitle(u"Ayarlar"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setProperty("helpContext", 120);
 
     auto *group = new QGroupBox(this);
-    m_logoChoice = new QRadioButton(QStringLiteral("Firma Adı ve Logosu için resim kullan"), group);
-    m_letterheadChoice = new QRadioButton(QStringLiteral("Antetli Kağıda Basılacak"), group);
+    m_logoChoice = new QRadioButton(u"Firma Adı ve Logosu için resim kullan"_s, group);
+    m_letterheadChoice = new QRadioButton(u"Antetli Kağıda Basılacak"_s, group);
     m_paperChoice = new QButtonGroup(this);
     m_paperChoice->addButton(m_logoChoice, 0);
     m_paperChoice->addButton(m_letterheadChoice, 1);
@@ -62,11 +62,11 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
     groupLayout->addWidget(m_letterheadChoice);
     connect(m_paperChoice, &QButtonGroup::idClicked, this, [this] { paperChosen(); });
 
-    m_logoPreview = new QLabel(QStringLiteral("Firma Adı ve Logosunu içeren resimi seçiniz"), this);
+    m_logoPreview = new QLabel(u"Firma Adı ve Logosunu içeren resimi seçiniz"_s, this);
     m_logoFile = new QLineEdit(this);
     m_logoFile->setMinimumWidth(320);
     m_logoButton = new QToolButton(this);
-    m_logoButton->setText(QStringLiteral("..."));
+    m_logoButton->setText(u"..."_s);
     connect(m_logoButton, &QToolButton::clicked, this, &SettingsDialog::chooseLogo);
     auto *logoRow = new QHBoxLayout;
     logoRow->addWidget(m_logoFile);
@@ -76,13 +76,13 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
     m_topMargin->setRange(SettingsForm::TopMinimum, SettingsForm::MarginMaximum);
     m_bottomMargin = new QSpinBox;
     m_bottomMargin->setRange(SettingsForm::BottomMinimum, SettingsForm::MarginMaximum);
-    m_topMarginBox = marginBox(QStringLiteral("Üstten                    mm boşluk bırak"),
-                               QStringLiteral("Üstten"), m_topMargin, this);
-    m_bottomMarginBox = marginBox(QStringLiteral("Alttan                     mm boşluk bırak"),
-                                  QStringLiteral("Alttan"), m_bottomMargin, this);
+    m_topMarginBox = marginBox(u"Üstten                    mm boşluk bırak"_s,
+                               u"Üstten"_s, m_topMargin, this);
+    m_bottomMarginBox = marginBox(u"Alttan                     mm boşluk bırak"_s,
+                                  u"Alttan"_s, m_bottomMargin, this);
 
-    m_okButton = new QPushButton(QStringLiteral("&TAMAM"), this);
-    m_cancelButton = new QPushButton(QStringLiteral("&Vazgeç"), this);
+    m_okButton = new QPushButton(u"&TAMAM"_s, this);
+    m_cancelButton = new QPushButton(u"&Vazgeç"_s, this);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &SettingsDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -140,14 +140,14 @@ void SettingsDialog::chooseLogo()
 {
     const QString current = m_logoFile->text().trimmed();
     const auto file =
-        dialogs().openFile(QStringLiteral("Logoyu Seçiniz"),
+        dialogs().openFile(u"Logoyu Seçiniz"_s,
                            current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
-                           QStringLiteral("BMP Dosyalar|*.bmp"));
+                           u"BMP Dosyalar|*.bmp"_s);
     if (!file || file->isEmpty())
         return;
     QString name = *file;
     if (QFileInfo(name).suffix().isEmpty() && !QFileInfo::exists(name))
-        name += QStringLiteral(".bmp");
+        name += u".bmp"_s;
     m_logoFile->setText(name);
 }
 

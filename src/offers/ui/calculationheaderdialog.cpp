@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+using namespace Qt::StringLiterals;
+
 CalculationHeaderDialog::CalculationHeaderDialog(StoreTable *table, const QString &caption,
                                                  QWidget *parent)
-    : RegisterHeaderDialog(table, u("TFHESAPEDIT"), caption, parent)
+    : RegisterHeaderDialog(table, u"TFHESAPEDIT"_s, caption, parent)
 {
     setProperty("helpContext", 500);
     // Text typed here reaches the row at once.
@@ -17,11 +19,11 @@ CalculationHeaderDialog::CalculationHeaderDialog(StoreTable *table, const QStrin
     descriptionEdit = addField("edTanim", "TANIM", 50, Writes::AsTyped);
     addNotes(Writes::AsTyped);
 
-    finishLayout({{u("Takip Kodu :"), trackingCodeEdit},
-                  {u("Müşteri :"), customerEdit},
-                  {u("Havuz Boyutu :"), sizeEdit},
-                  {u("Tanım :"), descriptionEdit},
-                  {u("Açıklama :"), notesEdit},
-                  {u("Değişim :"), changedLabel}},
+    finishLayout({{u"Takip Kodu :"_s, trackingCodeEdit},
+                  {u"Müşteri :"_s, customerEdit},
+                  {u"Havuz Boyutu :"_s, sizeEdit},
+                  {u"Tanım :"_s, descriptionEdit},
+                  {u"Açıklama :"_s, notesEdit},
+                  {u"Değişim :"_s, changedLabel}},
                  nullptr);
 }

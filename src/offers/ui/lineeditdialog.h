@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+using namespace Qt::StringLiterals;
+
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -24,9 +26,9 @@ class LineEditDialog : public QDialog
     Q_OBJECT
 public:
     struct Options {
-        QString title = QStringLiteral("Düzelt");
-        QString priceCaption = QStringLiteral("Fiyat (€)"); // "Fiyat (€)", "Fiyat ($)", "Fiyat (TL)"
-        QString quantityCaption = QStringLiteral("Miktar"); // "Uzunluk" for a pipe run
+        QString title = u"Düzelt"_s;
+        QString priceCaption = u"Fiyat (€)"_s; // "Fiyat (€)", "Fiyat ($)", "Fiyat (TL)"
+        QString quantityCaption = u"Miktar"_s; // "Uzunluk" for a pipe run
         bool lineDiscounts = false; // "Kalemlere Uygula"
         bool quantityLocked = false; // quantity and unit shown grey, not changed
         bool withDescription = false; // a free line: its text is edited too

@@ -20,6 +20,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -32,16 +34,16 @@ const char *const kFilter = "Metin Dosyaları (*.txt)|*.txt";
 QString toStored(const QString &shown)
 {
     QString t = shown;
-    t.replace(u("\r\n"), u("\n"));
+    t.replace(u"\r\n"_s, u"\n"_s);
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    t.replace(QLatin1Char('\n'), u("\r\n"));
+    t.replace(QLatin1Char('\n'), u"\r\n"_s);
     return t;
 }
 
 QString toShown(const QString &stored)
 {
     QString t = stored;
-    t.replace(u("\r\n"), u("\n"));
+    t.replace(u"\r\n"_s, u"\n"_s);
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
@@ -51,7 +53,7 @@ QString toShown(const QString &stored)
 OfferTexts::OfferTexts(pool::CalculationState &state, const QString &dataFolder, QWidget *parent)
     : QTabWidget(parent), m_state(state), m_dataFolder(dataFolder)
 {
-    setObjectName(u("pcMetinler"));
+    setObjectName(u"pcMetinler"_s);
     const auto page = [this](const char *caption) {
         auto *w = new QWidget(this);
         auto *col = new QVBoxLayout(w);
@@ -68,14 +70,14 @@ OfferTexts::OfferTexts(pool::CalculationState &state, const QString &dataFolder,
     addMemo(page("GARANTİ"), 7);
 
     m_menu = new QMenu(this);
-    m_menu->setObjectName(u("pmMetin"));
+    m_menu->setObjectName(u"pmMetin"_s);
     refresh();
 }
 
 QPlainTextEdit *OfferTexts::addMemo(QWidget *page, int number)
 {
     auto *memo = new QPlainTextEdit(page);
-    memo->setObjectName(u("Memo") + QString::number(number));
+    memo->setObjectName(u"Memo"_s + QString::number(number));
     memo->setContextMenuPolicy(Qt::CustomContextMenu);
     memo->installEventFilter(this);
     connect(memo, &QWidget::customContextMenuRequested, this, [this, memo, number](QPoint pos) {
@@ -90,7 +92,7 @@ QString OfferTexts::textFolder() const
 {
     if (m_dataFolder.isEmpty())
         return QDir::homePath();
-    return resolvePathCase(QDir::cleanPath(QDir(m_dataFolder).absoluteFilePath(u("../datatxt"))));
+    return resolvePathCase(QDir::cleanPath(QDir(m_dataFolder).absoluteFilePath(u"../datatxt"_s)));
 }
 
 void OfferTexts::refresh()
@@ -138,21 +140,21 @@ QMenu *OfferTexts::contextMenu(int number)
     const bool selected = m->textCursor().hasSelection();
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
     const bool canPaste = clip && clip->hasText() && !m->isReadOnly();
-    connect(m_menu->addAction(u("Yükle...")), &QAction::triggered, this,
+    connect(m_menu->addAction(u"Yükle..."_s), &QAction::triggered, this,
             [this, number] { loadFromFile(number); });
-    connect(m_menu->addAction(u("Kaydet...")), &QAction::triggered, this,
+    connect(m_menu->addAction(u"Kaydet..."_s), &QAction::triggered, this,
             [this, number] { saveToFile(number); });
     m_menu->addSeparator();
-    QAction *copy = m_menu->addAction(u("Kopyala"));
+    QAction *copy = m_menu->addAction(u"Kopyala"_s);
     copy->setEnabled(selected);
     connect(copy, &QAction::triggered, m, &QPlainTextEdit::copy);
-    QAction *paste = m_menu->addAction(u("Yapıştır"));
+    QAction *paste = m_menu->addAction(u"Yapıştır"_s);
     paste->setEnabled(canPaste);
     connect(paste, &QAction::triggered, this, [this, m, number] {
         m->paste();
         commit(number);
     });
-    QAction *cut = m_menu->addAction(u("Kes"));
+    QAction *cut = m_menu->addAction(u"Kes"_s);
     cut->setEnabled(selected);
     connect(cut, &QAction::triggered, this, [this, m, number] {
         m->cut();
@@ -165,12 +167,12 @@ void OfferTexts::loadFromFile(int number)
 {
     if (!memo(number))
         return;
-    const auto file = dialogs().openFile(u("Yükle"), textFolder(), u(kFilter));
+    const auto file = dialogs().openFile(u"Yükle"_s, textFolder(), u(kFilter));
     if (!file)
         return;
     const std::optional<QString> text = cp1254::readFile(*file);
     if (!text) {
-        dialogs().showInfo(u("\"%1\" dosyası okunamadı.").arg(*file));
+        dialogs().showInfo(u"\"%1\" dosyası okunamadı."_s.arg(*file));
         return;
     }
     setMemoText(number, *text);
@@ -183,15 +185,15 @@ void OfferTexts::saveToFile(int number)
         return;
     QString name = offerTextFileName(number);
     if (name.isEmpty())
-        name = u("metin.txt");
+        name = u"metin.txt"_s;
     const auto file =
-        dialogs().saveFile(u("Kaydet"), QDir(textFolder()).filePath(name), u(kFilter), u("txt"));
+        dialogs().saveFile(u"Kaydet"_s, QDir(textFolder()).filePath(name), u(kFilter), u"txt"_s);
     if (!file)
         return;
     QSaveFile out(*file);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(cp1254::encode(toStored(m->toPlainText()))) < 0 || !out.commit())
-        dialogs().showInfo(u("\"%1\" dosyası yazılamadı.").arg(*file));
+        dialogs().showInfo(u"\"%1\" dosyası yazılamadı."_s.arg(*file));
 }
 
 bool OfferTexts::eventFilter(QObject *watched, QEvent *event)

@@ -8,9 +8,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 ProformaHeaderDialog::ProformaHeaderDialog(StoreTable *table, const QString &caption, bool withLoad,
                                            QWidget *parent)
-    : RegisterHeaderDialog(table, u("TFPROEDIT"), caption, parent)
+    : RegisterHeaderDialog(table, u"TFPROEDIT"_s, caption, parent)
 {
     setProperty("helpContext", 80);
 
@@ -22,17 +24,17 @@ ProformaHeaderDialog::ProformaHeaderDialog(StoreTable *table, const QString &cap
     notesEdit->setMaximumHeight(140);
     notesEdit->installEventFilter(this);
 
-    loadButton = new QPushButton(u("&Yükle"), this);
-    loadButton->setObjectName(u("btnYukle"));
-    loadButton->setToolTip(u("Kayıtlı bir proformayı aç"));
+    loadButton = new QPushButton(u"&Yükle"_s, this);
+    loadButton->setObjectName(u"btnYukle"_s);
+    loadButton->setToolTip(u"Kayıtlı bir proformayı aç"_s);
     loadButton->setVisible(withLoad);
     connect(loadButton, &QPushButton::clicked, this, &ProformaHeaderDialog::loadClicked);
 
-    finishLayout({{u("Takip Kodu :"), trackingCodeEdit},
-                  {u("Müşteri :"), customerEdit},
-                  {u("Tanım :"), descriptionEdit},
-                  {u("Açıklama :"), notesEdit},
-                  {u("Değişim :"), changedLabel}},
+    finishLayout({{u"Takip Kodu :"_s, trackingCodeEdit},
+                  {u"Müşteri :"_s, customerEdit},
+                  {u"Tanım :"_s, descriptionEdit},
+                  {u"Açıklama :"_s, notesEdit},
+                  {u"Değişim :"_s, changedLabel}},
                  loadButton);
 }
 

@@ -12,19 +12,21 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 ProformaRegisterWindow::ProformaRegisterWindow(StoreTable *table, HeaderEditor headerEditor,
                                                QWidget *parent)
     : RegisterWindow(offers::RegisterKind::Proformas, table, registerColumns(false),
                      std::move(headerEditor), parent)
 {
-    setObjectName(u("TFPRODOSYA"));
-    setWindowTitle(u("PROFORMA FATURALAR"));
+    setObjectName(u"TFPRODOSYA"_s);
+    setWindowTitle(u"PROFORMA FATURALAR"_s);
     setProperty("helpContext", 80);
 
-    onlyOrderedBox = new QCheckBox(u("Sadece siparişi olanlar"), this);
-    onlyOrderedBox->setObjectName(u("cbSiparisli"));
-    showOrderButton = new QPushButton(u("Sipariş Göster"), this);
-    showOrderButton->setObjectName(u("btnSiparisGoster"));
+    onlyOrderedBox = new QCheckBox(u"Sadece siparişi olanlar"_s, this);
+    onlyOrderedBox->setObjectName(u"cbSiparisli"_s);
+    showOrderButton = new QPushButton(u"Sipariş Göster"_s, this);
+    showOrderButton->setObjectName(u"btnSiparisGoster"_s);
     showOrderButton->setAutoDefault(false);
     extraRow()->addWidget(onlyOrderedBox);
     extraRow()->addStretch(1);
@@ -62,7 +64,7 @@ void ProformaRegisterWindow::showOrder()
     }
     const QStringList lines = text->split(QLatin1Char('\n'));
     HtmlWindow form(this);
-    form.setWindowTitle(u("Sipariş"));
+    form.setWindowTitle(u"Sipariş"_s);
     form.viewer->setSearchPaths({QFileInfo(path).absolutePath()});
     form.viewer->setLines(lines);
     form.exec();

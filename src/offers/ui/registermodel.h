@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QList>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -72,11 +74,11 @@ public:
         const QVariant v = m_table->valueAt(tableRow, field);
         if (v.isNull())
             return {};
-        if (field == u("NUM"))
-            return num::formatFloat(u("#,###"), v.toDouble());
-        if (field == u("TARIH") || field == u("DTARIH")) {
+        if (field == u"NUM"_s)
+            return num::formatFloat(u"#,###"_s, v.toDouble());
+        if (field == u"TARIH"_s || field == u"DTARIH"_s) {
             const QDate d = v.toDate();
-            return d.isValid() ? d.toString(u("dd.MM.yyyy")) : QString();
+            return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : QString();
         }
         return v.toString();
     }
@@ -85,9 +87,9 @@ public:
     QString orderFileOf(int tableRow) const
     {
         return orderFileFor(registerFile(
-            RegisterKind::Proformas, m_table->valueAt(tableRow, u("NUM")).toInt(),
-            m_table->valueAt(tableRow, u("TARIH")).toDate(),
-            m_table->valueAt(tableRow, u("DEZSIS")).toString(), appState().dataFolder));
+            RegisterKind::Proformas, m_table->valueAt(tableRow, u"NUM"_s).toInt(),
+            m_table->valueAt(tableRow, u"TARIH"_s).toDate(),
+            m_table->valueAt(tableRow, u"DEZSIS"_s).toString(), appState().dataFolder));
     }
 
     void reload()

@@ -33,6 +33,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -119,30 +121,30 @@ RegisterWindow::RegisterWindow(offers::RegisterKind kind, StoreTable *table,
                                const QList<Column> &columns, HeaderEditor headerEditor,
                                QWidget *parent)
     : QDialog(parent), m_kind(kind), m_table(table), m_headerEditor(std::move(headerEditor)),
-      m_lastFolder(QCoreApplication::applicationDirPath() + u("/"))
+      m_lastFolder(QCoreApplication::applicationDirPath() + u"/"_s)
 {
     setMinimumSize(500, 300);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
 
     // Find strip.
-    auto *bul = new QLabel(u(" &Bul"), this);
+    auto *bul = new QLabel(u" &Bul"_s, this);
     QFont bold = bul->font();
     bold.setBold(true);
     bul->setFont(bold);
     findNumber = new QLineEdit(this);
-    findNumber->setObjectName(u("edBulID"));
+    findNumber->setObjectName(u"edBulID"_s);
     findNumber->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u("[0-9.,\\s]*")), findNumber));
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9.,\\s]*"_s), findNumber));
     findNumber->setMaximumWidth(90);
     findDate = new QLineEdit(this);
-    findDate->setObjectName(u("edBulTarih"));
-    findDate->setInputMask(u("00.00.0000;_"));
+    findDate->setObjectName(u"edBulTarih"_s);
+    findDate->setInputMask(u"00.00.0000;_"_s);
     findDate->setMaximumWidth(90);
     findTrackingCode = new QLineEdit(this);
-    findTrackingCode->setObjectName(u("edBulTakip"));
-    findTrackingCode->setToolTip(u("F9"));
+    findTrackingCode->setObjectName(u"edBulTakip"_s);
+    findTrackingCode->setToolTip(u"F9"_s);
     findCustomer = new QLineEdit(this);
-    findCustomer->setObjectName(u("edBulMusteri"));
+    findCustomer->setObjectName(u"edBulMusteri"_s);
     bul->setBuddy(findNumber);
     auto *find = new QHBoxLayout;
     find->addWidget(bul);
@@ -152,20 +154,20 @@ RegisterWindow::RegisterWindow(offers::RegisterKind kind, StoreTable *table,
         find->addWidget(l);
         find->addWidget(edit, stretch);
     };
-    addFind(kind == offers::RegisterKind::Calculations ? u("Hesap ID  :") : u("ID  :"), findNumber,
+    addFind(kind == offers::RegisterKind::Calculations ? u"Hesap ID  :"_s : u"ID  :"_s, findNumber,
             0);
-    addFind(u("Tarih :"), findDate, 0);
-    addFind(u("Takip Kodu :"), findTrackingCode, 1);
-    addFind(u("Müşteri :"), findCustomer, 2);
+    addFind(u"Tarih :"_s, findDate, 0);
+    addFind(u"Takip Kodu :"_s, findTrackingCode, 1);
+    addFind(u"Müşteri :"_s, findCustomer, 2);
     connect(findNumber, &QLineEdit::textEdited, this, &RegisterWindow::findNumberEdited);
     connect(findNumber, &QLineEdit::editingFinished, this, [this] {
         // The number is shown with thousands separators.
         QString digits = findNumber->text();
-        digits.remove(QRegularExpression(u("[^0-9]")));
+        digits.remove(QRegularExpression(u"[^0-9]"_s));
         bool ok = false;
         const qlonglong n = digits.toLongLong(&ok);
         if (ok)
-            findNumber->setText(num::formatFloat(u("#,##0"), double(n)));
+            findNumber->setText(num::formatFloat(u"#,##0"_s, double(n)));
     });
     connect(findDate, &QLineEdit::textEdited, this, &RegisterWindow::findDateEdited);
     connect(findTrackingCode, &QLineEdit::textEdited, this,
@@ -175,7 +177,7 @@ RegisterWindow::RegisterWindow(offers::RegisterKind kind, StoreTable *table,
     // Grid.
     m_model = new offers::RegisterModel(kind, table, columns, this);
     grid = new QTableView(this);
-    grid->setObjectName(u("grid"));
+    grid->setObjectName(u"grid"_s);
     grid->setHorizontalHeader(new RegisterHeader(this, grid));
     grid->setModel(m_model);
     grid->setItemDelegate(new RegisterDelegate(grid));
@@ -200,24 +202,24 @@ RegisterWindow::RegisterWindow(offers::RegisterKind kind, StoreTable *table,
             &RegisterWindow::viewMoved);
 
     notes = new QPlainTextEdit(this);
-    notes->setObjectName(u("mmAciklama"));
+    notes->setObjectName(u"mmAciklama"_s);
     notes->setReadOnly(true);
     notes->setMaximumHeight(70);
 
     m_extraRow = new QHBoxLayout;
 
-    addFromFileButton = new QPushButton(u("Dosyadan Ekle"), this);
-    addFromFileButton->setObjectName(u("btnDosyadan"));
-    addFromFolderButton = new QPushButton(u("Klasörden Ekle"), this);
-    addFromFolderButton->setObjectName(u("btnKlasorden"));
-    editButton = new QPushButton(u("&Düzelt"), this);
-    editButton->setObjectName(u("btnDuzelt"));
-    duplicateButton = new QPushButton(u("Çoğalt"), this);
-    duplicateButton->setObjectName(u("btnCogalt"));
-    cancelButton = new QPushButton(u("&Vazgeç"), this);
-    cancelButton->setObjectName(u("btnVazgec"));
-    chooseButton = new QPushButton(u("SEÇ"), this);
-    chooseButton->setObjectName(u("btnSec"));
+    addFromFileButton = new QPushButton(u"Dosyadan Ekle"_s, this);
+    addFromFileButton->setObjectName(u"btnDosyadan"_s);
+    addFromFolderButton = new QPushButton(u"Klasörden Ekle"_s, this);
+    addFromFolderButton->setObjectName(u"btnKlasorden"_s);
+    editButton = new QPushButton(u"&Düzelt"_s, this);
+    editButton->setObjectName(u"btnDuzelt"_s);
+    duplicateButton = new QPushButton(u"Çoğalt"_s, this);
+    duplicateButton->setObjectName(u"btnCogalt"_s);
+    cancelButton = new QPushButton(u"&Vazgeç"_s, this);
+    cancelButton->setObjectName(u"btnVazgec"_s);
+    chooseButton = new QPushButton(u"SEÇ"_s, this);
+    chooseButton->setObjectName(u"btnSec"_s);
     chooseButton->setFont(bold);
     for (QPushButton *b : {addFromFileButton, addFromFolderButton, editButton, duplicateButton,
                            cancelButton, chooseButton})
@@ -277,7 +279,7 @@ int RegisterWindow::pressedColumn() const
     const QString index = m_table->indexName();
     for (const TitleOrder &o : kTitleOrders)
         if (index.compare(QLatin1String(o.index), Qt::CaseInsensitive) == 0) {
-            if (index.isEmpty() && m_table->orderFields() != QStringList{u("NUM")})
+            if (index.isEmpty() && m_table->orderFields() != QStringList{u"NUM"_s})
                 return -1;
             return columnOf(QLatin1String(o.field));
         }
@@ -311,7 +313,7 @@ void RegisterWindow::tableMoved()
         }
         m_syncing = false;
     }
-    notes->setPlainText(viewRow >= 0 ? m_table->text(u("ACIKLAMA")) : QString());
+    notes->setPlainText(viewRow >= 0 ? m_table->text(u"ACIKLAMA"_s) : QString());
     grid->viewport()->update();
     currentRowChanged();
     updateButtons();
@@ -383,7 +385,7 @@ void RegisterWindow::titleClicked(int column)
     if (!order)
         return;
     if (*order->index == 0)
-        m_table->setOrderFields({u("NUM")});
+        m_table->setOrderFields({u"NUM"_s});
     else
         m_table->setIndexName(QLatin1String(order->index));
     grid->horizontalHeader()->viewport()->update();
@@ -421,8 +423,8 @@ void RegisterWindow::editRow()
     if (!beginEdit(*m_table))
         return;
     const QString caption = m_kind == offers::RegisterKind::Calculations
-                                ? u("Hesap Dosyası") + u(" (Düzelt)")
-                                : u("Proforma") + u(" (Düzelt)");
+                                ? u"Hesap Dosyası"_s + u" (Düzelt)"_s
+                                : u"Proforma"_s + u" (Düzelt)"_s;
     if (runHeaderEditor(caption) != QDialog::Accepted && m_table->isEditing())
         m_table->cancel();
     refreshRows();
@@ -517,14 +519,14 @@ QList<RegisterWindow::Column> RegisterWindow::registerColumns(bool withSizes)
     // description.
     const int hidden = 100;
     QList<RegisterWindow::Column> cols = {
-        {u("NUM"), u("#"), 45, true},
-        {u("TARIH"), u("Tarih"), 82, true},
-        {u("TAKIPKODU"), u("Takip Kodu"), 90, true},
-        {u("ADSOYAD"), u("Müşteri"), 130 + hidden / 2, true},
-        {u("BOYUTLAR"), u("Boyutlar"), 75, true},
-        {u("TANIM"), u("Tanım"), 130 + hidden - hidden / 2, true},
-        {u("HAZIRLAYAN"), u("Hazırlayan"), hidden, false},
-        {u("DTARIH"), u("Değişiklik"), 82, true},
+        {u"NUM"_s, u"#"_s, 45, true},
+        {u"TARIH"_s, u"Tarih"_s, 82, true},
+        {u"TAKIPKODU"_s, u"Takip Kodu"_s, 90, true},
+        {u"ADSOYAD"_s, u"Müşteri"_s, 130 + hidden / 2, true},
+        {u"BOYUTLAR"_s, u"Boyutlar"_s, 75, true},
+        {u"TANIM"_s, u"Tanım"_s, 130 + hidden - hidden / 2, true},
+        {u"HAZIRLAYAN"_s, u"Hazırlayan"_s, hidden, false},
+        {u"DTARIH"_s, u"Değişiklik"_s, 82, true},
     };
     if (!withSizes)
         cols.removeAt(4);

@@ -24,6 +24,8 @@
 #include <QSaveFile>
 #include <QTabWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -47,7 +49,7 @@ QSizeF printedSize(const QImage &image, const PageFrame &frame, int screenDpi)
 
 QFont footerFont(QPaintDevice *device)
 {
-    QFont font(u("Arial"));
+    QFont font(u"Arial"_s);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8);
     return device ? QFont(font, device) : font;
@@ -72,7 +74,7 @@ bool isNumbered(const QString &href, const QString &prefix)
 // number, or "D".
 bool isPriceLink(const QString &href)
 {
-    if (href == u("D"))
+    if (href == u"D"_s)
         return true;
     for (const char *prefix : {"N-", "N", "X", "M", "E", "B"})
         if (isNumbered(href, u(prefix)))
@@ -88,7 +90,7 @@ ReportPageFurniture reportPageFurniture(const ReportEnvironment &env, const QStr
     if (env.letterheadMode == 0 && !env.logoFile.isEmpty() && fileExistsAnyCase(env.logoFile))
         f.headerPicture = resolvePathCase(env.logoFile);
     if (!env.dataFolder.isEmpty()) {
-        const QString logo = QDir(env.dataFolder).filePath(u("orvakalt.bmp"));
+        const QString logo = QDir(env.dataFolder).filePath(u"orvakalt.bmp"_s);
         if (fileExistsAnyCase(logo))
             f.footerPicture = resolvePathCase(logo);
     }
@@ -207,23 +209,23 @@ QString reportLinkHint(const QString &href)
     if (href.isEmpty())
         return {};
     if (href.size() > 1 && href.startsWith(QLatin1Char('U')))
-        return u("  Ürün bilgisini göster");
+        return u"  Ürün bilgisini göster"_s;
     if (isPriceLink(href))
-        return u("  Ürün bilgilerini düzelt");
-    if (isNumbered(href, u("P")))
-        return u("  Bu satırda yeni sayfaya geç/geçme");
+        return u"  Ürün bilgilerini düzelt"_s;
+    if (isNumbered(href, u"P"_s))
+        return u"  Bu satırda yeni sayfaya geç/geçme"_s;
     if (isInteger(href))
-        return href.startsWith(QLatin1Char('-')) ? u("  Bu satırda yeni sayfaya geç/geçme")
-                                                 : u("  Ürünü sil");
+        return href.startsWith(QLatin1Char('-')) ? u"  Bu satırda yeni sayfaya geç/geçme"_s
+                                                 : u"  Ürünü sil"_s;
     return {};
 }
 
 QString reportLinkAnchor(const QString &href)
 {
-    if (isPriceLink(href) || isNumbered(href, u("P")))
+    if (isPriceLink(href) || isNumbered(href, u"P"_s))
         return href;
     if (isInteger(href) && href.startsWith(QLatin1Char('-')))
-        return u("P") + href;
+        return u"P"_s + href;
     return {};
 }
 
@@ -278,13 +280,13 @@ int ReportPrinter::print()
         // No printer to ask: the pages go to a PDF file.
         QString name = reportTabCaptions().value(which);
         if (!m_state.filePath.isEmpty())
-            name = QFileInfo(m_state.filePath).completeBaseName() + u(" ") + name;
-        name.replace(QRegularExpression(u(R"([\\/:*?"<>|])")), u("_"));
+            name = QFileInfo(m_state.filePath).completeBaseName() + u" "_s + name;
+        name.replace(QRegularExpression(uR"([\\/:*?"<>|])"_s), u"_"_s);
         const QString start = m_state.filePath.isEmpty()
-                                  ? QDir::home().filePath(name + u(".pdf"))
-                                  : QFileInfo(m_state.filePath).dir().filePath(name + u(".pdf"));
-        const auto file = dialogs().saveFile(u("PDF Dosyası Olarak Yazdır"), start,
-                                             u("PDF Dosyaları (*.pdf)|*.pdf"), u("pdf"));
+                                  ? QDir::home().filePath(name + u".pdf"_s)
+                                  : QFileInfo(m_state.filePath).dir().filePath(name + u".pdf"_s);
+        const auto file = dialogs().saveFile(u"PDF Dosyası Olarak Yazdır"_s, start,
+                                             u"PDF Dosyaları (*.pdf)|*.pdf"_s, u"pdf"_s);
         if (!file)
             return 0;
         QSaveFile out(*file);
@@ -293,7 +295,7 @@ int ReportPrinter::print()
             {
                 QPdfWriter writer(&out);
                 writer.setTitle(reportTabCaptions().value(which));
-                writer.setCreator(u("ORVAK"));
+                writer.setCreator(u"ORVAK"_s);
                 writer.setResolution(300);
                 writer.setPageLayout(defaultPageLayout());
                 writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -306,7 +308,7 @@ int ReportPrinter::print()
             ok = printed > 0 ? out.commit() : (out.cancelWriting(), false);
         }
         if (!ok)
-            dialogs().showInfo(u("\"%1\" dosyası yazılamadı.").arg(*file));
+            dialogs().showInfo(u"\"%1\" dosyası yazılamadı."_s.arg(*file));
         m_state.rebuildReport();
         return ok ? printed : 0;
     }
@@ -318,7 +320,7 @@ int ReportPrinter::print()
     QPrintDialog dlg(&printer, m_window);
     dlg.setMinMax(1, printlayout::maxPrintPage);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dlg.setWindowTitle(u("Yazdır"));
+    dlg.setWindowTitle(u"Yazdır"_s);
     if (dlg.exec() != QDialog::Accepted)
         return 0;
     const printlayout::PageRange range = printlayout::requestedRange(
@@ -344,7 +346,7 @@ PreviewWindow *ReportPrinter::preview()
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dlg(&printer, m_window);
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dlg.setWindowTitle(u("Yazdır"));
+        dlg.setWindowTitle(u"Yazdır"_s);
         if (dlg.exec() != QDialog::Accepted)
             return nullptr;
         dpi = printer.resolution();

@@ -14,13 +14,15 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
 ReportToolbar::ReportToolbar(ReportPrinter *printer, pool::CalculationState &state, QWidget *parent)
     : QWidget(parent), m_printer(printer), m_state(state)
 {
-    setObjectName(u("pnlRaporAraclari"));
+    setObjectName(u"pnlRaporAraclari"_s);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
@@ -40,13 +42,13 @@ ReportToolbar::ReportToolbar(ReportPrinter *printer, pool::CalculationState &sta
     exportButton = button("btnExport", "Export", "Export");
     priceChangeButton = button("btnfiyataa", "Fiyat +/-", "Fiyatları Arttır/Azalt");
     pipePricesButton = button("btnBoruFiyat", "Boru", "Boru Fiyatları");
-    picturesBox = new QCheckBox(u("Resim"), this);
-    picturesBox->setObjectName(u("cbResim"));
+    picturesBox = new QCheckBox(u"Resim"_s, this);
+    picturesBox->setObjectName(u"cbResim"_s);
     row->addWidget(picturesBox);
     row->addStretch(1);
 
     hintLabel = new QLabel(parent);
-    hintLabel->setObjectName(u("lblIpucu"));
+    hintLabel->setObjectName(u"lblIpucu"_s);
 
     if (m_printer)
         m_printer->pictures = [this] { return picturesBox->isChecked(); };

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -46,7 +48,7 @@ protected:
 
 HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Yardım"));
+    setWindowTitle(u"Yardım"_s);
     m_browser = new QTextBrowser(this);
     m_browser->setOpenExternalLinks(true);
     auto *layout = new QVBoxLayout(this);

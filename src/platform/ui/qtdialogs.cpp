@@ -15,7 +15,7 @@ namespace {
 
 QString displayText(const QString &text)
 {
-    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return QString(text).replace(u"\r\n"_s, u"\n"_s);
 }
 
 QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &text,
@@ -115,9 +115,9 @@ QString QtDialogs::qtFilter(const QString &filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        out << u"%1 (%2)"_s.arg(parts[i], patterns);
     }
-    return out.join(QLatin1String(";;"));
+    return out.join(u";;"_s);
 }
 
 std::optional<QString> QtDialogs::openFile(const QString &caption, const QString &startFolder,

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 CalcBox::CalcBox(const QString &boxName, QWidget *parent) : QLineEdit(parent), m_name(boxName)
 {
     setObjectName(boxName);
@@ -16,10 +18,10 @@ CalcBox::CalcBox(const QString &boxName, QWidget *parent) : QLineEdit(parent), m
     // Only a number can be typed: digits, a sign, a full stop or a comma, so
     // that 1,5 and 1.5 both mean one and a half whatever the locale.
     const QString separators =
-        QRegularExpression::escape(QStringLiteral(".,") + QString(num::decimalSeparator()) +
+        QRegularExpression::escape(u".,"_s + QString(num::decimalSeparator()) +
                                    QString(num::thousandSeparator()));
     setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9%1]*").arg(separators)), this));
+        QRegularExpression(u"-?[0-9%1]*"_s.arg(separators)), this));
     showValue();
 }
 
@@ -52,7 +54,7 @@ void CalcBox::setResult(bool readOnly)
         return;
     setProperty("resultSet", true);
     setReadOnly(readOnly);
-    setStyleSheet(readOnly ? QStringLiteral("QLineEdit { background: #00FF00; color: black; }")
+    setStyleSheet(readOnly ? u"QLineEdit { background: #00FF00; color: black; }"_s
                            : QString());
 }
 
@@ -67,7 +69,7 @@ void CalcBox::focusInEvent(QFocusEvent *e)
     m_editing = !isReadOnly();
     m_entered = m_value;
     if (m_editing)
-        setText(num::formatFloat(QStringLiteral("0.##########"), m_value));
+        setText(num::formatFloat(u"0.##########"_s, m_value));
     QLineEdit::focusInEvent(e);
     if (m_editing)
         selectAll();

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 // A numeric box of the calculation: shows its value in its display format
 // while it does not have the focus, the plain number while it is edited, and
 // reports a user change when it is left with another value than it had when
@@ -31,7 +33,7 @@ protected:
 private:
     void showValue();
     QString m_name;
-    QString m_format = QStringLiteral(",0.##");
+    QString m_format = u",0.##"_s;
     double m_value = 0;
     double m_entered = 0;
     bool m_editing = false;

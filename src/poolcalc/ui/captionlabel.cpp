@@ -2,26 +2,28 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 QColor captionColor(const QString &name)
 {
     static const QHash<QString, QColor> named = {
-        {QStringLiteral("clblack"), QColor(0, 0, 0)},
-        {QStringLiteral("clmaroon"), QColor(128, 0, 0)},
-        {QStringLiteral("clgreen"), QColor(0, 128, 0)},
-        {QStringLiteral("clolive"), QColor(128, 128, 0)},
-        {QStringLiteral("clnavy"), QColor(0, 0, 128)},
-        {QStringLiteral("clpurple"), QColor(128, 0, 128)},
-        {QStringLiteral("clteal"), QColor(0, 128, 128)},
-        {QStringLiteral("clgray"), QColor(128, 128, 128)},
-        {QStringLiteral("clsilver"), QColor(192, 192, 192)},
-        {QStringLiteral("clred"), QColor(255, 0, 0)},
-        {QStringLiteral("cllime"), QColor(0, 255, 0)},
-        {QStringLiteral("clyellow"), QColor(255, 255, 0)},
-        {QStringLiteral("clblue"), QColor(0, 0, 255)},
-        {QStringLiteral("clfuchsia"), QColor(255, 0, 255)},
-        {QStringLiteral("claqua"), QColor(0, 255, 255)},
-        {QStringLiteral("clwhite"), QColor(255, 255, 255)},
-        {QStringLiteral("clbtnface"), QColor(212, 208, 200)},
+        {u"clblack"_s, QColor(0, 0, 0)},
+        {u"clmaroon"_s, QColor(128, 0, 0)},
+        {u"clgreen"_s, QColor(0, 128, 0)},
+        {u"clolive"_s, QColor(128, 128, 0)},
+        {u"clnavy"_s, QColor(0, 0, 128)},
+        {u"clpurple"_s, QColor(128, 0, 128)},
+        {u"clteal"_s, QColor(0, 128, 128)},
+        {u"clgray"_s, QColor(128, 128, 128)},
+        {u"clsilver"_s, QColor(192, 192, 192)},
+        {u"clred"_s, QColor(255, 0, 0)},
+        {u"cllime"_s, QColor(0, 255, 0)},
+        {u"clyellow"_s, QColor(255, 255, 0)},
+        {u"clblue"_s, QColor(0, 0, 255)},
+        {u"clfuchsia"_s, QColor(255, 0, 255)},
+        {u"claqua"_s, QColor(0, 255, 255)},
+        {u"clwhite"_s, QColor(255, 255, 255)},
+        {u"clbtnface"_s, QColor(212, 208, 200)},
     };
     const QString key = name.trimmed().toLower();
     if (key.isEmpty())

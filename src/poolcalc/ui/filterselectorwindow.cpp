@@ -8,19 +8,19 @@ namespace pool
 namespace
 {
 
-const QStringList kFilterColumns{QStringLiteral("Kod"),        QStringLiteral("Filtre"),
-                                 QStringLiteral("Flt. Alanı"), QStringLiteral("Adet"),
-                                 QStringLiteral("Flt. Hızı"),  QStringLiteral("Maliyet")};
+const QStringList kFilterColumns{u"Kod"_s,        u"Filtre"_s,
+                                 u"Flt. Alanı"_s, u"Adet"_s,
+                                 u"Flt. Hızı"_s,  u"Maliyet"_s};
 
 } // namespace
 
 FilterSelectorWindow::FilterSelectorWindow(QWidget *parent)
-    : SelectorWindow(QStringLiteral("Filtre Seçimi"), kFilterColumns,
-                     withEntry(withEntry(kFilterColumns, 2, QStringLiteral("Filtrasyon Alanı")), 4,
-                              QStringLiteral("Filtrasyon Hzıı")),
+    : SelectorWindow(u"Filtre Seçimi"_s, kFilterColumns,
+                     withEntry(withEntry(kFilterColumns, 2, u"Filtrasyon Alanı"_s), 4,
+                              u"Filtrasyon Hzıı"_s),
                      6, parent)
 {
-    setObjectName(QStringLiteral("TFFILTRESEC"));
+    setObjectName(u"TFFILTRESEC"_s);
 }
 
 } // namespace pool

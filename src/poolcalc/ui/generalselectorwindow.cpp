@@ -8,15 +8,15 @@ namespace pool
 namespace
 {
 
-const QStringList kGeneralColumns{QStringLiteral("Kod"), QStringLiteral("Eleman"),
-                                  QStringLiteral("Fiyat")};
+const QStringList kGeneralColumns{u"Kod"_s, u"Eleman"_s,
+                                  u"Fiyat"_s};
 
 } // namespace
 
 GeneralSelectorWindow::GeneralSelectorWindow(QWidget *parent)
-    : SelectorWindow(QStringLiteral("Genel Seçim"), kGeneralColumns, kGeneralColumns, 3, parent)
+    : SelectorWindow(u"Genel Seçim"_s, kGeneralColumns, kGeneralColumns, 3, parent)
 {
-    setObjectName(QStringLiteral("TFGENELSEC"));
+    setObjectName(u"TFGENELSEC"_s);
 }
 
 } // namespace pool

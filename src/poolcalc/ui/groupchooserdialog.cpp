@@ -5,22 +5,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 GroupChooserDialog::GroupChooserDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TFGrupSec"));
-    setWindowTitle(QStringLiteral("Grup Seç"));
+    setObjectName(u"TFGrupSec"_s);
+    setWindowTitle(u"Grup Seç"_s);
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     groupList = new QListWidget(this);
-    groupList->setObjectName(QStringLiteral("lbGruplar"));
+    groupList->setObjectName(u"lbGruplar"_s);
     groupList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    okButton = new QPushButton(QStringLiteral("&TAMAM"), this);
-    okButton->setObjectName(QStringLiteral("btnTamam"));
+    okButton = new QPushButton(u"&TAMAM"_s, this);
+    okButton->setObjectName(u"btnTamam"_s);
     okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("&Vazgeç"), this);
-    cancelButton->setObjectName(QStringLiteral("btnVazgec"));
+    cancelButton = new QPushButton(u"&Vazgeç"_s, this);
+    cancelButton->setObjectName(u"btnVazgec"_s);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -9,16 +9,16 @@ namespace
 {
 
 const QStringList kHeaterColumns{
-    QStringLiteral("Kod"),  QStringLiteral("Isıtıcı"),         QStringLiteral("Kapasite"),
-    QStringLiteral("Adet"), QStringLiteral("Toplam Kapasite"), QStringLiteral("Maliyet")};
+    u"Kod"_s,  u"Isıtıcı"_s,         u"Kapasite"_s,
+    u"Adet"_s, u"Toplam Kapasite"_s, u"Maliyet"_s};
 
 } // namespace
 
 HeaterSelectorWindow::HeaterSelectorWindow(QWidget *parent)
-    : SelectorWindow(QStringLiteral("Isıtıcı Seçimi"), kHeaterColumns,
-                     withEntry(kHeaterColumns, 4, QStringLiteral("Topam Kapasite")), 5, parent)
+    : SelectorWindow(u"Isıtıcı Seçimi"_s, kHeaterColumns,
+                     withEntry(kHeaterColumns, 4, u"Topam Kapasite"_s), 5, parent)
 {
-    setObjectName(QStringLiteral("TFISITICISEC"));
+    setObjectName(u"TFISITICISEC"_s);
 }
 
 } // namespace pool

@@ -63,24 +63,24 @@ QString boxFormat(const CalculationState &s, const QString &name)
     static const QHash<QString, QString> fixed = [] {
         QHash<QString, QString> f;
         for (const QString &b : {BoxName::cessnew, BoxName::cessnewc, BoxName::cessnewm})
-            f.insert(b, u("0.##"));
-        f.insert(BoxName::cefhnew, u("#.##"));
-        f.insert(BoxName::ceSicaklikFarki, u("0.0"));
-        f.insert(BoxName::ceRejimeGirmeSuresi, u("0.00"));
-        f.insert(BoxName::ceIsiticiSure, u("0.0"));
-        f.insert(BoxName::ceIsiticiKapasite, u(",0.#"));
-        f.insert(BoxName::ceYedekPompa, u("0 adet"));
-        f.insert(BoxName::ceTAMiktar, u("0 adet"));
-        f.insert(BoxName::ceHortum1, u("0 m"));
-        f.insert(BoxName::ceprofil, u("0 m"));
+            f.insert(b, u"0.##"_s);
+        f.insert(BoxName::cefhnew, u"#.##"_s);
+        f.insert(BoxName::ceSicaklikFarki, u"0.0"_s);
+        f.insert(BoxName::ceRejimeGirmeSuresi, u"0.00"_s);
+        f.insert(BoxName::ceIsiticiSure, u"0.0"_s);
+        f.insert(BoxName::ceIsiticiKapasite, u",0.#"_s);
+        f.insert(BoxName::ceYedekPompa, u"0 adet"_s);
+        f.insert(BoxName::ceTAMiktar, u"0 adet"_s);
+        f.insert(BoxName::ceHortum1, u"0 m"_s);
+        f.insert(BoxName::ceprofil, u"0 m"_s);
         for (int s = role::Quartz1; s <= role::Zeolite; ++s)
-            f.insert(quantityBoxOfSlot(s), u("0 kg"));
+            f.insert(quantityBoxOfSlot(s), u"0 kg"_s);
         for (int k = 0; k < role::kGroupSize; ++k)
-            f.insert(quantityBoxOfSlot(role::Disinfection1 + k), u("0 Adet"));
+            f.insert(quantityBoxOfSlot(role::Disinfection1 + k), u"0 Adet"_s);
         for (const PipeRowBoxes &r : pipeRows()) {
-            f.insert(r.diameter, u("Ø ##0"));
-            f.insert(r.lines, u("0"));
-            f.insert(r.minLines, u("0"));
+            f.insert(r.diameter, u"Ø ##0"_s);
+            f.insert(r.lines, u"0"_s);
+            f.insert(r.minLines, u"0"_s);
         }
         return f;
     }();
@@ -90,16 +90,16 @@ QString boxFormat(const CalculationState &s, const QString &name)
     for (int slot = 0; slot < EquipmentSlot::kFixedSlotCount; ++slot) {
         if (quantityBoxOfSlot(slot) == name)
             return role::isValve(slot) || (slot >= role::Disinfection1 && slot < role::Lamp1)
-                       ? u("0 Adet")
-                       : u("0 adet");
+                       ? u"0 Adet"_s
+                       : u"0 adet"_s;
     }
-    return u(",0.##");
+    return u",0.##"_s;
 }
 
 QLabel *sectionHeadingLabel(QWidget *parent)
 {
     auto *l = new QLabel(parent);
-    l->setObjectName(u("sectionHeading"));
+    l->setObjectName(u"sectionHeading"_s);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
     p.setColor(QPalette::Window, QColor(0, 0, 128));
@@ -126,7 +126,7 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
                                              CalculationWindowServices services, QWidget *parent)
     : QDialog(parent), m_dataFolder(dataFolder), m_services(std::move(services))
 {
-    setObjectName(u("TFHAVUZ"));
+    setObjectName(u"TFHAVUZ"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_state.create(dataFolder);
@@ -201,12 +201,12 @@ void PoolCalculationWindow::buildWindow()
 {
     // Step list with Back and Next.
     auto *stepPanel = new QWidget(this);
-    stepPanel->setObjectName(u("pnlAdimlar"));
+    stepPanel->setObjectName(u"pnlAdimlar"_s);
     auto *stepCol = new QVBoxLayout(stepPanel);
     stepCol->setContentsMargins(0, 0, 0, 0);
     stepCol->setSpacing(4);
     stepList = new QListWidget(stepPanel);
-    stepList->setObjectName(u("cbISLEM"));
+    stepList->setObjectName(u"cbISLEM"_s);
     stepList->setItemDelegate(new StepListDelegate(stepList));
     stepList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stepList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -222,16 +222,16 @@ void PoolCalculationWindow::buildWindow()
     });
     stepCol->addWidget(stepList, 1);
     auto *nav = new QHBoxLayout;
-    backButton = new QPushButton(u("< Geri"), stepPanel);
-    backButton->setObjectName(u("btnGeri"));
-    backButton->setToolTip(u("Önceki adım (Page Up)"));
-    nextButton = new QPushButton(u("İleri >"), stepPanel);
-    nextButton->setObjectName(u("btnIleri"));
-    nextButton->setToolTip(u("Sonraki adım (Page Down)"));
+    backButton = new QPushButton(u"< Geri"_s, stepPanel);
+    backButton->setObjectName(u"btnGeri"_s);
+    backButton->setToolTip(u"Önceki adım (Page Up)"_s);
+    nextButton = new QPushButton(u"İleri >"_s, stepPanel);
+    nextButton->setObjectName(u"btnIleri"_s);
+    nextButton->setToolTip(u"Sonraki adım (Page Down)"_s);
     unitsButton = new QToolButton(stepPanel);
-    unitsButton->setObjectName(u("btnBirim"));
-    unitsButton->setToolTip(u("Birim Dönüşüm tablosunu göster"));
-    unitsButton->setText(u("F8"));
+    unitsButton->setObjectName(u"btnBirim"_s);
+    unitsButton->setToolTip(u"Birim Dönüşüm tablosunu göster"_s);
+    unitsButton->setText(u"F8"_s);
     {
         QPixmap pm(20, 20);
         pm.fill(Qt::transparent);
@@ -266,7 +266,7 @@ void PoolCalculationWindow::buildWindow()
 
     // The six pages.
     pages = new QTabWidget(this);
-    pages->setObjectName(u("pcSayfalar"));
+    pages->setObjectName(u"pcSayfalar"_s);
     for (int page = 0; page < kWizardPageCount; ++page) {
         auto *scroll = new QScrollArea(pages);
         scroll->setWidgetResizable(true);
@@ -283,7 +283,7 @@ void PoolCalculationWindow::buildWindow()
 
     // The report pane.
     reportTabs = new QTabWidget(this);
-    reportTabs->setObjectName(u("pcRapor"));
+    reportTabs->setObjectName(u"pcRapor"_s);
     for (const char *tab :
          {"Teklif İcmali", "Teklif Detay", "Diğer", "Havuz Kartı", "Boru Çapları"}) {
         auto *viewer = new HtmlViewer(reportTabs);
@@ -328,14 +328,14 @@ void PoolCalculationWindow::buildWindow()
     QFont df = changedLabel->font();
     df.setBold(true);
     changedLabel->setFont(df);
-    saveButton = new QPushButton(u("Kaydet"), this);
-    saveButton->setObjectName(u("btnKaydet"));
-    loadButton = new QPushButton(u("Yükle"), this);
-    loadButton->setObjectName(u("btnYukle"));
-    proformaButton = new QPushButton(u("Proforma"), this);
+    saveButton = new QPushButton(u"Kaydet"_s, this);
+    saveButton->setObjectName(u"btnKaydet"_s);
+    loadButton = new QPushButton(u"Yükle"_s, this);
+    loadButton->setObjectName(u"btnYukle"_s);
+    proformaButton = new QPushButton(u"Proforma"_s, this);
     proformaButton->setObjectName(ControlName::btnProforma);
-    closeButton = new QPushButton(u("Kapat"), this);
-    closeButton->setObjectName(u("btnKapat"));
+    closeButton = new QPushButton(u"Kapat"_s, this);
+    closeButton->setObjectName(u"btnKapat"_s);
     for (QPushButton *b : {saveButton, loadButton, proformaButton, closeButton})
         b->setAutoDefault(false);
     // "Yükle": after the closing question the window closes with the
@@ -376,7 +376,7 @@ QWidget *PoolCalculationWindow::addPanel(int section)
     const int page = int(wizardSection(section).page);
     QWidget *body = m_pageScrolls.at(page)->widget();
     auto *panel = new QFrame(body);
-    panel->setObjectName(u("pnlSection") + QString::number(section));
+    panel->setObjectName(u"pnlSection"_s + QString::number(section));
     panel->setProperty("section", section);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFocusPolicy(Qt::ClickFocus);
@@ -480,11 +480,11 @@ QWidget *PoolCalculationWindow::slotRow(QWidget *panel, std::function<int()> slo
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(1);
     auto *button = new QPushButton(buttonCaption, row);
-    button->setObjectName(u("btnSlot") + QString::number(slot()));
+    button->setObjectName(u"btnSlot"_s + QString::number(slot()));
     button->setMinimumWidth(250);
     button->setAutoDefault(false);
     auto *caption = new CaptionLabel(row);
-    caption->setObjectName(u("enhSlot") + QString::number(slot()));
+    caption->setObjectName(u"enhSlot"_s + QString::number(slot()));
     caption->setMinimumWidth(120);
     caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(button, 0, 0);
@@ -534,7 +534,7 @@ QTabWidget *PoolCalculationWindow::tabStrip(QWidget *panel, const QString &name,
                                             const std::function<void(QWidget *, int)> &fillTab)
 {
     auto *tabs = new QTabWidget(panel);
-    tabs->setObjectName(u("tab_") + name);
+    tabs->setObjectName(u"tab_"_s + name);
     tabs->setDocumentMode(true);
     for (int k = 0; k < captions.size(); ++k) {
         auto *page = new QWidget(tabs);
@@ -562,9 +562,9 @@ void PoolCalculationWindow::buildPipeTable(QWidget *panel)
     auto *grid = new QGridLayout(table);
     grid->setContentsMargins(8, 0, 8, 0);
     grid->setHorizontalSpacing(4);
-    const QStringList heads{u("Oran (%)"),       u("Debi (m³/saat)"), u("Hız (m/san)"),
-                            u("Çap (mm)"),       u("Uzunluk (m)"),    u("Hat Sayısı"),
-                            u("Min.Hat Sayısı"), u("Fiyat  (€/m)")};
+    const QStringList heads{u"Oran (%)"_s,       u"Debi (m³/saat)"_s, u"Hız (m/san)"_s,
+                            u"Çap (mm)"_s,       u"Uzunluk (m)"_s,    u"Hat Sayısı"_s,
+                            u"Min.Hat Sayısı"_s, u"Fiyat  (€/m)"_s};
     for (int c = 0; c < heads.size(); ++c) {
         auto *h = new QLabel(heads.at(c), table);
         h->setWordWrap(true);
@@ -609,23 +609,23 @@ void PoolCalculationWindow::buildPipeTable(QWidget *panel)
         }
         ++gridRow;
     };
-    pipeLine(pipeRow(PipesMain, 1), u("Denge Tankı Dip Emiş"), ControlName::pipeRow1, QString());
-    pipeLine(pipeRow(PipesMain, 2), u("Havuz Dip Emiş"), QString(), QString());
-    pipeLine(pipeRow(PipesMain, 3), u("Ana Basma"), QString(), QString());
-    pipeLine(pipeRow(PipesMain, 4), u("Taşma Ana Arter"), QString(), ControlName::pipeRow4);
-    subHeading(u("Çocuk Havuzu"), ControlName::pipeRowsChild);
-    pipeLine(pipeRow(PipesChild, 2), u("Havuz Dip Emiş"), QString(), ControlName::pipeRowsChild);
-    pipeLine(pipeRow(PipesChild, 3), u("Ana Basma"), QString(), ControlName::pipeRowsChild);
-    subHeading(u("Masaj Havuzu"), ControlName::pipeRowsMassage);
-    pipeLine(pipeRow(PipesMassage, 2), u("Havuz Dip Emiş"), QString(),
+    pipeLine(pipeRow(PipesMain, 1), u"Denge Tankı Dip Emiş"_s, ControlName::pipeRow1, QString());
+    pipeLine(pipeRow(PipesMain, 2), u"Havuz Dip Emiş"_s, QString(), QString());
+    pipeLine(pipeRow(PipesMain, 3), u"Ana Basma"_s, QString(), QString());
+    pipeLine(pipeRow(PipesMain, 4), u"Taşma Ana Arter"_s, QString(), ControlName::pipeRow4);
+    subHeading(u"Çocuk Havuzu"_s, ControlName::pipeRowsChild);
+    pipeLine(pipeRow(PipesChild, 2), u"Havuz Dip Emiş"_s, QString(), ControlName::pipeRowsChild);
+    pipeLine(pipeRow(PipesChild, 3), u"Ana Basma"_s, QString(), ControlName::pipeRowsChild);
+    subHeading(u"Masaj Havuzu"_s, ControlName::pipeRowsMassage);
+    pipeLine(pipeRow(PipesMassage, 2), u"Havuz Dip Emiş"_s, QString(),
              ControlName::pipeRowsMassage);
-    pipeLine(pipeRow(PipesMassage, 3), u("Ana Basma"), QString(), ControlName::pipeRowsMassage);
+    pipeLine(pipeRow(PipesMassage, 3), u"Ana Basma"_s, QString(), ControlName::pipeRowsMassage);
     panelLayout(panel)->addWidget(table);
 
     auto *drains = new QWidget(panel);
     auto *col = new QVBoxLayout(drains);
     col->setContentsMargins(0, 6, 0, 0);
-    auto *title = new QLabel(u("Dikey Taşma Gideri"), drains);
+    auto *title = new QLabel(u"Dikey Taşma Gideri"_s, drains);
     title->setContentsMargins(8, 0, 8, 0);
     QFont f = title->font();
     f.setBold(true);
@@ -638,9 +638,9 @@ void PoolCalculationWindow::buildPipeTable(QWidget *panel)
     inner->setLayout(new QVBoxLayout);
     inner->layout()->setContentsMargins(0, 0, 0, 0);
     col->addWidget(inner);
-    listRow(inner, u("Çap"), ListName::cbTAGider);
-    boxRow(inner, u("Miktar"), BoxName::ceTAMiktar);
-    boxRow(inner, u("Fiyat (€)"), BoxName::ceTAFiyat);
+    listRow(inner, u"Çap"_s, ListName::cbTAGider);
+    boxRow(inner, u"Miktar"_s, BoxName::ceTAMiktar);
+    boxRow(inner, u"Fiyat (€)"_s, BoxName::ceTAFiyat);
 }
 
 void PoolCalculationWindow::buildSections()
@@ -652,92 +652,92 @@ void PoolCalculationWindow::buildSections()
     // 1 Pool parameters and the offer's customer.
     p = m_panels.value(wizard::PoolParameters);
     m_summary = new QLabel(p);
-    m_summary->setObjectName(u("lblOzet"));
+    m_summary->setObjectName(u"lblOzet"_s);
     m_summary->setTextFormat(Qt::RichText);
     m_summary->setContentsMargins(8, 4, 8, 4);
     panelLayout(p)->addWidget(m_summary);
-    textRow(p, u("Ad ve Soyad"), Customer::fieldName(Customer::Name), 100);
-    textRow(p, u("Telefon"), Customer::fieldName(Customer::Phone), 50);
-    textRow(p, u("Faks"), Customer::fieldName(Customer::Fax), 50);
-    textRow(p, u("E-posta"), Customer::fieldName(Customer::Email), 100);
-    textRow(p, u("Takip Kodu"), TextName::edTakip, PoolParameters::kTrackingCodeLength);
+    textRow(p, u"Ad ve Soyad"_s, Customer::fieldName(Customer::Name), 100);
+    textRow(p, u"Telefon"_s, Customer::fieldName(Customer::Phone), 50);
+    textRow(p, u"Faks"_s, Customer::fieldName(Customer::Fax), 50);
+    textRow(p, u"E-posta"_s, Customer::fieldName(Customer::Email), 100);
+    textRow(p, u"Takip Kodu"_s, TextName::edTakip, PoolParameters::kTrackingCodeLength);
     offerTexts = new offers::OfferTexts(m_state, m_dataFolder, p);
     offerTexts->setMinimumHeight(170);
     panelLayout(p)->addWidget(offerTexts);
 
     // 2 Circulation pump.
     p = m_panels.value(wizard::Pump);
-    boxRow(p, u("Sirkülasyon Süresi (saat)"), BoxName::ceSS);
-    boxRow(p, u("Sir.Süresi  (Çocuk)"), BoxName::ceSsCocuk);
-    boxRow(p, u("Sir.Süresi  (Masaj)"), BoxName::ceSSMasaj);
-    boxRow(p, u("Debi (m³/saat)"), BoxName::ceilkdebi);
-    boxRow(p, u("Pompa Basıncı (mSS)"), BoxName::cePB);
-    slotRow(p, role::Pump, u("POMPA SEÇ"), QString());
-    listRow(p, u("Yedek Sirkülasyon Pompası"), ListName::cbYedekPompa);
-    boxRow(p, u("Yedek Pompa Sayısı"), BoxName::ceYedekPompa);
-    boxRow(p, u("Gerçekleşen Sirkülasyon Süresi (saat)"), BoxName::cessnew);
-    boxRow(p, u("Çocuk"), BoxName::cessnewc);
-    boxRow(p, u("Masaj"), BoxName::cessnewm);
+    boxRow(p, u"Sirkülasyon Süresi (saat)"_s, BoxName::ceSS);
+    boxRow(p, u"Sir.Süresi  (Çocuk)"_s, BoxName::ceSsCocuk);
+    boxRow(p, u"Sir.Süresi  (Masaj)"_s, BoxName::ceSSMasaj);
+    boxRow(p, u"Debi (m³/saat)"_s, BoxName::ceilkdebi);
+    boxRow(p, u"Pompa Basıncı (mSS)"_s, BoxName::cePB);
+    slotRow(p, role::Pump, u"POMPA SEÇ"_s, QString());
+    listRow(p, u"Yedek Sirkülasyon Pompası"_s, ListName::cbYedekPompa);
+    boxRow(p, u"Yedek Pompa Sayısı"_s, BoxName::ceYedekPompa);
+    boxRow(p, u"Gerçekleşen Sirkülasyon Süresi (saat)"_s, BoxName::cessnew);
+    boxRow(p, u"Çocuk"_s, BoxName::cessnewc);
+    boxRow(p, u"Masaj"_s, BoxName::cessnewm);
 
     // 3 Filter.
     p = m_panels.value(wizard::Filter);
-    boxRow(p, u("Debi (m³/saat)"), BoxName::ceDEBI);
-    boxRow(p, u("İstenen Filt.Hızı (m/saat)"), BoxName::ceFH);
-    boxRow(p, u("Filtrasyon Alanı (m²)"), BoxName::ceFA);
-    listRow(p, u("Filtre Vanası"), ListName::cbFiltre);
-    slotRow(p, role::Filter, u("FİLTRE SEÇ"), QString());
-    boxRow(p, u("Gerçekleşen Filtrasyon Hızı (m/saat)"), BoxName::cefhnew);
+    boxRow(p, u"Debi (m³/saat)"_s, BoxName::ceDEBI);
+    boxRow(p, u"İstenen Filt.Hızı (m/saat)"_s, BoxName::ceFH);
+    boxRow(p, u"Filtrasyon Alanı (m²)"_s, BoxName::ceFA);
+    listRow(p, u"Filtre Vanası"_s, ListName::cbFiltre);
+    slotRow(p, role::Filter, u"FİLTRE SEÇ"_s, QString());
+    boxRow(p, u"Gerçekleşen Filtrasyon Hızı (m/saat)"_s, BoxName::cefhnew);
     {
         auto *valveRow = new QWidget(p);
         valveRow->setLayout(new QVBoxLayout);
         valveRow->layout()->setContentsMargins(0, 0, 0, 0);
         panelLayout(p)->addWidget(valveRow);
         bindVisible(ControlName::filterValveRow, valveRow);
-        slotRow(valveRow, role::FilterValves, u("Filtre Vanaları"), BoxName::cevf1,
+        slotRow(valveRow, role::FilterValves, u"Filtre Vanaları"_s, BoxName::cevf1,
                 ControlName::btnVF1);
-        checkRow(valveRow, u("Bağımsız ters yıkamalı olsun"), ListName::cbvf1);
+        checkRow(valveRow, u"Bağımsız ters yıkamalı olsun"_s, ListName::cbvf1);
     }
-    boxRow(p, u("Denge Tankı (m³)"), BoxName::ceDengeTanki);
+    boxRow(p, u"Denge Tankı (m³)"_s, BoxName::ceDengeTanki);
 
     // 4-6 Filter media.
     tabStrip(m_panels.value(wizard::Quartz), TabName::kuvars,
-             {u("Kuvars Kumu - 1"), u("Kuvars Kumu - 2"), u("Kuvars Kumu - 3")},
+             {u"Kuvars Kumu - 1"_s, u"Kuvars Kumu - 2"_s, u"Kuvars Kumu - 3"_s},
              [this](QWidget *page, int k) {
-                 slotRow(page, role::Quartz1 + k, u("KUVARS KUMU SEÇ"),
+                 slotRow(page, role::Quartz1 + k, u"KUVARS KUMU SEÇ"_s,
                          quantityBoxOfSlot(role::Quartz1 + k));
              });
-    slotRow(m_panels.value(wizard::Anthracite), role::Anthracite, u("ANTRASİT SEÇ"),
+    slotRow(m_panels.value(wizard::Anthracite), role::Anthracite, u"ANTRASİT SEÇ"_s,
             BoxName::ceAntrasit);
-    slotRow(m_panels.value(wizard::Zeolite), role::Zeolite, u("ZEOLİT SEÇ"), BoxName::ceZeolit);
+    slotRow(m_panels.value(wizard::Zeolite), role::Zeolite, u"ZEOLİT SEÇ"_s, BoxName::ceZeolit);
 
     // 7-9 Nozzles and inserts.
     p = m_panels.value(wizard::FeedNozzle);
-    boxRow(p, u("Bir Nozulun Yüzeyi (m²)"), BoxName::ceNozulm2);
-    listRow(p, u("Besleme Biçimi"), ListName::cbBesleme);
-    slotRow(p, role::FeedNozzle, u("BESLEME NOZULU SEÇ"), BoxName::ceNozul);
-    slotRow(m_panels.value(wizard::VacuumNozzle), role::VacuumNozzle, u("VAKUM NOZULU SEÇ"),
+    boxRow(p, u"Bir Nozulun Yüzeyi (m²)"_s, BoxName::ceNozulm2);
+    listRow(p, u"Besleme Biçimi"_s, ListName::cbBesleme);
+    slotRow(p, role::FeedNozzle, u"BESLEME NOZULU SEÇ"_s, BoxName::ceNozul);
+    slotRow(m_panels.value(wizard::VacuumNozzle), role::VacuumNozzle, u"VAKUM NOZULU SEÇ"_s,
             BoxName::ceVakumNozulu);
     slotRow(m_panels.value(wizard::ConcreteInsert), role::ConcreteInsert,
-            u("BETON ARA PARÇASI SEÇ"), BoxName::ceBetonAraParcasi);
+            u"BETON ARA PARÇASI SEÇ"_s, BoxName::ceBetonAraParcasi);
 
     // 10 Pipes.
     buildPipeTable(m_panels.value(wizard::Pipes));
 
     // 11 Heater.
     p = m_panels.value(wizard::Heater);
-    boxRow(p, u("Sıcaklık Farkı (°C)"), BoxName::ceSicaklikFarki);
-    boxRow(p, u("Rej.Girme Sür.(saat)"), BoxName::ceRejimeGirmeSuresi);
-    listRow(p, u("Çalışma Biçimi"), ListName::cbIsiticiMode);
-    boxRow(p, u("Süresi (saat)"), BoxName::ceIsiticiSure);
-    listRow(p, u("Havuz Türü"), ListName::cbHavuzAcik);
-    listRow(p, u("Isıtıcı Türü"), ListName::cbIsitici);
-    boxRow(p, u("Gerekli Isıtıcı Kapasitesi  (kcal/saat)"), BoxName::ceIsiticiKapasite);
-    slotRow(p, role::Heater, u("ISITICI SEÇ"), QString(), QString(), ControlName::btnISITICISEC);
+    boxRow(p, u"Sıcaklık Farkı (°C)"_s, BoxName::ceSicaklikFarki);
+    boxRow(p, u"Rej.Girme Sür.(saat)"_s, BoxName::ceRejimeGirmeSuresi);
+    listRow(p, u"Çalışma Biçimi"_s, ListName::cbIsiticiMode);
+    boxRow(p, u"Süresi (saat)"_s, BoxName::ceIsiticiSure);
+    listRow(p, u"Havuz Türü"_s, ListName::cbHavuzAcik);
+    listRow(p, u"Isıtıcı Türü"_s, ListName::cbIsitici);
+    boxRow(p, u"Gerekli Isıtıcı Kapasitesi  (kcal/saat)"_s, BoxName::ceIsiticiKapasite);
+    slotRow(p, role::Heater, u"ISITICI SEÇ"_s, QString(), QString(), ControlName::btnISITICISEC);
 
     // 12 Overflow grid or skimmers.
     p = m_panels.value(wizard::Overflow);
     slotRow(
-        p, [this] { return m_state.overflowSlot(); }, u("TAŞMA IZGARASI SEÇ"), BoxName::ceizgara,
+        p, [this] { return m_state.overflowSlot(); }, u"TAŞMA IZGARASI SEÇ"_s, BoxName::ceizgara,
         ControlName::btnIzgara);
     {
         auto *corner = new QWidget(p);
@@ -745,9 +745,9 @@ void PoolCalculationWindow::buildSections()
         corner->layout()->setContentsMargins(0, 0, 0, 0);
         panelLayout(p)->addWidget(corner);
         bindVisible(ControlName::cornerProfileRow, corner);
-        slotRow(corner, role::Corner45, u("45° Köşe Parçası"), BoxName::cekose45);
-        slotRow(corner, role::Corner90, u("90° Köşe Parçası"), BoxName::cekose90);
-        slotRow(corner, role::CornerProfile, u("Kanal Profili"), BoxName::ceprofil);
+        slotRow(corner, role::Corner45, u"45° Köşe Parçası"_s, BoxName::cekose45);
+        slotRow(corner, role::Corner90, u"90° Köşe Parçası"_s, BoxName::cekose90);
+        slotRow(corner, role::CornerProfile, u"Kanal Profili"_s, BoxName::ceprofil);
     }
     {
         // Changing the overflow system or the construction after creation.
@@ -770,40 +770,40 @@ void PoolCalculationWindow::buildSections()
 
     // 13-15 Level regulator and drains.
     slotRow(m_panels.value(wizard::LevelRegulator), role::LevelRegulator,
-            u("SEVİYE REGÜLATÖRÜNÜ SEÇ"), BoxName::ceSevReg);
+            u"SEVİYE REGÜLATÖRÜNÜ SEÇ"_s, BoxName::ceSevReg);
     p = m_panels.value(wizard::MainDrains);
-    slotRow(p, role::MainDrain, u("HAVUZ DİP SÜZGECİ SEÇ"), BoxName::ceDipSuz, ControlName::drain7);
-    slotRow(p, role::ChildDrain, u("ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"), BoxName::cecdipsuz,
+    slotRow(p, role::MainDrain, u"HAVUZ DİP SÜZGECİ SEÇ"_s, BoxName::ceDipSuz, ControlName::drain7);
+    slotRow(p, role::ChildDrain, u"ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"_s, BoxName::cecdipsuz,
             ControlName::drain8);
-    slotRow(p, role::MassageDrain, u("MASAJ HAVUZU DİP SÜZGECİ SEÇ"), BoxName::cemdipsuz,
+    slotRow(p, role::MassageDrain, u"MASAJ HAVUZU DİP SÜZGECİ SEÇ"_s, BoxName::cemdipsuz,
             ControlName::drain9);
     slotRow(m_panels.value(wizard::BalanceTankDrain), role::BalanceTankDrain,
-            u("DENGE TANKI DİP SÜZGECİ SEÇ"), BoxName::ceDTDipSuz, ControlName::drain10);
+            u"DENGE TANKI DİP SÜZGECİ SEÇ"_s, BoxName::ceDTDipSuz, ControlName::drain10);
 
     // 16 Lamps and transformers.
     QStringList lampTabs, ladderTabs, valveTabs, optionTabs;
     for (int k = 1; k <= 5; ++k) {
-        lampTabs << u("Lamba - %1").arg(k);
-        ladderTabs << u("Merdinen -%1 ").arg(k);
-        optionTabs << u("Seçenek-%1").arg(k);
+        lampTabs << u"Lamba - %1"_s.arg(k);
+        ladderTabs << u"Merdinen -%1 "_s.arg(k);
+        optionTabs << u"Seçenek-%1"_s.arg(k);
     }
     for (int k = 1; k <= 10; ++k)
-        valveTabs << u("Vana - %1").arg(k);
+        valveTabs << u"Vana - %1"_s.arg(k);
     tabStrip(m_panels.value(wizard::Lamps), TabName::lamba, lampTabs, [this](QWidget *page, int k) {
-        slotRow(page, role::Lamp1 + k, u("LAMBA SEÇ"), quantityBoxOfSlot(role::Lamp1 + k));
-        slotRow(page, role::Transformer1 + k, u("TRAFO SEÇ"),
+        slotRow(page, role::Lamp1 + k, u"LAMBA SEÇ"_s, quantityBoxOfSlot(role::Lamp1 + k));
+        slotRow(page, role::Transformer1 + k, u"TRAFO SEÇ"_s,
                 quantityBoxOfSlot(role::Transformer1 + k));
     });
 
     // 17 Disinfection options and their dosing pumps.
     p = m_panels.value(wizard::Disinfection);
-    listRow(p, u("Tür"), ListName::cbDS, m_state.disinfectionKinds());
+    listRow(p, u"Tür"_s, ListName::cbDS, m_state.disinfectionKinds());
     tabStrip(p, TabName::dezenfeksiyon, optionTabs, [this](QWidget *page, int k) {
-        textRow(page, u("Tanımı"), disinfectionTextName(k), 150);
-        slotRow(page, role::Disinfection1 + k, u("DEZENFEKSİYON SİSTEMİNİ SEÇ"),
+        textRow(page, u"Tanımı"_s, disinfectionTextName(k), 150);
+        slotRow(page, role::Disinfection1 + k, u"DEZENFEKSİYON SİSTEMİNİ SEÇ"_s,
                 quantityBoxOfSlot(role::Disinfection1 + k));
         if (k > 0)
-            listRow(page, u("Birleştir"), disinfectionMergeListName(k));
+            listRow(page, u"Birleştir"_s, disinfectionMergeListName(k));
     });
     {
         auto *cap = new QLabel(p);
@@ -814,12 +814,12 @@ void PoolCalculationWindow::buildSections()
         panelLayout(p)->addWidget(cap);
     }
     slotRow(
-        p, [this] { return m_state.dosingSlot(0); }, u("pH Dozaj Pompası Seç"), BoxName::ceDP1);
+        p, [this] { return m_state.dosingSlot(0); }, u"pH Dozaj Pompası Seç"_s, BoxName::ceDP1);
     slotRow(
-        p, [this] { return m_state.dosingSlot(1); }, u("Klor (Redox) Dozaj Pompası Seç"),
+        p, [this] { return m_state.dosingSlot(1); }, u"Klor (Redox) Dozaj Pompası Seç"_s,
         BoxName::ceDP2);
     slotRow(
-        p, [this] { return m_state.dosingSlot(2); }, u("Serbest Klor Dozaj Pompası Seç"),
+        p, [this] { return m_state.dosingSlot(2); }, u"Serbest Klor Dozaj Pompası Seç"_s,
         BoxName::ceDP3);
 
     // 18 Flocculation pump.
@@ -831,17 +831,17 @@ void PoolCalculationWindow::buildSections()
         bindCaption(ControlName::lblFlokKapasite, cap);
         panelLayout(p)->addWidget(cap);
     }
-    slotRow(p, role::FlocculationPump, u("FLOKULASYON POMPASI SEÇ"), BoxName::ceFlok);
+    slotRow(p, role::FlocculationPump, u"FLOKULASYON POMPASI SEÇ"_s, BoxName::ceFlok);
 
     // 19-23 Ladders, control panel, submersible pump, cleaning and chemicals.
     tabStrip(m_panels.value(wizard::Ladders), TabName::merdiven, ladderTabs,
              [this](QWidget *page, int k) {
-                 slotRow(page, role::Ladder1 + k, u("MERDİVEN SEÇ"),
+                 slotRow(page, role::Ladder1 + k, u"MERDİVEN SEÇ"_s,
                          quantityBoxOfSlot(role::Ladder1 + k));
              });
-    slotRow(m_panels.value(wizard::ControlPanel), role::ControlPanel, u("ELEKTRİK KONTROL PANOSU"),
+    slotRow(m_panels.value(wizard::ControlPanel), role::ControlPanel, u"ELEKTRİK KONTROL PANOSU"_s,
             BoxName::ceKPano);
-    slotRow(m_panels.value(wizard::SubmersiblePump), role::SubmersiblePump, u("DALGIÇ POMPA SEÇ"),
+    slotRow(m_panels.value(wizard::SubmersiblePump), role::SubmersiblePump, u"DALGIÇ POMPA SEÇ"_s,
             BoxName::ceDPompa);
     p = m_panels.value(wizard::Cleaning);
     const struct {
@@ -858,10 +858,10 @@ void PoolCalculationWindow::buildSections()
     for (const auto &c : cleaning)
         slotRow(p, c.slot, u(c.caption), quantityBoxOfSlot(c.slot));
     p = m_panels.value(wizard::Chemicals);
-    slotRow(p, role::Chemicals1, u("KİMYASAL MADDE BİDONU"), quantityBoxOfSlot(role::Chemicals1));
-    slotRow(p, role::Chemicals1 + 1, u("KİMYASAL M. BİDON KARIŞTIRICI"),
+    slotRow(p, role::Chemicals1, u"KİMYASAL MADDE BİDONU"_s, quantityBoxOfSlot(role::Chemicals1));
+    slotRow(p, role::Chemicals1 + 1, u"KİMYASAL M. BİDON KARIŞTIRICI"_s,
             quantityBoxOfSlot(role::Chemicals1 + 1));
-    slotRow(p, role::ChemicalsLast, u("TEST ALETLERİ"), quantityBoxOfSlot(role::ChemicalsLast));
+    slotRow(p, role::ChemicalsLast, u"TEST ALETLERİ"_s, quantityBoxOfSlot(role::ChemicalsLast));
 
     // 24-30 Valves.
     const auto valves = [this](int section,
@@ -895,7 +895,7 @@ void PoolCalculationWindow::buildSections()
             {role::BalanceTankValveLast, "Denge Tankı Emiş Çekvalfi"}});
     tabStrip(m_panels.value(wizard::OtherValves), TabName::vana, valveTabs,
              [this](QWidget *page, int k) {
-                 slotRow(page, role::OtherValve1 + k, u("VANA SEÇ"),
+                 slotRow(page, role::OtherValve1 + k, u"VANA SEÇ"_s,
                          quantityBoxOfSlot(role::OtherValve1 + k));
              });
     // The flow schemes of the plant.
@@ -1011,11 +1011,11 @@ void PoolCalculationWindow::refresh()
     for (auto it = m_panels.cbegin(); it != m_panels.cend(); ++it) {
         const int n = it.key();
         it.value()->setVisible(s.sectionVisible(n));
-        QString heading = s.captions.value(u("section") + QString::number(n));
+        QString heading = s.captions.value(u"section"_s + QString::number(n));
         if (heading.isEmpty())
             heading = sectionHeading(n, s.params.hasSkimmers());
-        heading.replace(u("&&"), u("&"));
-        if (auto *l = it.value()->findChild<QLabel *>(u("sectionHeading")))
+        heading.replace(u"&&"_s, u"&"_s);
+        if (auto *l = it.value()->findChild<QLabel *>(u"sectionHeading"_s))
             l->setText(heading.trimmed());
     }
     // Visibility last: a row may be bound to several names.
@@ -1041,31 +1041,31 @@ void PoolCalculationWindow::refresh()
 void PoolCalculationWindow::refreshSummary()
 {
     const PoolSummary sum = m_state.summary();
-    QString html = u("<table cellspacing=\"0\" cellpadding=\"2\">");
+    QString html = u"<table cellspacing=\"0\" cellpadding=\"2\">"_s;
     const auto row = [](const PoolSummaryRow &r, bool bold) {
-        const QString b = bold ? u("<b>") : QString(), e = bold ? u("</b>") : QString();
-        return u("<tr><td>") + b + r.label.toHtmlEscaped() + e +
-               u("</td><td align=\"right\">&nbsp;&nbsp;") + b + r.surface.toHtmlEscaped() + e +
-               u("</td><td align=\"right\">&nbsp;&nbsp;") + b + r.volume.toHtmlEscaped() + e +
-               u("</td><td align=\"right\">&nbsp;&nbsp;") + b + r.perimeter.toHtmlEscaped() + e +
-               u("</td></tr>");
+        const QString b = bold ? u"<b>"_s : QString(), e = bold ? u"</b>"_s : QString();
+        return u"<tr><td>"_s + b + r.label.toHtmlEscaped() + e +
+               u"</td><td align=\"right\">&nbsp;&nbsp;"_s + b + r.surface.toHtmlEscaped() + e +
+               u"</td><td align=\"right\">&nbsp;&nbsp;"_s + b + r.volume.toHtmlEscaped() + e +
+               u"</td><td align=\"right\">&nbsp;&nbsp;"_s + b + r.perimeter.toHtmlEscaped() + e +
+               u"</td></tr>"_s;
     };
     for (const PoolSummaryRow &r : sum.rows)
         html += row(r, false);
     if (sum.hasTotals) {
-        html += u("<tr><td colspan=\"4\"><hr/></td></tr>");
+        html += u"<tr><td colspan=\"4\"><hr/></td></tr>"_s;
         html += row(sum.totals, true);
     }
     const auto item = [](const QString &caption, const QString &value) {
-        return u("<tr><td>") + caption.toHtmlEscaped() + u("</td><td colspan=\"3\"><b>") +
-               value.toHtmlEscaped() + u("</b></td></tr>");
+        return u"<tr><td>"_s + caption.toHtmlEscaped() + u"</td><td colspan=\"3\"><b>"_s +
+               value.toHtmlEscaped() + u"</b></td></tr>"_s;
     };
-    html += u("<tr><td colspan=\"4\">&nbsp;</td></tr>");
-    html += item(u("Taşma Sistemi"), sum.overflowText);
-    html += item(u("Havuz Türü"), sum.constructionText);
-    html += item(u("Filtre Türü"), sum.filterText);
-    html += u("</table><p style=\"color:#000080\">") +
-            sum.methodText.toHtmlEscaped().replace(u("\r\n"), u("<br/>")) + u("</p>");
+    html += u"<tr><td colspan=\"4\">&nbsp;</td></tr>"_s;
+    html += item(u"Taşma Sistemi"_s, sum.overflowText);
+    html += item(u"Havuz Türü"_s, sum.constructionText);
+    html += item(u"Filtre Türü"_s, sum.filterText);
+    html += u"</table><p style=\"color:#000080\">"_s +
+            sum.methodText.toHtmlEscaped().replace(u"\r\n"_s, u"<br/>"_s) + u"</p>"_s;
     m_summary->setText(html);
 }
 

@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 
 namespace
@@ -120,8 +122,8 @@ void ShapePanel::keyPressEvent(QKeyEvent *e)
 PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChooser chooseSaved)
     : QDialog(parent), m_chooseSaved(std::move(chooseSaved))
 {
-    setObjectName(u("TFHAVUZPARAMS"));
-    setWindowTitle(u("Temel Havuz Parametreleri"));
+    setObjectName(u"TFHAVUZPARAMS"_s);
+    setWindowTitle(u"Temel Havuz Parametreleri"_s);
     m_records[0] = PoolGeometry{};
     m_records[1] = PoolGeometry{Absent};
     m_records[2] = PoolGeometry{Absent};
@@ -130,8 +132,8 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
     auto *leftCol = new QVBoxLayout(left);
     leftCol->setContentsMargins(0, 0, 0, 0);
     poolTabs = new QTabBar(left);
-    poolTabs->setObjectName(u("tabHavuz"));
-    poolTabs->addTab(u("Havuz"));
+    poolTabs->setObjectName(u"tabHavuz"_s);
+    poolTabs->addTab(u"Havuz"_s);
     poolTabs->setTabData(0, 0);
     poolTabs->setExpanding(false);
     poolTabs->hide();
@@ -140,9 +142,9 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
     shapeLabel = heading(QString(), left);
     leftCol->addWidget(shapeLabel);
     auto *shapes = new QHBoxLayout;
-    rectanglePanel = new ShapePanel(Rectangle, u("Dörtgen"), left);
-    circlePanel = new ShapePanel(Circle, u("Daire"), left);
-    otherShapePanel = new ShapePanel(Other, u("Diğer"), left);
+    rectanglePanel = new ShapePanel(Rectangle, u"Dörtgen"_s, left);
+    circlePanel = new ShapePanel(Circle, u"Daire"_s, left);
+    otherShapePanel = new ShapePanel(Other, u"Diğer"_s, left);
     shapes->addWidget(rectanglePanel);
     shapes->addWidget(circlePanel);
     shapes->addWidget(otherShapePanel);
@@ -158,7 +160,7 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
                             CalcBox *&box) {
         label = new QLabel(caption, left);
         box = new CalcBox(name, left);
-        box->setDisplayFormat(u(",0.00"));
+        box->setDisplayFormat(u",0.00"_s);
         box->setMinimumWidth(110);
         label->setBuddy(box);
         grid->addWidget(label, row, 0);
@@ -174,17 +176,17 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
         });
         box->installEventFilter(this);
     };
-    addBox(0, u("En (m)"), u("ceEn"), widthLabel, widthBox);
-    addBox(1, u("Boy (m)"), u("ceBoy"), lengthLabel, lengthBox);
-    addBox(2, u("Derinlik (m)"), u("ceDerinlik"), depthLabel, depthBox);
-    addBox(3, u("Yüzey Alanı (m²)"), u("ceYuzey"), surfaceLabel, surfaceBox);
-    addBox(4, u("Hacim (m³)"), u("ceHacim"), volumeLabel, volumeBox);
-    addBox(5, u("Çevre (m)"), u("ceCevre"), perimeterLabel, perimeterBox);
+    addBox(0, u"En (m)"_s, u"ceEn"_s, widthLabel, widthBox);
+    addBox(1, u"Boy (m)"_s, u"ceBoy"_s, lengthLabel, lengthBox);
+    addBox(2, u"Derinlik (m)"_s, u"ceDerinlik"_s, depthLabel, depthBox);
+    addBox(3, u"Yüzey Alanı (m²)"_s, u"ceYuzey"_s, surfaceLabel, surfaceBox);
+    addBox(4, u"Hacim (m³)"_s, u"ceHacim"_s, volumeLabel, volumeBox);
+    addBox(5, u"Çevre (m)"_s, u"ceCevre"_s, perimeterLabel, perimeterBox);
     leftCol->addLayout(grid);
     leftCol->addStretch(1);
 
     // Options.
-    auto *right = new QGroupBox(u("Hesap Seçenekleri"), this);
+    auto *right = new QGroupBox(u"Hesap Seçenekleri"_s, this);
     auto *form = new QGridLayout(right);
     int row = 0;
     const auto addList = [&](const QString &caption, const QString &name) {
@@ -201,23 +203,23 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
         ++row;
         return cb;
     };
-    methodList = addList(u("Yöntem"), u("cbHesap"));
-    standardList = addList(QString(), u("cbTSEKO"));
-    waterList = addList(QString(), u("cbSu"));
+    methodList = addList(u"Yöntem"_s, u"cbHesap"_s);
+    standardList = addList(QString(), u"cbTSEKO"_s);
+    waterList = addList(QString(), u"cbSu"_s);
     hintLabel = new QLabel(right);
-    hintLabel->setObjectName(u("lblIpucu"));
+    hintLabel->setObjectName(u"lblIpucu"_s);
     QPalette hp = hintLabel->palette();
     hp.setColor(QPalette::WindowText, QColor(0, 0, 128));
     hintLabel->setPalette(hp);
     form->addWidget(hintLabel, row++, 1);
-    overflowList = addList(u("Taşma Sistemi"), u("cbTasma"));
-    overflowKindList = addList(QString(), u("cbSavak"));
-    constructionList = addList(u("Havuz Türü"), u("cbHavuzTur"));
-    filterList = addList(u("Filtre Türü"), u("cbFiltre"));
-    poolKindList = addList(u("Havuzun Tipi"), u("cbHavuzTip"));
-    childPoolBox = new QCheckBox(u("Çocuk Havuzu Var"), right);
-    massagePoolBox = new QCheckBox(u("Masaj Havuzu Var"), right);
-    drainPitBox = new QCheckBox(u("Makina Dairesinde Tabii Tahliyeli Rögarı Var"), right);
+    overflowList = addList(u"Taşma Sistemi"_s, u"cbTasma"_s);
+    overflowKindList = addList(QString(), u"cbSavak"_s);
+    constructionList = addList(u"Havuz Türü"_s, u"cbHavuzTur"_s);
+    filterList = addList(u"Filtre Türü"_s, u"cbFiltre"_s);
+    poolKindList = addList(u"Havuzun Tipi"_s, u"cbHavuzTip"_s);
+    childPoolBox = new QCheckBox(u"Çocuk Havuzu Var"_s, right);
+    massagePoolBox = new QCheckBox(u"Masaj Havuzu Var"_s, right);
+    drainPitBox = new QCheckBox(u"Makina Dairesinde Tabii Tahliyeli Rögarı Var"_s, right);
     for (QCheckBox *c : {childPoolBox, massagePoolBox, drainPitBox}) {
         form->addWidget(c, row++, 0, 1, 2);
         c->installEventFilter(this);
@@ -234,14 +236,14 @@ PoolParametersDialog::PoolParametersDialog(QWidget *parent, SavedCalculationChoo
     constructionList->setCurrentIndex(0);
     filterList->setCurrentIndex(0);
 
-    loadButton = new QPushButton(u("Yükle"), this);
-    loadButton->setObjectName(u("btnYukle"));
-    loadButton->setToolTip(u("Kayıtlı bir hesabı aç"));
+    loadButton = new QPushButton(u"Yükle"_s, this);
+    loadButton->setObjectName(u"btnYukle"_s);
+    loadButton->setToolTip(u"Kayıtlı bir hesabı aç"_s);
     loadButton->setEnabled(bool(m_chooseSaved));
-    okButton = new QPushButton(u("Tamam"), this);
-    okButton->setObjectName(u("btnTamam"));
-    cancelButton = new QPushButton(u("Vazgeç"), this);
-    cancelButton->setObjectName(u("btnVazgec"));
+    okButton = new QPushButton(u"Tamam"_s, this);
+    okButton->setObjectName(u"btnTamam"_s);
+    cancelButton = new QPushButton(u"Vazgeç"_s, this);
+    cancelButton->setObjectName(u"btnVazgec"_s);
     okButton->setDefault(false);
     okButton->setAutoDefault(false);
     cancelButton->setAutoDefault(false);
@@ -374,7 +376,7 @@ void PoolParametersDialog::applyShape()
     rectanglePanel->setChosen(shape == Rectangle);
     circlePanel->setChosen(shape == Circle);
     otherShapePanel->setChosen(shape == Other);
-    widthLabel->setText(shape == Circle ? u("Çap") : u("En"));
+    widthLabel->setText(shape == Circle ? u"Çap"_s : u"En"_s);
 
     // Computed measures show lime with a blue label, unused ones greyed out.
     QLabel *const labels[kMeasureCount] = {widthLabel,    lengthLabel,   depthLabel,
@@ -391,9 +393,9 @@ void PoolParametersDialog::applyShape()
         box->setReadOnly(use != MeasureUse::Typed);
         box->setFocusPolicy(use == MeasureUse::Typed ? Qt::StrongFocus : Qt::NoFocus);
         if (use == MeasureUse::Computed)
-            box->setStyleSheet(u("QLineEdit { background: #00FF00; color: black; }"));
+            box->setStyleSheet(u"QLineEdit { background: #00FF00; color: black; }"_s);
         else if (use == MeasureUse::Unused)
-            box->setStyleSheet(u("QLineEdit { background: #D4D0C8; color: #D4D0C8; }"));
+            box->setStyleSheet(u"QLineEdit { background: #D4D0C8; color: #D4D0C8; }"_s);
         else
             box->setStyleSheet(QString());
     }
@@ -471,7 +473,7 @@ void PoolParametersDialog::tabChange(int tab)
 void PoolParametersDialog::poolTicked(int poolIndex, bool ticked)
 {
     if (ticked) {
-        const int t = poolTabs->addTab(poolIndex == 1 ? u("Çocuk Havuzu") : u("Masaj Havuzu"));
+        const int t = poolTabs->addTab(poolIndex == 1 ? u"Çocuk Havuzu"_s : u"Masaj Havuzu"_s);
         poolTabs->setTabData(t, poolIndex);
         poolTabs->show();
         poolTabs->setCurrentIndex(t);

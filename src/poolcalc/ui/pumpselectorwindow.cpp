@@ -15,17 +15,17 @@ namespace pool
 namespace
 {
 
-const QStringList kPumpColumns{QStringLiteral("Kod"),  QStringLiteral("Pompa"),
-                               QStringLiteral("mSS"),  QStringLiteral("m³/saat"),
-                               QStringLiteral("Adet"), QStringLiteral("Maliyet")};
+const QStringList kPumpColumns{u"Kod"_s,  u"Pompa"_s,
+                               u"mSS"_s,  u"m³/saat"_s,
+                               u"Adet"_s, u"Maliyet"_s};
 
 } // namespace
 
 PumpSelectorWindow::PumpSelectorWindow(QWidget *parent)
-    : SelectorWindow(QStringLiteral("Pompa Seçimi"), kPumpColumns, kPumpColumns, 6, parent),
+    : SelectorWindow(u"Pompa Seçimi"_s, kPumpColumns, kPumpColumns, 6, parent),
       m_chart(new PumpCurveChart(this))
 {
-    setObjectName(QStringLiteral("TFPOMPASEC"));
+    setObjectName(u"TFPOMPASEC"_s);
     // The product page and the chart share the lower pane.
     auto *lower = new QSplitter(Qt::Horizontal, this);
     lower->setChildrenCollapsible(false);

@@ -72,7 +72,7 @@ SelectorWindow::SelectorWindow(const QString &caption, const QStringList &column
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     list = new QTreeWidget(this);
-    list->setObjectName(QStringLiteral("lvListe"));
+    list->setObjectName(u"lvListe"_s);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -90,7 +90,7 @@ SelectorWindow::SelectorWindow(const QString &caption, const QStringList &column
     header->setSectionResizeMode(1, QHeaderView::Stretch);
 
     pagePane = new HtmlViewer(this);
-    pagePane->setObjectName(QStringLiteral("HTMLGoster"));
+    pagePane->setObjectName(u"HTMLGoster"_s);
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->addWidget(list);
@@ -99,21 +99,21 @@ SelectorWindow::SelectorWindow(const QString &caption, const QStringList &column
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 1);
 
-    sortLabel = new QLabel(QStringLiteral("Sıralama "), this);
+    sortLabel = new QLabel(u"Sıralama "_s, this);
     sortList = new QComboBox(this);
-    sortList->setObjectName(QStringLiteral("cbSiralama"));
+    sortList->setObjectName(u"cbSiralama"_s);
     sortList->addItems(sortItems);
     sortList->setCurrentIndex(int(sortItems.size()) - 1);
     sortList->setMinimumContentsLength(16);
     sortLabel->setBuddy(sortList);
 
-    groupButton = new QPushButton(QStringLiteral("Seçili Ürünün &Grubu"), this);
-    groupButton->setObjectName(QStringLiteral("btnGrup"));
-    chooseButton = new QPushButton(QStringLiteral("&SEÇ"), this);
-    chooseButton->setObjectName(QStringLiteral("btnSec"));
+    groupButton = new QPushButton(u"Seçili Ürünün &Grubu"_s, this);
+    groupButton->setObjectName(u"btnGrup"_s);
+    chooseButton = new QPushButton(u"&SEÇ"_s, this);
+    chooseButton->setObjectName(u"btnSec"_s);
     chooseButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("&Vazgeç"), this);
-    cancelButton->setObjectName(QStringLiteral("btnVazgec"));
+    cancelButton = new QPushButton(u"&Vazgeç"_s, this);
+    cancelButton->setObjectName(u"btnVazgec"_s);
     for (QPushButton *b : {groupButton, chooseButton, cancelButton})
         b->setMinimumWidth(110);
     groupButton->setEnabled(false);

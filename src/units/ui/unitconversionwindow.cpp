@@ -19,6 +19,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -156,7 +158,7 @@ ValueEdit::ValueEdit(QWidget *parent) : QLineEdit(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QString dec = QRegularExpression::escape(QString(units::decimalSeparator()));
     setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("(?=.{0,20}$)-?\\d*(%1\\d{0,10})?").arg(dec)), this));
+        QRegularExpression(u"(?=.{0,20}$)-?\\d*(%1\\d{0,10})?"_s.arg(dec)), this));
     connect(this, &QLineEdit::textEdited, this, &ValueEdit::takeText);
     showFormatted();
 }
@@ -187,7 +189,7 @@ void ValueEdit::takeText(const QString &text)
     long double v = 0;
     const QChar dec = units::decimalSeparator();
     const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("-") || t == QString(dec) ||
+    if (t.isEmpty() || t == u"-"_s || t == QString(dec) ||
         !units::parseValue(t, dec, groupSeparator(), &v))
         v = 0;
     m_value = double(v);
@@ -219,11 +221,11 @@ UnitConversionWindow::UnitConversionWindow(QWidget *parent, const QString &dataF
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       m_dataFolder(dataFolder.isEmpty() ? appState().dataFolder : dataFolder)
 {
-    setWindowTitle(QStringLiteral("Birim Dönüşümleri"));
-    setObjectName(QStringLiteral("TFBIRIMDONUSUM"));
+    setWindowTitle(u"Birim Dönüşümleri"_s);
+    setObjectName(u"TFBIRIMDONUSUM"_s);
 
     categoryList = new QListWidget(this);
-    categoryList->setObjectName(QStringLiteral("lbGrup"));
+    categoryList->setObjectName(u"lbGrup"_s);
     categoryList->setItemDelegate(new CategoryDelegate(categoryList));
     categoryList->setFixedWidth(104);
     categoryList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -234,31 +236,31 @@ UnitConversionWindow::UnitConversionWindow(QWidget *parent, const QString &dataF
     }
 
     valueEdit = new ValueEdit(this);
-    valueEdit->setObjectName(QStringLiteral("ceVal"));
+    valueEdit->setObjectName(u"ceVal"_s);
     valueEdit->setFixedWidth(170);
     fromUnit = new QComboBox(this);
-    fromUnit->setObjectName(QStringLiteral("ComboBox1"));
+    fromUnit->setObjectName(u"ComboBox1"_s);
     fromUnit->setMinimumWidth(230);
     fromUnit->setMaxVisibleItems(24);
-    scientificBox = new QCheckBox(QStringLiteral("Bilimsel"), this);
-    scientificBox->setObjectName(QStringLiteral("cb"));
+    scientificBox = new QCheckBox(u"Bilimsel"_s, this);
+    scientificBox->setObjectName(u"cb"_s);
     scientificBox->setChecked(true);
     resultOrder = new QComboBox(this);
-    resultOrder->setObjectName(QStringLiteral("ComboBox2"));
-    resultOrder->addItems({QStringLiteral("Birime göre"), QStringLiteral("Büyüklüğe göre")});
+    resultOrder->setObjectName(u"ComboBox2"_s);
+    resultOrder->addItems({u"Birime göre"_s, u"Büyüklüğe göre"_s});
 
     resultList = new QListWidget(this);
-    resultList->setObjectName(QStringLiteral("lbSonuc"));
+    resultList->setObjectName(u"lbSonuc"_s);
     resultList->setItemDelegate(new ResultDelegate(this, resultList));
     resultList->setUniformItemSizes(true);
     resultList->setFrameShape(QFrame::NoFrame);
 
     sourceNote = new QLabel(
-        QStringLiteral("Dönüşüm katsayıları NITS, United States Department of Commerce National "
-                       "of Standards and Technology, NITS Special Publications 811, 1995 Edition "
-                       "adlı kaynaktan alınmıştır."),
+        u"Dönüşüm katsayıları NITS, United States Department of Commerce National "
+        u"of Standards and Technology, NITS Special Publications 811, 1995 Edition "
+        u"adlı kaynaktan alınmıştır."_s,
         this);
-    sourceNote->setObjectName(QStringLiteral("lblKaynak"));
+    sourceNote->setObjectName(u"lblKaynak"_s);
     sourceNote->setWordWrap(true);
 
     auto *top = new QHBoxLayout;
@@ -368,7 +370,7 @@ void UnitConversionWindow::selectCategory(int category)
         for (const units::UnitRecord &u : std::as_const(m_units.units)) {
             fromUnit->addItem(u.fullName);
             auto *item = new QListWidgetItem(resultList);
-            item->setData(ValueRole, QStringLiteral("0"));
+            item->setData(ValueRole, u"0"_s);
             item->setData(FullNameRole, u.fullName);
             item->setData(DisplayNameRole, u.displayName());
         }

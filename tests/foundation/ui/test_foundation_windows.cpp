@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
@@ -45,7 +47,7 @@ class TestFoundationWindows : public QObject
 private Q_SLOTS:
     void init()
     {
-        setFileSystemProbe([](const QString &) { return QStringLiteral("ext4"); });
+        setFileSystemProbe([](const QString &) { return u"ext4"_s; });
     }
     void cleanup() { setFileSystemProbe({}); }
 

@@ -26,20 +26,22 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 
 QVariantMap row(int num, const QDate &date, const char *tracking, const char *customer,
                 const char *suffix = nullptr)
 {
-    QVariantMap r{{u("NUM"), num},
-                  {u("TARIH"), date},
-                  {u("DTARIH"), date},
-                  {u("TAKIPKODU"), u(tracking)},
-                  {u("ADSOYAD"), u(customer)},
-                  {u("ACIKLAMA"), u("not ") + QString::number(num)}};
+    QVariantMap r{{u"NUM"_s, num},
+                  {u"TARIH"_s, date},
+                  {u"DTARIH"_s, date},
+                  {u"TAKIPKODU"_s, u(tracking)},
+                  {u"ADSOYAD"_s, u(customer)},
+                  {u"ACIKLAMA"_s, u"not "_s + QString::number(num)}};
     if (suffix)
-        r.insert(u("DEZSIS"), u(suffix));
+        r.insert(u"DEZSIS"_s, u(suffix));
     return r;
 }
 
@@ -49,7 +51,7 @@ QList<int> gridNumbers(RegisterWindow &w)
     QList<int> nums;
     for (int r = 0; r < w.grid->model()->rowCount(); ++r) {
         QString text = w.grid->model()->index(r, 0).data().toString();
-        text.remove(QRegularExpression(u("[^0-9]")));
+        text.remove(QRegularExpression(u"[^0-9]"_s));
         nums.append(text.toInt());
     }
     return nums;
@@ -76,7 +78,7 @@ class TestRegisterWindows : public QObject
     StoreTable *prof() { return catalogueStore().TBPROF; }
     QString orderPath(const char *name)
     {
-        return QDir::cleanPath(m_dataPath + u("../__proformalar/2024-03/") + u(name));
+        return QDir::cleanPath(m_dataPath + u"../__proformalar/2024-03/"_s + u(name));
     }
 
 private Q_SLOTS:
@@ -84,15 +86,15 @@ private Q_SLOTS:
     {
         catalogueStore().disconnect();
         TestDataFolder data;
-        QVERIFY(data.addRows(u("HESAP"), {row(1, {2024, 1, 10}, "T-200", "BURAK KAYA"),
+        QVERIFY(data.addRows(u"HESAP"_s, {row(1, {2024, 1, 10}, "T-200", "BURAK KAYA"),
                                           row(2, {2023, 5, 2}, "A-100", "ALİ ÖZ"),
                                           row(3, {2024, 1, 10}, "T-150", "CAN UÇAR"),
                                           row(4, {2022, 12, 31}, "B-7", "İSTANBUL ILICA")}));
-        QVERIFY(data.addRows(u("PROFORMA"), {row(12, {2024, 3, 5}, "P-1", "ALİ ÖZ", ""),
+        QVERIFY(data.addRows(u"PROFORMA"_s, {row(12, {2024, 3, 5}, "P-1", "ALİ ÖZ", ""),
                                              row(13, {2024, 3, 6}, "P-2", "CAN UÇAR", "abc"),
                                              row(14, {2024, 3, 7}, "P-3", "DENİZ ER", "")}));
         m_root = std::make_unique<QTemporaryDir>();
-        m_dataPath = m_root->path() + u("/DATA/");
+        m_dataPath = m_root->path() + u"/DATA/"_s;
         QVERIFY(QDir().mkpath(m_dataPath));
         for (const QFileInfo &fi : QDir(data.path()).entryInfoList(QDir::Files))
             QVERIFY(QFile::copy(fi.filePath(), m_dataPath + fi.fileName()));
@@ -100,8 +102,8 @@ private Q_SLOTS:
         QVERIFY(catalogueStore().connect(m_dataPath));
         QVERIFY(hesap()->open());
         QVERIFY(prof()->open());
-        hesap()->setOrderFields({u("NUM")});
-        prof()->setOrderFields({u("NUM")});
+        hesap()->setOrderFields({u"NUM"_s});
+        prof()->setOrderFields({u"NUM"_s});
         QVERIFY(writeFile(orderPath("12-sip.html")));
         QVERIFY(writeFile(orderPath("13-ABC-sip.html")));
     }
@@ -146,10 +148,10 @@ private Q_SLOTS:
         edit->setFocus();
         edit->setCursorPosition(0);
         QTest::keyClicks(edit, typed);
-        QCOMPARE(hesap()->value(u("NUM")).toInt(), expected);
+        QCOMPARE(hesap()->value(u"NUM"_s).toInt(), expected);
         // The grid and the notes follow the register.
         QCOMPARE(gridNumbers(w).value(w.grid->currentIndex().row()), expected);
-        QCOMPARE(w.notes->toPlainText(), u("not ") + QString::number(expected));
+        QCOMPARE(w.notes->toPlainText(), u"not "_s + QString::number(expected));
     }
 
     void titleSelectsOrder_data()
@@ -161,21 +163,21 @@ private Q_SLOTS:
                            << "" << QList<int>{1, 2, 3, 4};
         QTest::newRow("Tarih") << "Tarih"
                                << "byTARIH" << QList<int>{4, 2, 1, 3};
-        QTest::newRow("Müşteri") << u("Müşteri") << "byADSOYAD" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("Müşteri") << u"Müşteri"_s << "byADSOYAD" << QList<int>{2, 1, 3, 4};
         QTest::newRow("Takip Kodu") << "Takip Kodu"
                                     << "byTAKIP" << QList<int>{2, 4, 3, 1};
         // Titles without an order leave the current one.
         QTest::newRow("Boyutlar") << "Boyutlar"
                                   << "byTAKIP" << QList<int>{2, 4, 3, 1};
-        QTest::newRow(u("Tanım").toUtf8()) << u("Tanım") << "byTAKIP" << QList<int>{2, 4, 3, 1};
+        QTest::newRow(u"Tanım"_s.toUtf8()) << u"Tanım"_s << "byTAKIP" << QList<int>{2, 4, 3, 1};
     }
     void titleSelectsOrder()
     {
         QFETCH(QString, title);
         QFETCH(QString, index);
         QFETCH(QList<int>, order);
-        QVERIFY(hesap()->setIndexName(u("byTAKIP")));
-        QVERIFY(hesap()->locate(u("NUM"), 1));
+        QVERIFY(hesap()->setIndexName(u"byTAKIP"_s));
+        QVERIFY(hesap()->locate(u"NUM"_s, 1));
         CalculationRegisterWindow w(hesap());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -193,12 +195,12 @@ private Q_SLOTS:
         // The pressed title is the one of the register's order.
         const int pressed = w.pressedColumn();
         QCOMPARE(w.grid->model()->headerData(pressed, Qt::Horizontal).toString(),
-                 index.isEmpty()           ? u("#")
-                 : index == u("byTARIH")   ? u("Tarih")
-                 : index == u("byADSOYAD") ? u("Müşteri")
-                                           : u("Takip Kodu"));
+                 index.isEmpty()           ? u"#"_s
+                 : index == u"byTARIH"_s   ? u"Tarih"_s
+                 : index == u"byADSOYAD"_s ? u"Müşteri"_s
+                                           : u"Takip Kodu"_s);
         // The current row stays current across the new order.
-        QCOMPARE(hesap()->value(u("NUM")).toInt(), 1);
+        QCOMPARE(hesap()->value(u"NUM"_s).toInt(), 1);
     }
 
     void f9FocusesTrackingField()
@@ -213,7 +215,7 @@ private Q_SLOTS:
 
     void onlyOrderedFilters()
     {
-        QVERIFY(prof()->locate(u("NUM"), 14));
+        QVERIFY(prof()->locate(u"NUM"_s, 14));
         ProformaRegisterWindow w(prof());
         QCOMPARE(gridNumbers(w), (QList<int>{12, 13, 14}));
         QVERIFY(!w.showOrderButton->isEnabled());
@@ -227,22 +229,22 @@ private Q_SLOTS:
 
         w.onlyOrderedBox->click();
         QCOMPARE(gridNumbers(w), (QList<int>{12, 13}));
-        QCOMPARE(prof()->value(u("NUM")).toInt(), 12); // the hidden row gave way
+        QCOMPARE(prof()->value(u"NUM"_s).toInt(), 12); // the hidden row gave way
         QVERIFY(w.showOrderButton->isEnabled());
         QCOMPARE(background(0), QColor(Qt::gray));
 
         // Finding only reaches the listed rows.
-        QTest::keyClicks(w.findTrackingCode, u("p-3"));
-        QCOMPARE(prof()->value(u("NUM")).toInt(), 12);
-        QTest::keyClicks(w.findNumber, u("13"));
-        QCOMPARE(prof()->value(u("NUM")).toInt(), 13);
+        QTest::keyClicks(w.findTrackingCode, u"p-3"_s);
+        QCOMPARE(prof()->value(u"NUM"_s).toInt(), 12);
+        QTest::keyClicks(w.findNumber, u"13"_s);
+        QCOMPARE(prof()->value(u"NUM"_s).toInt(), 13);
         QVERIFY(w.showOrderButton->isEnabled());
 
         // An order file removed from disk drops its row at the next refresh.
         QVERIFY(QFile::remove(orderPath("13-ABC-sip.html")));
         w.refreshRows();
         QCOMPARE(gridNumbers(w), (QList<int>{12}));
-        QCOMPARE(prof()->value(u("NUM")).toInt(), 12);
+        QCOMPARE(prof()->value(u"NUM"_s).toInt(), 12);
 
         w.onlyOrderedBox->click();
         QCOMPARE(gridNumbers(w), (QList<int>{12, 13, 14}));
@@ -257,35 +259,35 @@ private Q_SLOTS:
         QString caption;
         const HeaderEditor editor = [&](StoreTable *t, const QString &c, QWidget *) {
             caption = c;
-            t->setUserText(u("ADSOYAD"), u("değişik"));
+            t->setUserText(u"ADSOYAD"_s, u"değişik"_s);
             return int(QDialog::Rejected);
         };
-        QVERIFY(hesap()->locate(u("NUM"), 2));
+        QVERIFY(hesap()->locate(u"NUM"_s, 2));
         CalculationRegisterWindow w(hesap(), editor);
         QVERIFY(w.editButton->isEnabled());
         w.editButton->click();
-        QCOMPARE(caption, u("Hesap Dosyası (Düzelt)"));
+        QCOMPARE(caption, u"Hesap Dosyası (Düzelt)"_s);
         QVERIFY(!hesap()->isEditing());
-        QCOMPARE(hesap()->text(u("ADSOYAD")), u("ALİ ÖZ"));
+        QCOMPARE(hesap()->text(u"ADSOYAD"_s), u"ALİ ÖZ"_s);
         QVERIFY(w.chooseButton->isEnabled());
     }
 
     void proformaHeaderRefusesAngles()
     {
-        QVERIFY(prof()->locate(u("NUM"), 14));
+        QVERIFY(prof()->locate(u"NUM"_s, 14));
         QVERIFY(beginEdit(*prof()));
-        ProformaHeaderDialog dlg(prof(), u("Proforma (Düzelt)"), false);
+        ProformaHeaderDialog dlg(prof(), u"Proforma (Düzelt)"_s, false);
         dlg.trackingCodeEdit->clear();
-        QTest::keyClicks(dlg.trackingCodeEdit, u("a<b>i"));
+        QTest::keyClicks(dlg.trackingCodeEdit, u"a<b>i"_s);
         dlg.notesEdit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(dlg.notesEdit, u("<x>"));
-        QCOMPARE(dlg.trackingCodeEdit->text(), u("abi"));
-        QVERIFY(!dlg.notesEdit->toPlainText().contains(u("<")));
+        QTest::keyClicks(dlg.notesEdit, u"<x>"_s);
+        QCOMPARE(dlg.trackingCodeEdit->text(), u"abi"_s);
+        QVERIFY(!dlg.notesEdit->toPlainText().contains(u"<"_s));
         QTest::keyClick(&dlg, Qt::Key_F6);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(!prof()->isEditing());
-        QCOMPARE(prof()->text(u("TAKIPKODU")), u("ABİ"));
-        QCOMPARE(prof()->text(u("ACIKLAMA")), u("not 14x"));
+        QCOMPARE(prof()->text(u"TAKIPKODU"_s), u"ABİ"_s);
+        QCOMPARE(prof()->text(u"ACIKLAMA"_s), u"not 14x"_s);
     }
 
     void closingQuestion_data()
@@ -296,13 +298,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("stored");
         QTest::newRow("yes saves")
-            << int(Dialogs::Answer::Yes) << true << false << int(QDialog::Accepted) << u("YENİ");
+            << int(Dialogs::Answer::Yes) << true << false << int(QDialog::Accepted) << u"YENİ"_s;
         QTest::newRow("no cancels")
-            << int(Dialogs::Answer::No) << true << false << int(QDialog::Rejected) << u("P-1");
+            << int(Dialogs::Answer::No) << true << false << int(QDialog::Rejected) << u"P-1"_s;
         QTest::newRow("cancel stays")
-            << int(Dialogs::Answer::Cancel) << true << true << int(QDialog::Rejected) << u("P-1");
+            << int(Dialogs::Answer::Cancel) << true << true << int(QDialog::Rejected) << u"P-1"_s;
         QTest::newRow("no change, no question")
-            << -1 << false << false << int(QDialog::Rejected) << u("P-1");
+            << -1 << false << false << int(QDialog::Rejected) << u"P-1"_s;
     }
     void closingQuestion()
     {
@@ -314,18 +316,18 @@ private Q_SLOTS:
         FakeDialogs fake;
         if (answer >= 0)
             fake.yesNoCancel.enqueue(Dialogs::Answer(answer));
-        QVERIFY(prof()->locate(u("NUM"), 12));
+        QVERIFY(prof()->locate(u"NUM"_s, 12));
         QVERIFY(beginEdit(*prof()));
-        ProformaHeaderDialog dlg(prof(), u("Proforma (Yeni)"));
+        ProformaHeaderDialog dlg(prof(), u"Proforma (Yeni)"_s);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         if (typed) {
             dlg.trackingCodeEdit->selectAll();
-            QTest::keyClicks(dlg.trackingCodeEdit, u("yeni"));
+            QTest::keyClicks(dlg.trackingCodeEdit, u"yeni"_s);
         }
         dlg.close();
         QCOMPARE(fake.allTexts(),
-                 answer >= 0 ? QStringList{u("Değişiklik yaptınız.\r\nKaydetmek ister misiniz?")}
+                 answer >= 0 ? QStringList{u"Değişiklik yaptınız.\r\nKaydetmek ister misiniz?"_s}
                              : QStringList{});
         QCOMPARE(dlg.isVisible(), stillOpen);
         QCOMPARE(prof()->isEditing(), stillOpen);
@@ -333,7 +335,7 @@ private Q_SLOTS:
             QCOMPARE(dlg.result(), result);
         else
             prof()->cancel();
-        QCOMPARE(prof()->text(u("TAKIPKODU")), stored);
+        QCOMPARE(prof()->text(u"TAKIPKODU"_s), stored);
     }
 
     // The opener of a saved calculation: the register opens on its last row,
@@ -345,9 +347,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("good file")
             << (offers::headerBytes() + QByteArray(64, '\0')) << true << QString();
-        QTest::newRow("missing file") << QByteArray() << false << u("\"%1\" bulunamadı.");
+        QTest::newRow("missing file") << QByteArray() << false << u"\"%1\" bulunamadı."_s;
         QTest::newRow("unknown header")
-            << QByteArray(80, 'x') << false << u("Havuz Hesap Dosyasının sürümü uygun değil.");
+            << QByteArray(80, 'x') << false << u"Havuz Hesap Dosyasının sürümü uygun değil."_s;
     }
     void chooseCalculationFile()
     {
@@ -355,7 +357,7 @@ private Q_SLOTS:
         QFETCH(bool, chosen);
         QFETCH(QString, message);
         FakeDialogs fake;
-        const QString file = QDir::cleanPath(m_dataPath + u("../__hesaplar/2022-12/4.hvz"));
+        const QString file = QDir::cleanPath(m_dataPath + u"../__hesaplar/2022-12/4.hvz"_s);
         if (!contents.isEmpty()) {
             QDir().mkpath(QFileInfo(file).absolutePath());
             QFile f(file);
@@ -368,7 +370,7 @@ private Q_SLOTS:
             auto *w = qobject_cast<CalculationRegisterWindow *>(QApplication::activeModalWidget());
             if (!w)
                 return;
-            shownOn = hesap()->value(u("NUM")).toInt();
+            shownOn = hesap()->value(u"NUM"_s).toInt();
             w->chooseButton->click();
         });
         const std::optional<QString> path = ::chooseCalculationFile(nullptr);
@@ -379,7 +381,7 @@ private Q_SLOTS:
         QCOMPARE(fake.allTexts(),
                  message.isEmpty()
                      ? QStringList()
-                     : QStringList{message.contains(u("%1"))
+                     : QStringList{message.contains(u"%1"_s)
                                        ? message.arg(QDir::toNativeSeparators(path.value_or(file)))
                                        : message});
     }
@@ -389,18 +391,18 @@ private Q_SLOTS:
     void numberFieldOfNewAndSavedRows()
     {
         QVERIFY(hesap()->append());
-        hesap()->setValue(u("TARIH"), QDate(2024, 3, 8));
+        hesap()->setValue(u"TARIH"_s, QDate(2024, 3, 8));
         {
-            CalculationHeaderDialog dlg(hesap(), u("Hesap Dosyası (Yeni)"));
-            QCOMPARE(dlg.numberField->text(), u("Yeni"));
+            CalculationHeaderDialog dlg(hesap(), u"Hesap Dosyası (Yeni)"_s);
+            QCOMPARE(dlg.numberField->text(), u"Yeni"_s);
             QVERIFY(dlg.numberField->isReadOnly());
             QCOMPARE(dlg.property("helpContext").toInt(), 500);
         }
         hesap()->cancel();
-        QVERIFY(prof()->locate(u("NUM"), 13));
+        QVERIFY(prof()->locate(u"NUM"_s, 13));
         QVERIFY(beginEdit(*prof()));
-        ProformaHeaderDialog dlg(prof(), u("Proforma (Düzelt)"), false);
-        QCOMPARE(dlg.numberField->text(), u("13"));
+        ProformaHeaderDialog dlg(prof(), u"Proforma (Düzelt)"_s, false);
+        QCOMPARE(dlg.numberField->text(), u"13"_s);
         QVERIFY(dlg.numberField->isReadOnly());
         prof()->cancel();
     }
@@ -408,9 +410,9 @@ private Q_SLOTS:
     void loadButtonCancelsTheNewRow()
     {
         QVERIFY(prof()->append());
-        prof()->setValue(u("TARIH"), QDate(2024, 3, 8));
-        ProformaHeaderDialog dlg(prof(), u("Proforma (Yeni)"));
-        QTest::keyClicks(dlg.customerEdit, u("x"));
+        prof()->setValue(u"TARIH"_s, QDate(2024, 3, 8));
+        ProformaHeaderDialog dlg(prof(), u"Proforma (Yeni)"_s);
+        QTest::keyClicks(dlg.customerEdit, u"x"_s);
         dlg.loadButton->click();
         QCOMPARE(dlg.result(), ProformaHeaderDialog::LoadResult);
         QVERIFY(!prof()->isEditing());

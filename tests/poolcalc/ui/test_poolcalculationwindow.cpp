@@ -100,26 +100,26 @@ private Q_SLOTS:
 
         const int general = MethodGeneral, tse = MethodTse;
         QTest::newRow("nothing typed")
-            << general << int(Rectangle) << QStringList{} << false << false << u("0,00");
+            << general << int(Rectangle) << QStringList{} << false << false << u"0,00"_s;
         QTest::newRow("rectangle") << general << int(Rectangle)
                                    << QStringList{"ceEn", "10", "ceBoy", "5", "ceDerinlik", "1,5"}
-                                   << false << true << u("50,00");
+                                   << false << true << u"50,00"_s;
         QTest::newRow("zero length") << general << int(Rectangle)
                                      << QStringList{"ceEn", "10", "ceBoy", "0", "ceDerinlik", "2"}
-                                     << false << false << u("0,00");
+                                     << false << false << u"0,00"_s;
         QTest::newRow("circle without depth, general")
-            << general << int(Circle) << QStringList{"ceEn", "4"} << false << false << u("12,57");
+            << general << int(Circle) << QStringList{"ceEn", "4"} << false << false << u"12,57"_s;
         QTest::newRow("other without depth, TSE")
             << tse << int(Other) << QStringList{"ceYuzey", "40", "ceHacim", "50", "ceCevre", "26"}
-            << false << true << u("40,00");
+            << false << true << u"40,00"_s;
         QTest::newRow("child pool left empty")
             << general << int(Rectangle)
             << QStringList{"ceEn", "10", "ceBoy", "5", "ceDerinlik", "1,5"} << true << false
-            << u("0,00");
+            << u"0,00"_s;
         QTest::newRow("oversized width is limited")
             << general << int(Rectangle)
             << QStringList{"ceEn", "9000", "ceBoy", "1", "ceDerinlik", "1"} << false << true
-            << u("5.000,00");
+            << u"5.000,00"_s;
     }
     void paramsAcceptance()
     {
@@ -147,12 +147,12 @@ private Q_SLOTS:
     void paramsOptions()
     {
         PoolParametersDialog d;
-        QCOMPARE(d.windowTitle(), u("Temel Havuz Parametreleri"));
+        QCOMPARE(d.windowTitle(), u"Temel Havuz Parametreleri"_s);
         QCOMPARE(d.poolKindList->count(), 9);
         QCOMPARE(d.poolKindList->currentIndex(), 2);
-        QCOMPARE(d.hintLabel->text(), u("Sirkülasyon Süresi 5-6 saat olabilir."));
+        QCOMPARE(d.hintLabel->text(), u"Sirkülasyon Süresi 5-6 saat olabilir."_s);
         d.poolKindList->setCurrentIndex(3);
-        QCOMPARE(d.hintLabel->text(), u("Sirkülasyon Süresi 7-8 saat olabilir."));
+        QCOMPARE(d.hintLabel->text(), u"Sirkülasyon Süresi 7-8 saat olabilir."_s);
 
         d.overflowList->setCurrentIndex(1); // skimmers: no weir list
         QVERIFY(!d.overflowKindList->isVisibleTo(&d));
@@ -169,7 +169,7 @@ private Q_SLOTS:
         // Circle: "Çap", the length box greyed, computed boxes read-only.
         d.circlePanel->clicked();
         QVERIFY(d.circlePanel->isChosen() && !d.rectanglePanel->isChosen());
-        QCOMPARE(d.widthLabel->text(), u("Çap"));
+        QCOMPARE(d.widthLabel->text(), u"Çap"_s);
         QVERIFY(d.lengthBox->isReadOnly());
         QVERIFY(d.surfaceBox->isReadOnly());
         d.otherShapePanel->clicked();
@@ -178,21 +178,21 @@ private Q_SLOTS:
 
         // The child pool gets its own tab and record; unticking goes back.
         QVERIFY(!d.poolTabs->isVisibleTo(&d));
-        typeInto(d.surfaceBox, u("30"));
+        typeInto(d.surfaceBox, u"30"_s);
         d.childPoolBox->setChecked(true);
         QVERIFY(d.poolTabs->isVisibleTo(&d));
-        QCOMPARE(d.poolTabs->tabText(d.poolTabs->currentIndex()), u("Çocuk Havuzu"));
+        QCOMPARE(d.poolTabs->tabText(d.poolTabs->currentIndex()), u"Çocuk Havuzu"_s);
         QCOMPARE(d.editedPool(), 1);
-        QCOMPARE(d.shapeLabel->text(), u("  ÇOCUK HAVUZUNUN BİÇİMİ"));
+        QCOMPARE(d.shapeLabel->text(), u"  ÇOCUK HAVUZUNUN BİÇİMİ"_s);
         QVERIFY(d.rectanglePanel->isChosen());
         QCOMPARE(d.surfaceBox->value(), 0.0);
-        typeInto(d.widthBox, u("3"));
-        typeInto(d.lengthBox, u("2"));
+        typeInto(d.widthBox, u"3"_s);
+        typeInto(d.lengthBox, u"2"_s);
         QCOMPARE(d.input().childPool.surface, 6.0);
         d.childPoolBox->setChecked(false);
         QVERIFY(!d.poolTabs->isVisibleTo(&d));
         QCOMPARE(d.editedPool(), 0);
-        QCOMPARE(d.measuresLabel->text(), u("  HAVUZUN ÖLÇÜLERİ"));
+        QCOMPARE(d.measuresLabel->text(), u"  HAVUZUN ÖLÇÜLERİ"_s);
         QCOMPARE(d.surfaceBox->value(), 30.0);
         QVERIFY(!d.input().hasChildPool);
     }
@@ -205,19 +205,19 @@ private Q_SLOTS:
         PoolCalculationWindow w{QString()};
         w.state().startNew(pool10x10x3());
         w.refresh();
-        QCOMPARE(w.windowTitle(), u("Havuz Hesapları (Yeni)"));
-        QCOMPARE(w.changedLabel->text(), u("Değişti  "));
-        QCOMPARE(w.boxWidget("ceSS")->text(), u("6"));
-        QCOMPARE(w.boxWidget("ceilkdebi")->text(), u("50"));
+        QCOMPARE(w.windowTitle(), u"Havuz Hesapları (Yeni)"_s);
+        QCOMPARE(w.changedLabel->text(), u"Değişti  "_s);
+        QCOMPARE(w.boxWidget("ceSS")->text(), u"6"_s);
+        QCOMPARE(w.boxWidget("ceilkdebi")->text(), u"50"_s);
 
-        typeInto(w.boxWidget("ceSS"), u("12"));
+        typeInto(w.boxWidget("ceSS"), u"12"_s);
         QCOMPARE(w.state().box("ceSS"), 12.0);
         QCOMPARE(w.state().box("ceilkdebi"), 25.0);
-        QCOMPARE(w.boxWidget("ceilkdebi")->text(), u("25"));
+        QCOMPARE(w.boxWidget("ceilkdebi")->text(), u"25"_s);
 
-        typeInto(w.boxWidget("ceilkdebi"), u("4x0,5")); // a letter cannot be typed
+        typeInto(w.boxWidget("ceilkdebi"), u"4x0,5"_s); // a letter cannot be typed
         QCOMPARE(w.state().box("ceilkdebi"), 40.5);
-        QCOMPARE(w.boxWidget("ceSS")->text(), u("12")); // general method: times stay
+        QCOMPARE(w.boxWidget("ceSS")->text(), u"12"_s); // general method: times stay
         QVERIFY(!w.boxWidget("ceSS")->isReadOnly());
         QVERIFY(w.boxWidget("ceFA")->isReadOnly());
 
@@ -237,8 +237,8 @@ private Q_SLOTS:
         t.refresh();
         QVERIFY(t.boxWidget("ceSS")->isReadOnly());
         QVERIFY(t.boxWidget("ceFH")->isReadOnly());
-        QCOMPARE(t.boxWidget("ceilkdebi")->text(), u("44,4")); // 100 m² · 0.222 / 0.5
-        typeInto(t.boxWidget("ceSS"), u("99"));                // refused
+        QCOMPARE(t.boxWidget("ceilkdebi")->text(), u"44,4"_s); // 100 m² · 0.222 / 0.5
+        typeInto(t.boxWidget("ceSS"), u"99"_s);                // refused
         QCOMPARE(t.state().box("ceilkdebi"), 44.4);
     }
 
@@ -293,9 +293,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry12");
         QTest::addColumn<QString>("entry29");
         QTest::addColumn<bool>("visible13");
-        QTest::newRow("overflow") << false << u("Taşma Izgarası") << u("Denge Tankı Vanaları")
+        QTest::newRow("overflow") << false << u"Taşma Izgarası"_s << u"Denge Tankı Vanaları"_s
                                   << false;
-        QTest::newRow("skimmers") << true << u("Skimmer") << u("Skimmer Vanası") << true;
+        QTest::newRow("skimmers") << true << u"Skimmer"_s << u"Skimmer Vanası"_s << true;
     }
     void stepList()
     {
@@ -309,7 +309,7 @@ private Q_SLOTS:
         w.refresh();
         const auto item = [&](int n) { return w.stepList->item(n - 1); };
         QCOMPARE(w.stepList->count(), kSectionCount);
-        QCOMPARE(item(1)->text(), QString(QChar(1)) + u("Havuz Parametreleri"));
+        QCOMPARE(item(1)->text(), QString(QChar(1)) + u"Havuz Parametreleri"_s);
         QCOMPARE(item(12)->text(), QString(QChar(12)) + entry12);
         QCOMPARE(item(29)->text(), QString(QChar(29)) + entry29);
         QCOMPARE(item(13)->data(StepListDelegate::VisibleRole).toBool(), visible13);
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(item(1)->data(StepListDelegate::DoneRole).toBool(), true);
         QCOMPARE(item(2)->data(StepListDelegate::DoneRole).toBool(), false);
         QVERIFY(w.sectionPanel(12)->findChild<QLabel *>("sectionHeading")->text() ==
-                (skimmers ? u("SKİMMER") : u("TAŞMA IZGARASI")));
+                (skimmers ? u"SKİMMER"_s : u"TAŞMA IZGARASI"_s));
     }
 
     // Product buttons go through the one chooser; captions render their style.
@@ -329,12 +329,12 @@ private Q_SLOTS:
         services.chooseSlot = [&](CalculationState &s, int slot, QWidget *) {
             asked << slot;
             EquipmentSlot rec = s.equipment.at(slot);
-            rec.productCode = u("P-100");
+            rec.productCode = u"P-100"_s;
             rec.quantity = 2;
             rec.parameter = 30;
             s.storeSlot(rec);
             s.slotCaptions[size_t(slot)] =
-                u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("2 adet Pompa");
+                u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"2 adet Pompa"_s;
             s.applyPumpedFlow(60);
             s.pumpChosen();
         };
@@ -344,29 +344,29 @@ private Q_SLOTS:
         // A disabled valve shows its hint in red.
         QVERIFY(!w.slotButton(73)->isEnabled());
         QCOMPARE(w.slotCaption(73)->text(),
-                 u("Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat sayısını belirleyin."));
+                 u"Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat sayısını belirleyin."_s);
         QCOMPARE(w.slotCaption(73)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
         QPushButton *pump = w.slotButton(0);
-        QCOMPARE(pump->text(), u("POMPA SEÇ"));
+        QCOMPARE(pump->text(), u"POMPA SEÇ"_s);
         pump->click();
         QCOMPARE(asked, QList<int>{0});
-        QCOMPARE(w.slotCaption(0)->text(), u("2 adet Pompa"));
+        QCOMPARE(w.slotCaption(0)->text(), u"2 adet Pompa"_s);
         QVERIFY(w.slotCaption(0)->font().bold());
         QCOMPARE(w.slotCaption(0)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(w.slotCaption(0)->caption().left(5), u("Arial")); // stored unchanged
+        QCOMPARE(w.slotCaption(0)->caption().left(5), u"Arial"_s); // stored unchanged
         QVERIFY(w.stepList->item(1)->data(StepListDelegate::DoneRole).toBool());
         QVERIFY(shown(w.sectionPanel(3)));
         QVERIFY(w.pages->isTabVisible(2));
-        QCOMPARE(w.boxWidget("ceDEBI")->text(), u("60"));
+        QCOMPARE(w.boxWidget("ceDEBI")->text(), u"60"_s);
 
         // The quartz sand tab in view decides the slot of its button.
-        w.state().tabs[u("kuvars")].visibleCount = 2;
+        w.state().tabs[u"kuvars"_s].visibleCount = 2;
         w.refresh();
         auto *tabs = w.sectionPanel(4)->findChild<QTabWidget *>();
         QVERIFY(tabs->isTabVisible(1) && !tabs->isTabVisible(2));
         tabs->setCurrentIndex(1);
-        QCOMPARE(w.state().tabs.value(u("kuvars")).current, 1);
+        QCOMPARE(w.state().tabs.value(u"kuvars"_s).current, 1);
         w.slotButton(12)->click();
         QCOMPARE(asked.last(), 12);
     }
@@ -379,11 +379,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("size");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("styled") << u("Arial,10,clBlue,clWhite,clGray,b") + QChar(2) + u("Metin")
-                                << u("Metin") << u("Arial") << 10 << QColor(0, 0, 255) << true;
-        QTest::newRow("hint") << u("Arial,9,clRed,clWhite,,b") + QChar(2) + u("a,b") << u("a,b")
-                              << u("Arial") << 9 << QColor(255, 0, 0) << true;
-        QTest::newRow("plain") << u("Düz, metin") << u("Düz, metin") << QString() << 0 << QColor()
+        QTest::newRow("styled") << u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"Metin"_s
+                                << u"Metin"_s << u"Arial"_s << 10 << QColor(0, 0, 255) << true;
+        QTest::newRow("hint") << u"Arial,9,clRed,clWhite,,b"_s + QChar(2) + u"a,b"_s << u"a,b"_s
+                              << u"Arial"_s << 9 << QColor(255, 0, 0) << true;
+        QTest::newRow("plain") << u"Düz, metin"_s << u"Düz, metin"_s << QString() << 0 << QColor()
                                << false;
     }
     void captionStyle()
@@ -431,16 +431,16 @@ private Q_SLOTS:
         RecordingRegister reg;
         PoolCalculationWindow w{QString()};
         w.state().calculationRegister = &reg;
-        w.state().startNewForRow(pool10x10x3(), 7, u("T-1"), u("ALİ"));
+        w.state().startNewForRow(pool10x10x3(), 7, u"T-1"_s, u"ALİ"_s);
         w.state().markChanged(changed);
         w.refresh();
-        QCOMPARE(w.findChild<QLineEdit *>("Edit1")->text(), u("ALİ"));
+        QCOMPARE(w.findChild<QLineEdit *>("Edit1")->text(), u"ALİ"_s);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         (loadAnother ? w.loadButton : w.closeButton)->click();
         QCOMPARE(fake.allTexts(),
                  answer >= 0
-                     ? QStringList{u("Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?")}
+                     ? QStringList{u"Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?"_s}
                      : QStringList{});
         QCOMPARE(w.isVisible(), !closes);
         QCOMPARE(reg.removed, rowRemoved ? QList<int>{7} : QList<int>{});
@@ -472,14 +472,14 @@ private Q_SLOTS:
                 return;
             seen << modal->objectName();
             if (auto *d = qobject_cast<PoolParametersDialog *>(modal)) {
-                typeInto(d->widthBox, u("8"));
-                typeInto(d->lengthBox, u("4"));
-                typeInto(d->depthBox, u("1,4"));
+                typeInto(d->widthBox, u"8"_s);
+                typeInto(d->lengthBox, u"4"_s);
+                typeInto(d->depthBox, u"1,4"_s);
                 d->okButton->click();
             } else if (auto *h = qobject_cast<CalculationHeaderDialog *>(modal)) {
                 title = h->windowTitle();
-                QCOMPARE(h->sizeEdit->text(), u("8x4x1,4"));
-                QTest::keyClicks(h->customerEdit, u("ali"));
+                QCOMPARE(h->sizeEdit->text(), u"8x4x1,4"_s);
+                QTest::keyClicks(h->customerEdit, u"ali"_s);
                 h->okButton->click();
             } else if (auto *w = qobject_cast<PoolCalculationWindow *>(modal)) {
                 rowNumber = w->state().registerNumber;
@@ -492,10 +492,10 @@ private Q_SLOTS:
         CalculationSession(nullptr, {}, {}).startNew();
         driver.stop();
 
-        QCOMPARE(seen, (QStringList{u("TFHAVUZPARAMS"), u("TFHESAPEDIT"), u("TFHAVUZ")}));
-        QCOMPARE(title, u("Hesap Dosyası (Yeni)"));
+        QCOMPARE(seen, (QStringList{u"TFHAVUZPARAMS"_s, u"TFHESAPEDIT"_s, u"TFHAVUZ"_s}));
+        QCOMPARE(title, u"Hesap Dosyası (Yeni)"_s);
         QCOMPARE(rowNumber, 2);
-        QCOMPARE(customer, u("ALİ"));
+        QCOMPARE(customer, u"ALİ"_s);
         QVERIFY(fake.log.isEmpty());
         StoreTable *t = catalogueStore().TBHESAP;
         QVERIFY(t->refresh());
@@ -512,7 +512,7 @@ private Q_SLOTS:
         QStringList status;
         CalculationSession::Services services;
         services.chooseSaved = [&](QWidget *) -> std::optional<QString> {
-            return ++asked == 1 ? std::nullopt : std::optional<QString>(u("/x/3.hvz"));
+            return ++asked == 1 ? std::nullopt : std::optional<QString>(u"/x/3.hvz"_s);
         };
         QTimer driver;
         driver.setInterval(10);
@@ -528,7 +528,7 @@ private Q_SLOTS:
             .startNew();
         driver.stop();
         QCOMPARE(asked, 2);
-        QCOMPARE(status.value(0), u("\"/x/3.hvz\" yükleniyor. Lütfen bekleyiniz."));
+        QCOMPARE(status.value(0), u"\"/x/3.hvz\" yükleniyor. Lütfen bekleyiniz."_s);
         QVERIFY(!PoolParametersDialog().loadButton->isEnabled());
     }
 
@@ -544,14 +544,14 @@ private Q_SLOTS:
         StoreTable *t = store.TBHESAP;
         QVERIFY(t->open());
         QVERIFY(t->append());
-        t->setValue(u("TARIH"), QDate(2026, 12, 13));
-        t->setValue(u("BOYUTLAR"), u("10x5x1,5"));
+        t->setValue(u"TARIH"_s, QDate(2026, 12, 13));
+        t->setValue(u"BOYUTLAR"_s, u"10x5x1,5"_s);
         {
-            CalculationHeaderDialog d(t, u("Hesap Dosyası (Yeni)"));
-            QCOMPARE(d.sizeEdit->text(), u("10x5x1,5"));
+            CalculationHeaderDialog d(t, u"Hesap Dosyası (Yeni)"_s);
+            QCOMPARE(d.sizeEdit->text(), u"10x5x1,5"_s);
             QVERIFY(d.okButton->isEnabled());
-            QTest::keyClicks(d.customerEdit, u("ali <veli>"));
-            QCOMPARE(d.customerEdit->text(), u("ali veli"));
+            QTest::keyClicks(d.customerEdit, u"ali <veli>"_s);
+            QCOMPARE(d.customerEdit->text(), u"ali veli"_s);
             fake.yesNoCancel.enqueue(Dialogs::Answer::Cancel);
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -564,10 +564,10 @@ private Q_SLOTS:
         QVERIFY(!t->isEditing());
         QVERIFY(t->refresh());
         QCOMPARE(t->recordCount(), 1);
-        QCOMPARE(t->text(u("ADSOYAD")), u("ALİ VELİ"));
-        QCOMPARE(t->text(u("BOYUTLAR")), u("10x5x1,5"));
+        QCOMPARE(t->text(u"ADSOYAD"_s), u"ALİ VELİ"_s);
+        QCOMPARE(t->text(u"BOYUTLAR"_s), u"10x5x1,5"_s);
         QCOMPARE(fake.allTexts(),
-                 QStringList{u("Değişiklik yaptınız.\r\nKaydetmek ister misiniz?")});
+                 QStringList{u"Değişiklik yaptınız.\r\nKaydetmek ister misiniz?"_s});
     }
 
     // A box reads the number typed with either decimal mark, and a formatted

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace pool;
 
 namespace
@@ -186,7 +188,7 @@ void TestSelectorWindows::requestShown()
             QCOMPARE(bool(item->textAlignment(c) & Qt::AlignRight), r.numericColumns.at(c));
         }
     }
-    QCOMPARE(selectedCode(w->list), QStringLiteral("A-1"));
+    QCOMPARE(selectedCode(w->list), u"A-1"_s);
     QVERIFY(w->chooseButton->isEnabled());
     QVERIFY(w->groupButton->isEnabled());
 }
@@ -211,15 +213,15 @@ void TestSelectorWindows::coreRequestShown()
     const auto w = WindowSelector::createWindow(pumpRequest({p1, p2}, 30, "P1"), nullptr);
     w->setProductPageBuilder([](const QString &) { return QStringList(); });
     QCOMPARE(shownCodes(w->list), (QStringList{"P2", "P1"}));
-    QCOMPARE(w->list->topLevelItem(1)->text(3), QStringLiteral("12,500 (+ % 25)"));
-    QCOMPARE(w->list->topLevelItem(0)->text(5), QStringLiteral("SOR"));
-    QCOMPARE(selectedCode(w->list), QStringLiteral("P1"));
+    QCOMPARE(w->list->topLevelItem(1)->text(3), u"12,500 (+ % 25)"_s);
+    QCOMPARE(w->list->topLevelItem(0)->text(5), u"SOR"_s);
+    QCOMPARE(selectedCode(w->list), u"P1"_s);
     // The flow column sorts by the excess (7 % before 25 %), not by its text.
     w->columnClicked(3);
     QCOMPARE(shownCodes(w->list), (QStringList{"P2", "P1"}));
     w->columnClicked(3);
     QCOMPARE(shownCodes(w->list), (QStringList{"P1", "P2"}));
-    QCOMPARE(selectedCode(w->list), QStringLiteral("P1"));
+    QCOMPARE(selectedCode(w->list), u"P1"_s);
 }
 
 void TestSelectorWindows::windowLayouts_data()
@@ -278,10 +280,10 @@ void TestSelectorWindows::windowLayouts()
     QCOMPARE(w->sortList->currentIndex(), sortItems.size() - 1);
     QCOMPARE(w->sortKey(), sortKey);
     QCOMPARE(arrowColumn(w->list), sortKey - 1);
-    QCOMPARE(w->sortLabel->text(), QStringLiteral("Sıralama "));
-    QCOMPARE(w->groupButton->text(), QStringLiteral("Seçili Ürünün &Grubu"));
-    QCOMPARE(w->chooseButton->text(), QStringLiteral("&SEÇ"));
-    QCOMPARE(w->cancelButton->text(), QStringLiteral("&Vazgeç"));
+    QCOMPARE(w->sortLabel->text(), u"Sıralama "_s);
+    QCOMPARE(w->groupButton->text(), u"Seçili Ürünün &Grubu"_s);
+    QCOMPARE(w->chooseButton->text(), u"&SEÇ"_s);
+    QCOMPARE(w->cancelButton->text(), u"&Vazgeç"_s);
     // Nothing listed: nothing to choose.
     QVERIFY(!w->chooseButton->isEnabled());
     QVERIFY(!w->groupButton->isEnabled());
@@ -299,7 +301,7 @@ void TestSelectorWindows::sortingKeepsSelection()
     w.setRequest(threePumps("B-2"));
     // Sorted by cost, the current product selected.
     QCOMPARE(shownCodes(w.list), (QStringList{"A-1", "C-3", "B-2"}));
-    QCOMPARE(selectedCode(w.list), QStringLiteral("B-2"));
+    QCOMPARE(selectedCode(w.list), u"B-2"_s);
     QVERIFY(w.chooseButton->isEnabled());
 
     struct Step {
@@ -333,7 +335,7 @@ void TestSelectorWindows::sortingKeepsSelection()
         QCOMPARE(arrowColumn(w.list), std::abs(s.key) - 1);
         QCOMPARE(arrow(std::abs(s.key) - 1) == ascending, s.key > 0);
         QCOMPARE(w.sortList->currentIndex(), std::abs(s.key) - 1);
-        QCOMPARE(selectedCode(w.list), QStringLiteral("B-2"));
+        QCOMPARE(selectedCode(w.list), u"B-2"_s);
         QCOMPARE(w.pagePane->lines(), QStringList{"<p>B-2</p>"});
     }
 }
@@ -346,9 +348,9 @@ void TestSelectorWindows::pumpCurveOfSelection()
     w.setCurveSource([&asked](const QString &code) {
         asked << code;
         if (code == "B-2")
-            return QStringLiteral("6|10|14\r\n30|22|10");
+            return u"6|10|14\r\n30|22|10"_s;
         if (code == "A-1")
-            return QStringLiteral("4|8|12\r\n60|45|20");
+            return u"4|8|12\r\n60|45|20"_s;
         return QString();
     });
     w.setRequest(threePumps("B-2"));
@@ -376,7 +378,7 @@ void TestSelectorWindows::pumpCurveOfSelection()
 
     // Another row shows its own pump; a pump without a curve clears it.
     w.list->setCurrentItem(w.list->topLevelItem(0));
-    QCOMPARE(chart->legend().value(0), QStringLiteral("A-1 POMPA 1"));
+    QCOMPARE(chart->legend().value(0), u"A-1 POMPA 1"_s);
     QCOMPARE(chart->duty()->head, 10.0);
     w.list->setCurrentItem(w.list->topLevelItem(1)); // C-3
     QVERIFY(chart->curve().isEmpty());
@@ -514,8 +516,8 @@ void TestSelectorWindows::groupChooser()
     whenShown([how](QWidget *shown) {
         auto *w = qobject_cast<GroupChooserDialog *>(shown);
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Grup Seç"));
-        QCOMPARE(w->okButton->text(), QStringLiteral("&TAMAM"));
+        QCOMPARE(w->windowTitle(), u"Grup Seç"_s);
+        QCOMPARE(w->okButton->text(), u"&TAMAM"_s);
         if (how == "TAMAM") {
             QTest::mouseClick(w->okButton, Qt::LeftButton);
         } else if (how == "double click 2") {

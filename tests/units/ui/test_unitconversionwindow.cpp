@@ -34,7 +34,7 @@ private Q_SLOTS:
         num::setSeparators(QLatin1Char(','), QLatin1Char('.'));
         QString error;
         QVERIFY2(units::writeUnitTables(qEnvironmentVariable("ORVAK_SOURCE_DIR") +
-                                            QStringLiteral("/data/units/units.csv"),
+                                            u"/data/units/units.csv"_s,
                                         data.path(), &error),
                  qPrintable(error));
     }
@@ -44,18 +44,18 @@ private Q_SLOTS:
         FakeDialogs fake;
         UnitConversionWindow w(nullptr, data.path());
         QVERIFY(fake.log.isEmpty());
-        QCOMPARE(w.windowTitle(), QStringLiteral("Birim Dönüşümleri"));
+        QCOMPARE(w.windowTitle(), u"Birim Dönüşümleri"_s);
         QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(w.categoryList->count(), 8);
-        QCOMPARE(w.categoryList->item(7)->text(), QStringLiteral("Basınç"));
+        QCOMPARE(w.categoryList->item(7)->text(), u"Basınç"_s);
         QCOMPARE(w.categoryList->currentRow(), 0);
-        QCOMPARE(w.resultOrder->currentText(), QStringLiteral("Birime göre"));
+        QCOMPARE(w.resultOrder->currentText(), u"Birime göre"_s);
         QVERIFY(w.scientificBox->isChecked());
-        QCOMPARE(w.valueEdit->text(), QStringLiteral("1"));
-        QCOMPARE(w.fromUnit->currentText(), QStringLiteral("metre"));
+        QCOMPARE(w.valueEdit->text(), u"1"_s);
+        QCOMPARE(w.fromUnit->currentText(), u"metre"_s);
         QCOMPARE(w.resultList->count(), 33);
-        QCOMPARE(values(w).at(1), QStringLiteral("0,001"));
-        QVERIFY(w.sourceNote->text().startsWith(QStringLiteral("Dönüşüm katsayıları NITS")));
+        QCOMPARE(values(w).at(1), u"0,001"_s);
+        QVERIFY(w.sourceNote->text().startsWith(u"Dönüşüm katsayıları NITS"_s));
     }
 
     void convertsOnEveryChange()
@@ -64,9 +64,9 @@ private Q_SLOTS:
         UnitConversionWindow w(nullptr, data.path());
         w.categoryList->setCurrentRow(5);
         QCOMPARE(w.currentCategory(), 6);
-        QCOMPARE(w.fromUnit->currentText(), QStringLiteral("celsius"));
+        QCOMPARE(w.fromUnit->currentText(), u"celsius"_s);
         w.fromUnit->setCurrentIndex(1);                       // fahrenheit
-        QTest::keyClicks(w.valueEdit, QStringLiteral("100")); // appended to "1"
+        QTest::keyClicks(w.valueEdit, u"100"_s); // appended to "1"
         QCOMPARE(w.valueEdit->value(), 1100.0);
         w.valueEdit->setValue(100);
         QCOMPARE(values(w), (QStringList{"37,777 778", "100", "310,927 778"}));
@@ -74,12 +74,12 @@ private Q_SLOTS:
         w.categoryList->setCurrentRow(0);
         w.fromUnit->setCurrentIndex(1); // kilometre
         w.valueEdit->setValue(12);
-        QCOMPARE(values(w).at(6), QStringLiteral("1,200 E7"));
+        QCOMPARE(values(w).at(6), u"1,200 E7"_s);
         w.scientificBox->setChecked(false);
-        QCOMPARE(values(w).at(6), QStringLiteral("12 000 000"));
-        QCOMPARE(w.valueEdit->text(), QStringLiteral("12"));
+        QCOMPARE(values(w).at(6), u"12 000 000"_s);
+        QCOMPARE(w.valueEdit->text(), u"12"_s);
         w.valueEdit->setValue(1234567.5);
-        QCOMPARE(w.valueEdit->text(), QStringLiteral("1.234.567,5"));
+        QCOMPARE(w.valueEdit->text(), u"1.234.567,5"_s);
     }
 
     // A digit or point typed while another control has the focus replaces the
@@ -92,17 +92,17 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.resultList->setFocus();
         QTest::keyClick(w.resultList, Qt::Key_7, Qt::NoModifier);
-        QCOMPARE(w.valueEdit->text(), QStringLiteral("7"));
+        QCOMPARE(w.valueEdit->text(), u"7"_s);
         QCOMPARE(w.valueEdit->cursorPosition(), 1);
         QCOMPARE(w.valueEdit->value(), 7.0);
-        QCOMPARE(values(w).at(1), QStringLiteral("0,007"));
+        QCOMPARE(values(w).at(1), u"0,007"_s);
         QVERIFY(w.valueEdit->hasFocus());
         w.resultOrder->setFocus();
         QTest::keyClick(w.resultOrder, Qt::Key_Period, Qt::NoModifier);
-        QCOMPARE(w.valueEdit->text(), QStringLiteral(","));
+        QCOMPARE(w.valueEdit->text(), u","_s);
         QCOMPARE(w.resultOrder->currentIndex(), 0);
         QTest::keyClick(w.categoryList, Qt::Key_A, Qt::NoModifier); // other keys stay
-        QCOMPARE(w.valueEdit->text(), QStringLiteral(","));
+        QCOMPARE(w.valueEdit->text(), u","_s);
     }
 
     void sortKeepsCategory()
@@ -114,10 +114,10 @@ private Q_SLOTS:
         w.resultOrder->setCurrentIndex(1);
         QCOMPARE(w.currentCategory(), 8);
         QCOMPARE(w.categoryList->currentRow(), 7);
-        QCOMPARE(w.fromUnit->currentText(), QStringLiteral("bar"));
-        QCOMPARE(w.fromUnit->itemText(0), QStringLiteral("din/santimetrekare"));
+        QCOMPARE(w.fromUnit->currentText(), u"bar"_s);
+        QCOMPARE(w.fromUnit->itemText(0), u"din/santimetrekare"_s);
         QCOMPARE(w.resultList->item(0)->data(Qt::UserRole + 3).toString(),
-                 QStringLiteral("dyn/cm²"));
+                 u"dyn/cm²"_s);
         QVERIFY(fake.log.isEmpty());
     }
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
         UnitConversionWindow w(nullptr, empty.path());
         QCOMPARE(fake.log.size(), 1);
         QCOMPARE(fake.log.first().kind, FakeDialogs::Kind::Error);
-        QVERIFY(fake.lastText().startsWith(QStringLiteral("brms1.dat dosyası açılamadı.\r\n")));
+        QVERIFY(fake.lastText().startsWith(u"brms1.dat dosyası açılamadı.\r\n"_s));
         for (int row = 0; row < 8; ++row) {
             w.categoryList->setCurrentRow(row);
             QCOMPARE(w.resultList->count(), 0);
@@ -140,8 +140,8 @@ private Q_SLOTS:
         UnitConversionWindow half(nullptr, empty.path());
         half.categoryList->setCurrentRow(2);
         half.resultOrder->setCurrentIndex(1);
-        QVERIFY(fake.lastText().startsWith(QStringLiteral("brms2.dat dosyası açılamadı.\r\n")));
-        QCOMPARE(half.fromUnit->currentText(), QStringLiteral("metreküp"));
+        QVERIFY(fake.lastText().startsWith(u"brms2.dat dosyası açılamadı.\r\n"_s));
+        QCOMPARE(half.fromUnit->currentText(), u"metreküp"_s);
         QCOMPARE(half.resultList->count(), 36);
 
         // A file cut short is refused, not shown as far as it goes.
