@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(offers::LineEditValues)
+
 using namespace Qt::StringLiterals;
 using offers::LineEditValues;
 
@@ -71,7 +73,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(offers::LineEditValues)
 
 QTEST_GUILESS_MAIN(TestLineEdit)
 #include "test_lineedit.moc"

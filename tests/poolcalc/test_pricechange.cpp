@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(offers::PriceChange)
+
 using namespace Qt::StringLiterals;
 using offers::PriceChange;
 using pool::BoxName;
@@ -136,7 +138,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(offers::PriceChange)
 
 QTEST_GUILESS_MAIN(TestPriceChange)
 #include "test_pricechange.moc"
