@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <cmath>
+
 #include <numbers>
 
 using namespace Qt::StringLiterals;
@@ -350,6 +352,10 @@ double toDayNumber(const QDateTime &when)
 
 QDateTime fromDayNumber(double days)
 {
+    // A day number read from a file may be anything; beyond the calendar it
+    // gives no date (and no overflow in the conversion to milliseconds).
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
+        return QDateTime();
     const QDateTime utc = dayZero().addMSecs(qint64(days * 86400000.0 + (days < 0 ? -0.5 : 0.5)));
     return QDateTime(utc.date(), utc.time());
 }

@@ -157,7 +157,8 @@ QStringList parameterOptions(const QString &listName);
 // Derinlik of the main pool, each "0.##".
 QString registerDimensionsText(const PoolGeometry &mainPool);
 
-// Date-time of the block as days since 30 December 1899 and back.
+// Date-time of the block as days since 30 December 1899 and back; a day
+// number that is not finite or lies beyond some 8,000 years gives no date.
 double toDayNumber(const QDateTime &when);
 QDateTime fromDayNumber(double days);
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 using namespace pool;
@@ -136,6 +138,10 @@ private Q_SLOTS:
         QCOMPARE(c.listText("cbDSB3"), u"Sadece Kendisi"_s);
         QCOMPARE(c.listText("cbPARA"), QString::fromUtf8("€ olarak"));
         QCOMPARE(fromDayNumber(c.params.offerDate).date(), QDate(2026, 12, 13));
+        // A day number from a damaged file gives no date rather than an overflow.
+        for (double wild : {-2.4735e183, 1e300, std::nan(""), 4e6})
+            QVERIFY(!fromDayNumber(wild).isValid());
+        QCOMPARE(fromDayNumber(0.5).date(), QDate(1899, 12, 30));
         QVERIFY(c.neverSaved);
         QCOMPARE(c.windowCaption(), QString::fromUtf8("Havuz Hesapları (Yeni)"));
         QVERIFY(!c.controlEnabled.value("btnProforma"));
