@@ -6,6 +6,7 @@
 // without a window. The window shows this model and turns user events into
 // these calls; questions and messages go through dialogs().
 
+#include "catalogue/cataloguelines.h"
 #include "foundation/store/schema.h"
 #include "offers/lineedit.h"
 #include "offers/report.h"
@@ -27,43 +28,13 @@ class StoreTable;
 namespace proforma
 {
 
-// One catalogue product as the editor takes it into an entry.
-struct CatalogueLine {
-    QString code;        // KOD
-    QString name;        // TANIM
-    QString unit;        // BIRIM
-    double price = 0;    // FIYAT
-    double exportPrice = 0; // FIYATENG
-    double vatRate = 0;  // KDV
-    double weight = 0;   // AGIRLIK
-    double volume = 0;   // HACIM
-    int minimumQuantity = 0; // MINMIKTAR
-    double parameter = 0;    // PARAM1
-};
-
-// Keeps the catalogue tables the proforma reads (URUNLER, URUNGRP, GRUPLAR)
-// attached to the store's connection while alive.
-class CatalogueTablesScope
-{
-public:
-    explicit CatalogueTablesScope(CatalogueStore &store);
-    ~CatalogueTablesScope();
-    CatalogueTablesScope(const CatalogueTablesScope &) = delete;
-    CatalogueTablesScope &operator=(const CatalogueTablesScope &) = delete;
-
-private:
-    CatalogueStore &m_store;
-    QList<const store::TableDef *> m_attached;
-};
-
-// Reads one product of the catalogue store; none when the code is not there.
-std::optional<CatalogueLine> catalogueLine(CatalogueStore &store, const QString &code);
-// Every product of the catalogue, by code or by name (the editor's product list).
-QList<CatalogueLine> catalogueLines(CatalogueStore &store, bool byCode);
-// The group code of a product-list entry: the first linked group (URUNGRP in
-// table order) whose KOD does not begin with `economyPrefix`; else the group
-// of the first link; empty without links.
-QString productGroupCode(CatalogueStore &store, const QString &code, const QString &economyPrefix);
+// Catalogue products, the tables they are read from and the group a product
+// is listed under: shared with the calculation's product lists.
+using catalogue::CatalogueLine;
+using catalogue::CatalogueTablesScope;
+using catalogue::catalogueLine;
+using catalogue::catalogueLines;
+using catalogue::productGroupCode;
 
 // The answers of the price raise/lower dialog.
 using PriceChange = offers::PriceChange;

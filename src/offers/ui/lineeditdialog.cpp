@@ -1,5 +1,6 @@
 #include "offers/ui/lineeditdialog.h"
 
+#include "offers/ui/numberfield.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -14,40 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace offers
 {
-
-namespace
-{
-
-// A number field that shows at most `decimals` decimals, none that are zero
-// ("0.##", "0.###").
-class NumberField : public QDoubleSpinBox
-{
-public:
-    NumberField(QWidget *parent, const QString &name, int decimals) : QDoubleSpinBox(parent)
-    {
-        setObjectName(name);
-        setDecimals(decimals);
-        // Negative values can be typed: "&TAMAM" names them.
-        setRange(-1e12, 1e12);
-        setButtonSymbols(QAbstractSpinBox::NoButtons);
-        setAlignment(Qt::AlignRight);
-    }
-
-    QString textFromValue(double value) const override
-    {
-        QString text = locale().toString(value, 'f', decimals());
-        const QString point = locale().decimalPoint();
-        if (text.contains(point)) {
-            while (text.endsWith(u'0'))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(point.size());
-        }
-        return text;
-    }
-};
-
-} // namespace
 
 LineEditDialog::LineEditDialog(const Options &options, QWidget *parent) : QDialog(parent)
 {

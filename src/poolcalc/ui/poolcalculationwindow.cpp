@@ -6,13 +6,19 @@
 #include "foundation/numfmt.h"
 #include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
+#include "offers/lineitems.h"
 #include "offers/offerfile.h"
+#include "offers/ui/numberfield.h"
+#include "offers/ui/worklinedialog.h"
+#include "poolcalc/prices.h"
+#include "poolcalc/ui/groupchooserdialog.h"
 #include "offers/report.h"
 #include "offers/ui/offertexts.h"
 #include "offers/ui/reporttoolbar.h"
 #include "poolcalc/filters.h"
 #include "poolcalc/layoutchange.h"
 #include "poolcalc/pumps.h"
+#include "poolcalc/selection.h"
 #include "poolcalc/slotselection.h"
 #include "poolcalc/ui/calcbox.h"
 #include "poolcalc/ui/captionlabel.h"
@@ -23,6 +29,7 @@
 #include "units/ui/unitconversionwindow.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,9 +49,13 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -112,6 +123,76 @@ QLabel *sectionHeadingLabel(QWidget *parent)
     return l;
 }
 
+// The product list of "Diğerleri": code, price (the export price while
+// export prices are used) and name of every catalogue product.
+class ProductListModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setProducts(const QList<catalogue::CatalogueLine> *products, bool exportPrices)
+    {
+        beginResetModel();
+        m_products = products;
+        m_exportPrices = exportPrices;
+        endResetModel();
+    }
+    void setExportPrices(bool exportPrices)
+    {
+        if (exportPrices == m_exportPrices)
+            return;
+        m_exportPrices = exportPrices;
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 1), index(rowCount() - 1, 1));
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_products ? 0 : int(m_products->size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 3;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || !m_products || index.row() >= m_products->size())
+            return {};
+        const catalogue::CatalogueLine &l = m_products->at(index.row());
+        if (role == Qt::TextAlignmentRole && index.column() == 1)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (index.column()) {
+        case 0:
+            return l.code;
+        case 1:
+            return num::formatFloat(u"#,##0.00"_s, l.priceFor(m_exportPrices));
+        default:
+            return normaliseUnits(l.name);
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        static const char *const captions[] = {"Kod", "Fiyat", "Tanımı"};
+        return section >= 0 && section < 3 ? u(captions[section]) : QVariant();
+    }
+
+private:
+    const QList<catalogue::CatalogueLine> *m_products = nullptr;
+    bool m_exportPrices = false;
+};
+
+// A number field of "Diğerleri".
+QDoubleSpinBox *otherNumber(QWidget *parent, const QString &name, int decimals)
+{
+    auto *box = new offers::NumberField(parent, name, decimals);
+    box->setMinimum(0);
+    box->setFixedWidth(110);
+    return box;
+}
+
 } // namespace
 
 // --------------------------------------------------------------------------
@@ -172,6 +253,16 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
     };
     buildWindow();
     buildSections();
+    // A post or a delete in the work-line tables marks the calculation changed
+    // and rebuilds its report; the grids follow.
+    offers::followLineTables(m_state, this);
+    for (const offers::WorkLines lines : {offers::WorkLines::Mechanical, offers::WorkLines::Electrical})
+        connect(&offers::workLineTable(lines), &MemoryTable::changed, this,
+                [this, lines] { refreshWorkLines(lines); });
+    if (!dataFolder.isEmpty() && catalogueStore().isConnected()) {
+        loadGroupTree();
+        loadProducts();
+    }
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     refresh();
@@ -909,8 +1000,8 @@ void PoolCalculationWindow::buildSections()
         panelLayout(m_panels.value(wizard::OtherValves))->addWidget(scheme);
     }
 
-    // Sections 31 to 35 (customer products and line tables) hold their
-    // headings until their contents are part of the program.
+    // 31-35 "Diğerleri".
+    buildOtherItems();
 }
 
 // --------------------------------------------------------------------------
@@ -1028,6 +1119,7 @@ void PoolCalculationWindow::refresh()
     pages->setTabVisible(int(WizardPage::Pipes), s.isVisible(ControlName::pageBorular));
     reportTabs->setTabVisible(4, s.isVisible(ControlName::tabBoruCaplari));
 
+    refreshOtherItems();
     refreshSummary();
     refreshStepList();
     changedLabel->setText(s.captions.value(ControlName::lblDegisti));
@@ -1273,6 +1365,12 @@ bool PoolCalculationWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             break;
+        // Enter on a group with subgroups opens or closes it.
+        if (watched == groupTree && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (QTreeWidgetItem *item = groupTree->currentItem(); item && item->childCount() > 0)
+                item->setExpanded(!item->isExpanded());
+            return true;
+        }
         if (key->key() == Qt::Key_PageUp) {
             backClicked();
             return true;
@@ -1296,6 +1394,17 @@ bool PoolCalculationWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (!m_refreshing)
             selectSectionOf(watched);
+        break;
+    case QEvent::MouseButtonDblClick:
+        // A double click on an empty work-line list adds a line.
+        for (const offers::WorkLines lines :
+             {offers::WorkLines::Mechanical, offers::WorkLines::Electrical}) {
+            QTableWidget *grid = workLineGrid(lines);
+            if (grid && watched == grid->viewport() && grid->rowCount() == 0) {
+                workLineOpen(lines, -1);
+                return true;
+            }
+        }
         break;
     case QEvent::MouseButtonPress:
         if (qobject_cast<QLabel *>(watched) || watched->property("section").isValid())
@@ -1349,4 +1458,487 @@ void PoolCalculationWindow::closeEvent(QCloseEvent *event)
     m_closing = true;
     event->accept();
     QDialog::reject();
+}
+
+// --------------------------------------------------------------------------
+// "Diğerleri": group tree, product list, user items, work lines
+
+namespace
+{
+
+// A row of captioned controls in a section panel.
+QHBoxLayout *otherRow(QWidget *panel)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(8, 0, 8, 0);
+    static_cast<QVBoxLayout *>(panel->layout())->addLayout(row);
+    return row;
+}
+
+QPushButton *otherButton(QWidget *parent, const QString &caption, const QString &name)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+void PoolCalculationWindow::buildOtherItems()
+{
+    using offers::WorkLines;
+
+    // 31 The product list, found by code or by name.
+    QWidget *p = m_panels.value(wizard::ProductList);
+    {
+        QHBoxLayout *row = otherRow(p);
+        productFindEdit = new QLineEdit(p);
+        productFindEdit->setObjectName(u"edUrunBul"_s);
+        productOrderList = new QComboBox(p);
+        productOrderList->setObjectName(u"cbUrunBul"_s);
+        productOrderList->addItems({u"Koda göre"_s, u"Tanıma Göre"_s});
+        row->addWidget(new QLabel(u"Bul"_s, p));
+        row->addWidget(productFindEdit, 1);
+        row->addWidget(productOrderList);
+    }
+    productGrid = new QTableView(p);
+    productGrid->setObjectName(u"dbgUrunler"_s);
+    productGrid->setModel(new ProductListModel(productGrid));
+    productGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    productGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    productGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    productGrid->verticalHeader()->hide();
+    productGrid->horizontalHeader()->setStretchLastSection(true);
+    productGrid->setMinimumHeight(220);
+    {
+        auto *wrap = otherRow(p);
+        wrap->addWidget(productGrid);
+    }
+    {
+        QHBoxLayout *row = otherRow(p);
+        productQuantityBox = otherNumber(p, u"ceUrunMik"_s, 2);
+        productAddButton = otherButton(p, u"EKLE"_s, u"btnUrunEkle"_s);
+        row->addWidget(new QLabel(u"Miktar"_s, p));
+        row->addWidget(productQuantityBox);
+        row->addWidget(productAddButton);
+        row->addStretch(1);
+    }
+    connect(productFindEdit, &QLineEdit::textEdited, this,
+            &PoolCalculationWindow::productFindEdited);
+    connect(productOrderList, &QComboBox::activated, this,
+            &PoolCalculationWindow::productOrderChosen);
+    connect(productQuantityBox, &QDoubleSpinBox::valueChanged, this,
+            &PoolCalculationWindow::refreshOtherItems);
+    connect(productAddButton, &QPushButton::clicked, this,
+            &PoolCalculationWindow::productAddClicked);
+
+    // 32 The catalogue's group tree.
+    p = m_panels.value(wizard::GroupProducts);
+    {
+        QHBoxLayout *row = otherRow(p);
+        groupFindEdit = new QLineEdit(p);
+        groupFindEdit->setObjectName(u"edGrupBul"_s);
+        row->addWidget(new QLabel(u"Grup Bul"_s, p));
+        row->addWidget(groupFindEdit, 1);
+    }
+    groupTree = new QTreeWidget(p);
+    groupTree->setObjectName(u"TV"_s);
+    groupTree->setHeaderHidden(true);
+    groupTree->setMinimumHeight(240);
+    otherRow(p)->addWidget(groupTree);
+    {
+        QHBoxLayout *row = otherRow(p);
+        groupChooseButton = otherButton(p, u"SEÇ"_s, u"btnDigerSec"_s);
+        groupProductLabel = new CaptionLabel(p);
+        groupProductLabel->setObjectName(u"lbDigerUrun"_s);
+        row->addWidget(groupChooseButton);
+        row->addWidget(groupProductLabel, 1);
+    }
+    {
+        QHBoxLayout *row = otherRow(p);
+        groupQuantityBox = otherNumber(p, u"ceMiktar"_s, 2);
+        groupUnitLabel = new QLabel(p);
+        groupUnitLabel->setObjectName(u"lbDigerBirim"_s);
+        groupUnitLabel->setMinimumWidth(50);
+        groupVatBox = otherNumber(p, u"ceDigerKDV"_s, 2);
+        groupAddButton = otherButton(p, u"EKLE"_s, u"btnDigerEkle"_s);
+        row->addWidget(new QLabel(u"Miktar"_s, p));
+        row->addWidget(groupQuantityBox);
+        row->addWidget(groupUnitLabel);
+        row->addWidget(new QLabel(u"KDV (%)"_s, p));
+        row->addWidget(groupVatBox);
+        row->addWidget(groupAddButton);
+        row->addStretch(1);
+    }
+    connect(groupFindEdit, &QLineEdit::textEdited, this, &PoolCalculationWindow::groupFindEdited);
+    connect(groupTree, &QTreeWidget::currentItemChanged, this,
+            &PoolCalculationWindow::refreshOtherItems);
+    connect(groupChooseButton, &QPushButton::clicked, this,
+            &PoolCalculationWindow::groupChooseClicked);
+    connect(groupQuantityBox, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        m_groupItem.quantity = v;
+        refreshOtherItems();
+    });
+    connect(groupVatBox, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { m_groupItem.vatRate = v; });
+    connect(groupAddButton, &QPushButton::clicked, this, &PoolCalculationWindow::groupAddClicked);
+
+    // 33-34 Mechanical and electrical work lines.
+    buildWorkLines(m_panels.value(wizard::Mechanical), WorkLines::Mechanical);
+    buildWorkLines(m_panels.value(wizard::Electrical), WorkLines::Electrical);
+
+    // 35 Items the user defines.
+    p = m_panels.value(wizard::UserItems);
+    {
+        QHBoxLayout *row = otherRow(p);
+        userDescriptionEdit = new QLineEdit(p);
+        userDescriptionEdit->setObjectName(u"edDiger"_s);
+        userDescriptionEdit->setMaxLength(255);
+        row->addWidget(new QLabel(u"Tanımı"_s, p));
+        row->addWidget(userDescriptionEdit, 1);
+    }
+    {
+        QHBoxLayout *row = otherRow(p);
+        userQuantityBox = otherNumber(p, u"ceMik1"_s, 2);
+        userUnitEdit = new QLineEdit(m_userItem.unit, p);
+        userUnitEdit->setObjectName(u"edBirim1"_s);
+        userUnitEdit->setMaxLength(10);
+        userUnitEdit->setFixedWidth(70);
+        row->addWidget(new QLabel(u"Miktar"_s, p));
+        row->addWidget(userQuantityBox);
+        row->addWidget(new QLabel(u"Birim"_s, p));
+        row->addWidget(userUnitEdit);
+        row->addStretch(1);
+    }
+    {
+        QHBoxLayout *row = otherRow(p);
+        userPriceBox = otherNumber(p, u"ceFiyat1"_s, 2);
+        userPriceLabel = new QLabel(p);
+        userPriceLabel->setObjectName(u"lbFiyat1"_s);
+        userVatBox = otherNumber(p, u"ceuserkdv"_s, 2);
+        userVatBox->setValue(m_userItem.vatRate);
+        row->addWidget(userPriceLabel);
+        row->addWidget(userPriceBox);
+        row->addWidget(new QLabel(u"KDV (%)"_s, p));
+        row->addWidget(userVatBox);
+        row->addStretch(1);
+    }
+    {
+        QHBoxLayout *row = otherRow(p);
+        userGroupEdit = new QLineEdit(p);
+        userGroupEdit->setObjectName(u"edGrup1"_s);
+        userGroupEdit->setMaxLength(120);
+        userGroupButton = otherButton(p, u"Seç"_s, u"btnUserGrup"_s);
+        row->addWidget(new QLabel(u"Grup"_s, p));
+        row->addWidget(userGroupEdit, 1);
+        row->addWidget(userGroupButton);
+    }
+    {
+        QHBoxLayout *row = otherRow(p);
+        userSubgroupEdit = new QLineEdit(p);
+        userSubgroupEdit->setObjectName(u"edGrup2"_s);
+        userSubgroupEdit->setMaxLength(120);
+        userAddButton = otherButton(p, u"EKLE"_s, u"btnDiger"_s);
+        row->addWidget(new QLabel(u"Alt Grup"_s, p));
+        row->addWidget(userSubgroupEdit, 1);
+        row->addWidget(userAddButton);
+    }
+    for (QLineEdit *e : {userDescriptionEdit, userUnitEdit, userGroupEdit, userSubgroupEdit})
+        connect(e, &QLineEdit::textChanged, this, &PoolCalculationWindow::userFieldsEdited);
+    for (QDoubleSpinBox *b : {userQuantityBox, userPriceBox, userVatBox})
+        connect(b, &QDoubleSpinBox::valueChanged, this, &PoolCalculationWindow::userFieldsEdited);
+    connect(userGroupButton, &QPushButton::clicked, this,
+            &PoolCalculationWindow::userGroupClicked);
+    connect(userAddButton, &QPushButton::clicked, this, &PoolCalculationWindow::userAddClicked);
+}
+
+QWidget *PoolCalculationWindow::buildWorkLines(QWidget *panel, offers::WorkLines lines)
+{
+    const bool mechanical = lines == offers::WorkLines::Mechanical;
+    auto *grid = new QTableWidget(0, 5, panel);
+    grid->setObjectName(mechanical ? u"DBGrid1"_s : u"DBGrid2"_s);
+    grid->setHorizontalHeaderLabels(
+        {u"Tanımı"_s, u"Miktar"_s, u"Birim"_s, u"Fiyat (€)"_s, u"KDV (%)"_s});
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->setMinimumHeight(130);
+    (mechanical ? mechanicalGrid : electricalGrid) = grid;
+    otherRow(panel)->addWidget(grid);
+
+    WorkLineButtons &b = mechanical ? mechanicalButtons : electricalButtons;
+    b.add = otherButton(panel, u"Ekle"_s, mechanical ? u"btnmekekle"_s : u"btnelkekle"_s);
+    b.edit = otherButton(panel, u"Düzelt"_s, mechanical ? u"btnmekduzelt"_s : u"btnelkduzelt"_s);
+    b.remove = otherButton(panel, u"Sil"_s, mechanical ? u"btnmeksil"_s : u"btnelksil"_s);
+    QHBoxLayout *row = otherRow(panel);
+    row->addWidget(b.add);
+    row->addWidget(b.edit);
+    row->addWidget(b.remove);
+    row->addStretch(1);
+    checkRow(panel, u"Tek Kalem Yaz"_s, mechanical ? ListName::cbMekanikTek : ListName::cbElkTek);
+
+    connect(b.add, &QPushButton::clicked, this, [this, lines] { workLineOpen(lines, -1); });
+    connect(b.edit, &QPushButton::clicked, this, [this, lines] {
+        const int row = workLineGrid(lines)->currentRow();
+        if (row >= 0)
+            workLineOpen(lines, row);
+    });
+    connect(b.remove, &QPushButton::clicked, this, [this, lines] { workLineDelete(lines); });
+    // A double click opens the current line, or a new one on an empty list.
+    connect(grid, &QTableWidget::cellDoubleClicked, this,
+            [this, lines](int row, int) { workLineOpen(lines, row); });
+    connect(grid, &QTableWidget::currentCellChanged, this, &PoolCalculationWindow::refreshOtherItems);
+    refreshWorkLines(lines);
+    return grid;
+}
+
+void PoolCalculationWindow::loadGroupTree()
+{
+    m_groupNodes = catalogue::groupTreeOf(catalogue::catalogueGroups(catalogueStore()));
+    groupTree->clear();
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < m_groupNodes.size(); ++i) {
+        const catalogue::GroupNode &n = m_groupNodes.at(i);
+        QTreeWidgetItem *item = n.parent >= 0 ? new QTreeWidgetItem(items.at(n.parent))
+                                              : new QTreeWidgetItem(groupTree);
+        item->setText(0, n.caption);
+        item->setData(0, Qt::UserRole, i);
+        items.append(item);
+    }
+    groupTree->expandAll();
+    if (!items.isEmpty())
+        groupTree->setCurrentItem(items.first());
+}
+
+void PoolCalculationWindow::loadProducts()
+{
+    m_products = catalogue::catalogueLines(catalogueStore(), productOrderList->currentIndex() == 0);
+    static_cast<ProductListModel *>(productGrid->model())
+        ->setProducts(&m_products, pool::usesExportPrices(m_state));
+    if (!m_products.isEmpty())
+        productGrid->selectRow(0);
+}
+
+const catalogue::GroupNode *PoolCalculationWindow::currentGroupNode() const
+{
+    const QTreeWidgetItem *item = groupTree->currentItem();
+    if (!item)
+        return nullptr;
+    const int i = item->data(0, Qt::UserRole).toInt();
+    return i >= 0 && i < m_groupNodes.size() ? &m_groupNodes.at(i) : nullptr;
+}
+
+int PoolCalculationWindow::currentProductRow() const
+{
+    const QModelIndex index = productGrid->currentIndex();
+    return index.isValid() && index.row() < m_products.size() ? index.row() : -1;
+}
+
+QTableWidget *PoolCalculationWindow::workLineGrid(offers::WorkLines lines) const
+{
+    return lines == offers::WorkLines::Mechanical ? mechanicalGrid : electricalGrid;
+}
+
+void PoolCalculationWindow::refreshWorkLines(offers::WorkLines lines)
+{
+    QTableWidget *grid = workLineGrid(lines);
+    if (!grid)
+        return;
+    const MemoryTable &table = offers::workLineTable(lines);
+    // Prices as the table shows them: "#.##", in the electrical table "0.00".
+    const QString priceFormat =
+        lines == offers::WorkLines::Mechanical ? u"#.##"_s : u"0.00"_s;
+    const int current = grid->currentRow();
+    const QSignalBlocker block(grid);
+    grid->setRowCount(table.recordCount());
+    for (int r = 0; r < table.recordCount(); ++r) {
+        const offers::LineItem l = offers::lineItemAt(table, r);
+        const QStringList cells{QString(l.description).replace(u"\r\n"_s, u" "_s),
+                                num::formatFloat(u"#.##"_s, l.quantity), l.unit,
+                                num::formatFloat(priceFormat, l.unitPrice),
+                                num::formatFloat(u"#.##"_s, l.vatRate)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells.at(c));
+            if (c == 1 || c >= 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(r, c, item);
+        }
+    }
+    const int row = table.recNo() >= 0 && table.recNo() < table.recordCount()
+                        ? table.recNo()
+                        : qMin(current, table.recordCount() - 1);
+    if (row >= 0)
+        grid->selectRow(row);
+    refreshOtherItems();
+}
+
+void PoolCalculationWindow::refreshOtherItems()
+{
+    if (!groupChooseButton)
+        return;
+    groupChooseButton->setEnabled(currentGroupNode() != nullptr);
+    groupAddButton->setEnabled(offers::groupAddEnabled(m_groupItem));
+    productAddButton->setEnabled(offers::finderAddEnabled(m_products.size(),
+                                                          productQuantityBox->value()) &&
+                                 currentProductRow() >= 0);
+    userAddButton->setEnabled(offers::userAddEnabled(m_userItem));
+    userPriceLabel->setText(offers::priceCaption(m_state));
+    static_cast<ProductListModel *>(productGrid->model())
+        ->setExportPrices(pool::usesExportPrices(m_state));
+    for (const offers::WorkLines lines :
+         {offers::WorkLines::Mechanical, offers::WorkLines::Electrical}) {
+        const WorkLineButtons &b =
+            lines == offers::WorkLines::Mechanical ? mechanicalButtons : electricalButtons;
+        const bool any = workLineGrid(lines)->currentRow() >= 0;
+        b.edit->setEnabled(any);
+        b.remove->setEnabled(any);
+    }
+}
+
+void PoolCalculationWindow::groupFindEdited(const QString &text)
+{
+    const int i = catalogue::findGroupNode(m_groupNodes, text);
+    if (i < 0)
+        return;
+    for (QTreeWidgetItemIterator it(groupTree); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toInt() == i) {
+            groupTree->setCurrentItem(*it);
+            groupTree->scrollToItem(*it);
+            return;
+        }
+    }
+}
+
+void PoolCalculationWindow::groupChooseClicked()
+{
+    const catalogue::GroupNode *node = currentGroupNode();
+    if (!node)
+        return;
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        offers::chooseGroupProduct(m_state, *node, m_groupItem);
+    }
+    groupProductLabel->setCaption(m_groupItem.product);
+    groupUnitLabel->setText(m_groupItem.unit);
+    {
+        const QSignalBlocker block(groupVatBox);
+        groupVatBox->setValue(m_groupItem.vatRate);
+    }
+    refresh();
+}
+
+void PoolCalculationWindow::groupAddClicked()
+{
+    m_groupItem.quantity = groupQuantityBox->value();
+    m_groupItem.vatRate = groupVatBox->value();
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        offers::addGroupItem(m_state, m_groupItem);
+    }
+    {
+        const QSignalBlocker block(groupQuantityBox);
+        groupQuantityBox->setValue(m_groupItem.quantity);
+    }
+    groupProductLabel->setCaption(m_groupItem.product);
+    groupUnitLabel->clear();
+    refresh();
+}
+
+void PoolCalculationWindow::productFindEdited(const QString &text)
+{
+    const int row =
+        offers::findCatalogueLine(m_products, text, productOrderList->currentIndex() == 0);
+    if (row < 0)
+        return;
+    productGrid->selectRow(row);
+    productGrid->scrollTo(productGrid->model()->index(row, 0));
+}
+
+void PoolCalculationWindow::productOrderChosen(int)
+{
+    const int row = currentProductRow();
+    const QString code = row >= 0 ? m_products.at(row).code : QString();
+    loadProducts();
+    for (int r = 0; r < m_products.size(); ++r) {
+        if (m_products.at(r).code == code) {
+            productGrid->selectRow(r);
+            productGrid->scrollTo(productGrid->model()->index(r, 0));
+            break;
+        }
+    }
+    refreshOtherItems();
+}
+
+void PoolCalculationWindow::productAddClicked()
+{
+    const int row = currentProductRow();
+    if (row < 0 || !offers::finderAddEnabled(m_products.size(), productQuantityBox->value()))
+        return;
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        offers::addFinderProduct(m_state, m_products.at(row), productQuantityBox->value());
+    }
+    refresh();
+}
+
+void PoolCalculationWindow::userFieldsEdited()
+{
+    m_userItem.description = userDescriptionEdit->text();
+    m_userItem.quantity = userQuantityBox->value();
+    m_userItem.unit = userUnitEdit->text();
+    m_userItem.price = userPriceBox->value();
+    m_userItem.vatRate = userVatBox->value();
+    m_userItem.group = userGroupEdit->text();
+    m_userItem.subgroup = userSubgroupEdit->text();
+    refreshOtherItems();
+}
+
+void PoolCalculationWindow::userGroupClicked()
+{
+    const QStringList choices = offers::userGroupChoices(m_groupNodes);
+    const std::optional<int> chosen = GroupChooserDialog::choose(choices, 0, this);
+    if (!chosen)
+        return;
+    offers::chooseUserGroup(choices, *chosen, m_userItem);
+    const QSignalBlocker a(userGroupEdit), b(userSubgroupEdit);
+    userGroupEdit->setText(m_userItem.group);
+    userSubgroupEdit->setText(m_userItem.subgroup);
+    refreshOtherItems();
+}
+
+void PoolCalculationWindow::userAddClicked()
+{
+    userFieldsEdited();
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        if (!offers::addUserItem(m_state, m_userItem))
+            return;
+    }
+    {
+        const QSignalBlocker a(userDescriptionEdit), b(userPriceBox);
+        userDescriptionEdit->clear();
+        userPriceBox->setValue(m_userItem.price);
+    }
+    refresh();
+}
+
+void PoolCalculationWindow::workLineOpen(offers::WorkLines lines, int row)
+{
+    if (row >= offers::workLineTable(lines).recordCount())
+        row = -1;
+    offers::openWorkLineDialog(m_state, lines, row, this);
+    refresh();
+}
+
+void PoolCalculationWindow::workLineDelete(offers::WorkLines lines)
+{
+    MemoryTable &table = offers::workLineTable(lines);
+    const int row = workLineGrid(lines)->currentRow();
+    if (row < 0 || !table.setRecNo(row))
+        return;
+    table.remove();
+    refresh();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/cataloguelines.h"
+#include "offers/otheritems.h"
+#include "offers/worklineedit.h"
 #include "poolcalc/calculationstate.h"
 
 #include <QDialog>
@@ -11,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,7 +22,10 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
+class QTableView;
+class QTableWidget;
 class QToolButton;
+class QTreeWidget;
 class QVBoxLayout;
 class CalcBox;
 class CaptionLabel;
@@ -102,6 +109,38 @@ public:
     QLabel *changedLabel;
     QPushButton *saveButton, *loadButton, *proformaButton, *closeButton;
 
+    // "Diğerleri": the catalogue's group tree with its item, the product list,
+    // the user-defined items and the mechanical and electrical work lines.
+    QTreeWidget *groupTree = nullptr;             // TV
+    QLineEdit *groupFindEdit = nullptr;           // edGrupBul
+    QPushButton *groupChooseButton = nullptr;     // btnDigerSec
+    CaptionLabel *groupProductLabel = nullptr;    // the chosen product
+    QDoubleSpinBox *groupQuantityBox = nullptr;   // ceMiktar
+    QDoubleSpinBox *groupVatBox = nullptr;        // ceDigerKDV
+    QLabel *groupUnitLabel = nullptr;             // lbDigerBirim
+    QPushButton *groupAddButton = nullptr;        // btnDigerEkle
+    QLineEdit *productFindEdit = nullptr;         // edUrunBul
+    QComboBox *productOrderList = nullptr;        // cbUrunBul
+    QTableView *productGrid = nullptr;            // the product list
+    QDoubleSpinBox *productQuantityBox = nullptr; // ceUrunMik
+    QPushButton *productAddButton = nullptr;      // btnUrunEkle
+    QLineEdit *userDescriptionEdit = nullptr;     // edDiger
+    QDoubleSpinBox *userQuantityBox = nullptr;    // ceMik1
+    QLineEdit *userUnitEdit = nullptr;            // edBirim1
+    QDoubleSpinBox *userPriceBox = nullptr;       // ceFiyat1
+    QLabel *userPriceLabel = nullptr;
+    QDoubleSpinBox *userVatBox = nullptr;         // ceuserkdv
+    QLineEdit *userGroupEdit = nullptr;           // edGrup1
+    QLineEdit *userSubgroupEdit = nullptr;        // edGrup2
+    QPushButton *userGroupButton = nullptr;       // btnUserGrup
+    QPushButton *userAddButton = nullptr;         // btnDiger
+    QTableWidget *mechanicalGrid = nullptr;       // DBGrid1
+    QTableWidget *electricalGrid = nullptr;       // DBGrid2
+    struct WorkLineButtons {
+        QPushButton *add = nullptr, *edit = nullptr, *remove = nullptr;
+    };
+    WorkLineButtons mechanicalButtons, electricalButtons;
+
     CalcBox *boxWidget(const QString &name) const { return m_boxes.value(name); }
     QComboBox *listWidget(const QString &name) const { return m_lists.value(name); }
     QWidget *sectionPanel(int section) const { return m_panels.value(section); }
@@ -118,6 +157,19 @@ public:
     void textEdited(const QString &name, const QString &text);
     // "Yükle": closes (after the closing question) with LoadAnotherResult.
     void loadAnother();
+    // "Diğerleri".
+    void groupFindEdited(const QString &text);
+    void groupChooseClicked();
+    void groupAddClicked();
+    void productFindEdited(const QString &text);
+    void productOrderChosen(int index);
+    void productAddClicked();
+    void userGroupClicked();
+    void userAddClicked();
+    // "Ekle" (row -1), "Düzelt" and a double click on a work-line grid.
+    void workLineOpen(offers::WorkLines lines, int row);
+    // "Sil": the current line of the grid.
+    void workLineDelete(offers::WorkLines lines);
 
 Q_SIGNALS:
     // A product button was pressed (before the chooser runs).
@@ -167,6 +219,17 @@ private:
     void bindVisible(const QString &control, QWidget *w) { m_visible.append({control, w}); }
     void bindCaption(const QString &key, QWidget *w) { m_captionLabels.append({key, w}); }
 
+    void buildOtherItems();
+    QWidget *buildWorkLines(QWidget *panel, offers::WorkLines lines);
+    void loadGroupTree();
+    void loadProducts();
+    void refreshOtherItems();
+    void refreshWorkLines(offers::WorkLines lines);
+    QTableWidget *workLineGrid(offers::WorkLines lines) const;
+    const catalogue::GroupNode *currentGroupNode() const;
+    int currentProductRow() const;
+    void userFieldsEdited();
+
     void refreshSummary();
     void refreshStepList();
     void showCurrentSection(bool scroll, bool focus);
@@ -194,4 +257,8 @@ private:
     bool m_refreshing = false;
     bool m_closing = false;
     std::unique_ptr<catalogue::CatalogueSource> m_catalogue;
+    QList<catalogue::GroupNode> m_groupNodes;
+    QList<catalogue::CatalogueLine> m_products;
+    offers::GroupItemFields m_groupItem;
+    offers::UserItemFields m_userItem;
 };
