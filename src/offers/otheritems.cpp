@@ -107,11 +107,11 @@ int findCatalogueLine(const QList<catalogue::CatalogueLine> &lines, const QStrin
 {
     if (typed.isEmpty())
         return -1;
-    const QString wanted = byCode ? toTurkishUpper(typed) : typed;
+    // Names compare without case the Turkish way (i/İ, ı/I).
+    const QString wanted = toTurkishUpper(typed);
     for (int r = 0; r < lines.size(); ++r) {
         const catalogue::CatalogueLine &l = lines.at(r);
-        if (byCode ? l.code.startsWith(wanted)
-                   : l.name.startsWith(wanted, Qt::CaseInsensitive))
+        if ((byCode ? l.code : toTurkishUpper(l.name)).startsWith(wanted))
             return r;
     }
     return -1;

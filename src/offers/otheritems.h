@@ -61,8 +61,8 @@ bool addGroupItem(pool::CalculationState &state, GroupItemFields &fields);
 // --- Product list ----------------------------------------------------------------
 
 // Row of the first product whose code begins with the typed text upper-cased
-// (by code), or whose name begins with the text without case (by name); -1
-// for an empty text or no match.
+// (by code), or whose name begins with the text without case, Turkish
+// letters included (by name); -1 for an empty text or no match.
 int findCatalogueLine(const QList<catalogue::CatalogueLine> &lines, const QString &typed,
                       bool byCode);
 // "EKLE" of the product list is enabled while the catalogue has products and

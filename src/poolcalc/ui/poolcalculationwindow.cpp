@@ -1224,6 +1224,14 @@ void PoolCalculationWindow::focusSectionControl(int section)
         if (!target)
             target = m_lists.value(name);
     }
+    // The steps of "Diğerleri" start at their list or search field.
+    const QHash<int, QWidget *> others{{wizard::ProductList, productGrid},
+                                       {wizard::GroupProducts, groupFindEdit},
+                                       {wizard::Mechanical, mechanicalGrid},
+                                       {wizard::Electrical, electricalGrid},
+                                       {wizard::UserItems, userGroupEdit}};
+    if (!target)
+        target = others.value(section);
     if (!target) {
         // The first enabled button of the section (on its current tab).
         for (QPushButton *b : m_panels.value(section)->findChildren<QPushButton *>()) {
