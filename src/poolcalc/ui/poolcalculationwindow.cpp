@@ -1785,7 +1785,7 @@ void PoolCalculationWindow::refreshWorkLines(offers::WorkLines lines)
 
 void PoolCalculationWindow::refreshOtherItems()
 {
-    if (!groupChooseButton)
+    if (!userAddButton) // the step is still being built
         return;
     groupChooseButton->setEnabled(currentGroupNode() != nullptr);
     groupAddButton->setEnabled(offers::groupAddEnabled(m_groupItem));
