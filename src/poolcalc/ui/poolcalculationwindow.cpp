@@ -1119,7 +1119,9 @@ void PoolCalculationWindow::refresh()
     pages->setTabVisible(int(WizardPage::Pipes), s.isVisible(ControlName::pageBorular));
     reportTabs->setTabVisible(4, s.isVisible(ControlName::tabBoruCaplari));
 
-    refreshOtherItems();
+    // A loaded file refills the line tables without telling: show them again.
+    refreshWorkLines(offers::WorkLines::Mechanical);
+    refreshWorkLines(offers::WorkLines::Electrical);
     refreshSummary();
     refreshStepList();
     changedLabel->setText(s.captions.value(ControlName::lblDegisti));

@@ -264,6 +264,19 @@ private Q_SLOTS:
         QCOMPARE(memoryTables().TBELK.recordCount(), 0);
         QVERIFY(!w.electricalButtons.edit->isEnabled());
         QVERIFY(dialogs.log.isEmpty());
+
+        // A file load refills the tables with their signals blocked; the
+        // window shows the lines when it refreshes.
+        MemoryTable &mechanical = memoryTables().TBMEKANIK;
+        {
+            const QSignalBlocker block(&mechanical);
+            mechanical.appendRowsAsRead({{{u"TANIM"_s, u"Boru montajı"_s}, {u"FIYAT"_s, 1.5}}});
+        }
+        w.refresh();
+        QCOMPARE(w.mechanicalGrid->rowCount(), 1);
+        QCOMPARE(w.mechanicalGrid->item(0, 3)->text(), u"1,5"_s);
+        QVERIFY(w.mechanicalButtons.remove->isEnabled());
+        mechanical.clear();
     }
 };
 
