@@ -116,6 +116,11 @@ WorkLineDialog::WorkLineDialog(MemoryTable &table, WorkLines lines, int row,
         connect(shortcut, &QShortcut::activated, this, k.handler);
     }
     connect(priceBox, &QDoubleSpinBox::editingFinished, this, &WorkLineDialog::priceLeft);
+    // As in the line edit dialog, a percentage is at most 100.
+    connect(discountKindList, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        discountBox->setValue(discountForKind(discountBox->value(), kind));
+        discountBox->setMaximum(kind == 0 ? 100 : 1e12);
+    });
     connect(descriptionEdit, &QPlainTextEdit::textChanged, this,
             &WorkLineDialog::limitDescription);
     for (QWidget *w : std::initializer_list<QWidget *>{descriptionEdit, quantityBox, unitEdit,
@@ -136,8 +141,9 @@ void WorkLineDialog::showLine()
     unitEdit->setText(v.unit);
     priceBox->setValue(v.price);
     vatBox->setValue(v.vatRate);
-    discountBox->setValue(v.discount);
     discountKindList->setCurrentIndex(qBound(0, v.discountKind, 1));
+    discountBox->setMaximum(v.discountKind == 0 ? 100 : 1e12);
+    discountBox->setValue(v.discount);
     weightBox->setValue(v.weight);
     volumeBox->setValue(v.volume);
 }

@@ -60,6 +60,14 @@ private Q_SLOTS:
         e.show();
         QVERIFY(e.discountBox->isVisible());
         QVERIFY(e.discountKindList->isVisible());
+        // A percentage is at most 100; a larger amount starts from 0 as one.
+        e.discountKindList->setCurrentIndex(1);
+        e.discountBox->setValue(250);
+        QCOMPARE(e.discountBox->value(), 250.0);
+        e.discountKindList->setCurrentIndex(0);
+        QCOMPARE(e.discountBox->value(), 0.0);
+        e.discountBox->setValue(120);
+        QCOMPARE(e.discountBox->value(), 100.0);
         QCOMPARE(e.priceLabel->text(), u"Fiyat (€)"_s);
     }
 

@@ -230,6 +230,9 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         Window win(m_data.path());
         PoolCalculationWindow &w = *win.w;
+        w.show();
+        w.goToSection(wizard::Electrical - 1, true);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         QString title;
         onNextModal<offers::WorkLineDialog>([&title](offers::WorkLineDialog *d) {
             title = d->windowTitle();
@@ -254,6 +257,18 @@ private Q_SLOTS:
         w.electricalButtons.edit->click();
         QCOMPARE(title, u"Elektrik Tesisatı ve İşçilik (Düzelt)"_s);
 
+        // A double click opens the line under it.
+        onNextModal<offers::WorkLineDialog>([&title](offers::WorkLineDialog *d) {
+            title = d->windowTitle() + d->descriptionEdit->toPlainText();
+            d->exitButton->click();
+        });
+        const QRect cell = w.electricalGrid->visualItemRect(w.electricalGrid->item(0, 0));
+        QVERIFY2(w.electricalGrid->viewport()->rect().contains(cell.center()),
+                 qPrintable(u"%1,%2"_s.arg(cell.center().x()).arg(cell.center().y())));
+        QTest::mouseClick(w.electricalGrid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(w.electricalGrid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(title, u"Elektrik Tesisatı ve İşçilik (Düzelt)Pano montajı"_s);
+
         // "Tek Kalem Yaz" goes to the calculation.
         auto *single = w.findChild<QCheckBox *>(u"cbElkTek"_s);
         single->click();
@@ -264,6 +279,14 @@ private Q_SLOTS:
         QCOMPARE(memoryTables().TBELK.recordCount(), 0);
         QVERIFY(!w.electricalButtons.edit->isEnabled());
         QVERIFY(dialogs.log.isEmpty());
+        // On an empty list a double click adds a line.
+        onNextModal<offers::WorkLineDialog>([&title](offers::WorkLineDialog *d) {
+            title = d->windowTitle();
+            d->exitButton->click();
+        });
+        QTest::mouseDClick(w.electricalGrid->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(title, u"Elektrik Tesisatı ve İşçilik (Ekle)"_s);
+        QCOMPARE(w.electricalGrid->rowCount(), 0);
 
         // A file load refills the tables with their signals blocked; the
         // window shows the lines when it refreshes.
