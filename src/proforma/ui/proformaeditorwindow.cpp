@@ -1,12 +1,12 @@
 #include "proforma/ui/proformaeditorwindow.h"
 
+#include "catalogue/cataloguelines.h"
 #include "widgets/findwindow.h"
 #include "widgets/htmlviewer.h"
 #include "widgets/previewwindow.h"
 #include "widgets/printservice.h"
 #include "foundation/numfmt.h"
 #include "foundation/store/memorytable.h"
-#include "foundation/store/sqlitedb.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "offers/exchangefile.h"
@@ -506,51 +506,18 @@ QWidget *ProformaEditorWindow::buildSteps()
 void ProformaEditorWindow::buildGroupTree()
 {
     groupTree->clear();
-    CatalogueStore &store = catalogueStore();
-    const proforma::CatalogueTablesScope tables(store);
-    store::Statement st(store.db(), u"SELECT ID, PARENTID, KOD, TANIM FROM gruplar.GRUPLAR"_s);
-    struct Row {
-        int id, parent;
-        QTreeWidgetItem *item;
-    };
-    QList<Row> rows;
-    QHash<int, QTreeWidgetItem *> byId;
-    // First pass: every node; second pass: each under its parent, so that a
-    // child listed before its parent still finds it.
-    while (st.next()) {
-        auto *item = new QTreeWidgetItem({st.text(3)});
-        item->setData(0, Qt::UserRole, int(st.integer(0)));
-        item->setData(0, Qt::UserRole + 1, st.text(2));
-        const Row r{int(st.integer(0)), int(st.integer(1)), item};
-        rows.append(r);
-        byId.insert(r.id, item);
+    // Each group under its parent, brothers in KOD order without case.
+    const QList<catalogue::GroupNode> nodes =
+        catalogue::groupTreeOf(catalogue::catalogueGroups(catalogueStore()));
+    QList<QTreeWidgetItem *> items;
+    for (const catalogue::GroupNode &n : nodes) {
+        auto *item = n.parent >= 0 ? new QTreeWidgetItem(items.at(n.parent))
+                                   : new QTreeWidgetItem(groupTree);
+        item->setText(0, n.caption);
+        item->setData(0, Qt::UserRole, n.id);
+        item->setData(0, Qt::UserRole + 1, n.code);
+        items.append(item);
     }
-    for (const Row &r : rows) {
-        QTreeWidgetItem *parent = r.parent != 0 ? byId.value(r.parent) : nullptr;
-        if (parent && parent != r.item)
-            parent->addChild(r.item);
-        else
-            groupTree->addTopLevelItem(r.item);
-    }
-    // Brothers in KOD order, compared without case.
-    const auto byCode = [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-        return a->data(0, Qt::UserRole + 1).toString().compare(
-                   b->data(0, Qt::UserRole + 1).toString(), Qt::CaseInsensitive) < 0;
-    };
-    const std::function<void(QTreeWidgetItem *)> sortChildren = [&](QTreeWidgetItem *node) {
-        QList<QTreeWidgetItem *> kids = node->takeChildren();
-        std::stable_sort(kids.begin(), kids.end(), byCode);
-        node->addChildren(kids);
-        for (QTreeWidgetItem *k : kids)
-            sortChildren(k);
-    };
-    QList<QTreeWidgetItem *> tops;
-    while (groupTree->topLevelItemCount() > 0)
-        tops.append(groupTree->takeTopLevelItem(0));
-    std::stable_sort(tops.begin(), tops.end(), byCode);
-    groupTree->addTopLevelItems(tops);
-    for (QTreeWidgetItem *t : tops)
-        sortChildren(t);
     groupTree->expandAll();
     if (groupTree->topLevelItemCount() > 0)
         groupTree->setCurrentItem(groupTree->topLevelItem(0));
