@@ -1700,7 +1700,12 @@ QWidget *PoolCalculationWindow::buildWorkLines(QWidget *panel, offers::WorkLines
     // A double click opens the current line, or a new one on an empty list.
     connect(grid, &QTableWidget::cellDoubleClicked, this,
             [this, lines](int row, int) { workLineOpen(lines, row); });
-    connect(grid, &QTableWidget::currentCellChanged, this, &PoolCalculationWindow::refreshOtherItems);
+    // The grid's current line is the table's current line.
+    connect(grid, &QTableWidget::currentCellChanged, this, [this, lines](int row) {
+        if (row >= 0)
+            offers::workLineTable(lines).setRecNo(row);
+        refreshOtherItems();
+    });
     refreshWorkLines(lines);
     return grid;
 }

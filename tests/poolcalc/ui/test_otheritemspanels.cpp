@@ -299,6 +299,13 @@ private Q_SLOTS:
         QCOMPARE(w.mechanicalGrid->rowCount(), 1);
         QCOMPARE(w.mechanicalGrid->item(0, 3)->text(), u"1,5"_s);
         QVERIFY(w.mechanicalButtons.remove->isEnabled());
+        // The line chosen in the grid stays chosen through a refresh.
+        mechanical.appendRow({{u"TANIM"_s, u"İkinci"_s}});
+        w.mechanicalGrid->setCurrentCell(0, 0);
+        w.mechanicalGrid->setCurrentCell(1, 0);
+        w.refresh();
+        QCOMPARE(w.mechanicalGrid->currentRow(), 1);
+        QCOMPARE(mechanical.recNo(), 1);
         mechanical.clear();
     }
 };
