@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(dialogs.log.isEmpty());
     }
 
-    // The spec's example: 13.00 typed in dollars at 1.30 is stored as 10 €
+    // 13.00 typed in dollars at 1.30 is stored as 10 €
     // and shown again as 13.00.
     void dollarRoundTrip()
     {
