@@ -66,21 +66,22 @@ QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
     QJsonArray choices;
     for (int d : c.disinfectionChoice())
         choices.append(d);
-    return QJsonObject{{"version", offers::versionName(version)},
-                       {"PoolParameters", parametersJson(c.params())},
-                       {"poolTypeText", c.poolTypeText()},
-                       {"circulationFlows", QJsonArray{c.circulationFlows()[0], c.circulationFlows()[1],
-                                                       c.circulationFlows()[2]}},
-                       {"disinfectionChoice", choices},
-                       {"boxes", boxes},
-                       {"lists", lists},
-                       {"flags", flags},
-                       {"texts", texts},
-                       {"labels", labels},
-                       {"lines", QJsonObject{{"TBMEKANIK", tableJson(tables.TBMEKANIK)},
-                                             {"TBELK", tableJson(tables.TBELK)}}},
-                       {"headings", headings},
-                       {"equipment", equipment}};
+    return QJsonObject{
+        {"version", offers::versionName(version)},
+        {"PoolParameters", parametersJson(c.params())},
+        {"poolTypeText", c.poolTypeText()},
+        {"circulationFlows",
+         QJsonArray{c.circulationFlows()[0], c.circulationFlows()[1], c.circulationFlows()[2]}},
+        {"disinfectionChoice", choices},
+        {"boxes", boxes},
+        {"lists", lists},
+        {"flags", flags},
+        {"texts", texts},
+        {"labels", labels},
+        {"lines", QJsonObject{{"TBMEKANIK", tableJson(tables.TBMEKANIK)},
+                              {"TBELK", tableJson(tables.TBELK)}}},
+        {"headings", headings},
+        {"equipment", equipment}};
 }
 
 int runOffer(CliContext &ctx, QStringList args)

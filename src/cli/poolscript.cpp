@@ -181,9 +181,7 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
     };
     // "Kaydet" needs the register of a data folder.
     if (!dataFolder.isEmpty())
-        hooks.save = [&calc, dataFolder] {
-            return saveCalculation(calc, dataFolder, QString());
-        };
+        hooks.save = [&calc, dataFolder] { return saveCalculation(calc, dataFolder, QString()); };
     calc.setHooks(hooks);
 
     for (int i = 0; i < actions.size(); ++i) {

@@ -714,8 +714,8 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
         return false;
     }
     // 4-5. The file, written whole beside the old one and then put in its place.
-    const QString path =
-        registerFile(RegisterKind::Calculations, s.registerNumber(), date, QString(), ctx.dataFolder);
+    const QString path = registerFile(RegisterKind::Calculations, s.registerNumber(), date,
+                                      QString(), ctx.dataFolder);
     pool::PoolParameters params = s.params();
     params.trackingCode =
         s.texts().value(u"edTakip"_s).left(pool::PoolParameters::kTrackingCodeLength);

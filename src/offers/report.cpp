@@ -55,7 +55,7 @@ QString valvePlace(const pool::CalculationState &state, int slot)
         return u"<br>Basma Kolektörü Çıkış Vanası"_s;
     case pool::role::BalanceTankValve1:
         return state.params().hasSkimmers() ? u"<br>Skimmer Emiş Vanası"_s
-                                          : u"<br>Denge Tankı Dip Emiş Vanası"_s;
+                                            : u"<br>Denge Tankı Dip Emiş Vanası"_s;
     case pool::role::BalanceTankValve1 + 1:
         return u"<br>Denge Tankı Dip Boşaltma Vanası"_s;
     case pool::role::BalanceTankValveLast:

@@ -42,7 +42,8 @@ void CalculationState::computeHeaterCapacity()
         if (!isZero(t)) {
             static const double loss[3] = {750, 450, 120};
             const double w = loss[std::clamp(list(ListName::cbHavuzAcik), 0, 2)];
-            const double p = dt * m_params.totalVolume * 1000 * 1.163 / t + m_params.totalSurface * w;
+            const double p =
+                dt * m_params.totalVolume * 1000 * 1.163 / t + m_params.totalSurface * w;
             c = p * 0.86;
         }
         if (list(ListName::cbIsiticiMode) == 1) {

@@ -157,8 +157,8 @@ void CalculationState::applyPumpedFlow(double pumped)
         setBox(realizedBox(i), t);
     }
     m_captions.insert(ControlName::lblFlokKapasite, u"En Az Kapasite "_s +
-                                                      num::formatFloat(u"0.0"_s, 0.002 * pumped) +
-                                                      u" lt/saat"_s);
+                                                        num::formatFloat(u"0.0"_s, 0.002 * pumped) +
+                                                        u" lt/saat"_s);
 }
 
 void CalculationState::defaultFiltrationSpeed()
@@ -207,17 +207,19 @@ PoolSummary CalculationState::summary() const
     }
     s.hasTotals = m_params.hasChild() || m_params.hasMassage();
     if (s.hasTotals)
-        s.totals = row(u"Toplam"_s, m_params.totalSurface, m_params.totalVolume, m_params.totalPerimeter);
+        s.totals =
+            row(u"Toplam"_s, m_params.totalSurface, m_params.totalVolume, m_params.totalPerimeter);
     s.overflowText = m_params.hasSkimmers()       ? u"Skimmerli"_s
                      : m_params.overflowKind == 1 ? u"Üstten"_s
-                                                : u"Yandan"_s;
+                                                  : u"Yandan"_s;
     s.constructionText = m_params.poolConstruction == 1 ? u"Liner Havuz"_s : u"Beton Havuz"_s;
     s.filterText = m_params.filterMediaLayers == 1 ? u"Çok Katmanlı"_s : u"Tek Katmanlı"_s;
     if (m_params.isTse())
-        s.methodText = m_poolTypeText + u"\r\nHesaplar TSE 11899'a ("_s +
-                       (m_params.tseDisinfection == 1 ? u"Ozonlu Sistem, "_s : u"Klorlu Sistem, "_s) +
-                       (m_params.waterKind == 1 ? u"Deniz Suyu)"_s : u"Tatlı Su)"_s) +
-                       u" göre yapılacaktır."_s;
+        s.methodText =
+            m_poolTypeText + u"\r\nHesaplar TSE 11899'a ("_s +
+            (m_params.tseDisinfection == 1 ? u"Ozonlu Sistem, "_s : u"Klorlu Sistem, "_s) +
+            (m_params.waterKind == 1 ? u"Deniz Suyu)"_s : u"Tatlı Su)"_s) +
+            u" göre yapılacaktır."_s;
     else
         s.methodText = m_poolTypeText + u"\r\nHesaplar Genel Yönteme Göre yapılacaktır."_s;
     return s;
@@ -241,17 +243,18 @@ void CalculationState::applyOverflowLayout()
     m_sectionVisible[wizard::LevelRegulator] = skimmers;
     m_sectionVisible[wizard::BalanceTankDrain] = !skimmers;
     m_captions.insert(ControlName::section12, sectionHeading(wizard::Overflow, skimmers));
-    m_captions.insert(ControlName::btnIzgara, skimmers ? u"SKİMMER SEÇ"_s : u"TAŞMA IZGARASI SEÇ"_s);
+    m_captions.insert(ControlName::btnIzgara,
+                      skimmers ? u"SKİMMER SEÇ"_s : u"TAŞMA IZGARASI SEÇ"_s);
     m_captions.insert(BoxName::ceizgara, skimmers ? u"0 adet"_s : u"0 m"_s);
     m_controlVisible.insert(ControlName::cornerProfileRow, !skimmers);
     m_controlVisible.insert(ControlName::pipeRow4, !skimmers);
     m_controlVisible.insert(ControlName::verticalDrains, !skimmers);
     m_controlVisible.insert(BoxName::ceDengeTanki, !skimmers);
     m_captions.insert(ControlName::pipeRow1,
-                    skimmers ? u"Skimmer Emiş"_s : u"Denge Tankı Dip Emiş"_s);
+                      skimmers ? u"Skimmer Emiş"_s : u"Denge Tankı Dip Emiş"_s);
     m_captions.insert(ControlName::section29, sectionHeading(wizard::BalanceTankValves, skimmers));
     m_captions.insert(ControlName::btnVD1,
-                    skimmers ? u"Skimmer Emiş Vanası"_s : u"Denge Tankı Emiş Vanası"_s);
+                      skimmers ? u"Skimmer Emiş Vanası"_s : u"Denge Tankı Emiş Vanası"_s);
     m_controlVisible.insert(BoxName::cevd2, !skimmers);
     m_controlVisible.insert(BoxName::cevd3, !skimmers);
     if (skimmers) {
@@ -260,7 +263,7 @@ void CalculationState::applyOverflowLayout()
     }
     m_controlEnabled.insert(ControlName::btnTasmaDegistir, !m_params.isTse());
     m_captions.insert(ControlName::btnLinerBeton,
-                    m_params.poolConstruction == 1 ? u"BETON HAVUZ YAP"_s : u"LİNER HAVUZ YAP"_s);
+                      m_params.poolConstruction == 1 ? u"BETON HAVUZ YAP"_s : u"LİNER HAVUZ YAP"_s);
 }
 
 void CalculationState::writeGridValue(double grid)
@@ -281,7 +284,8 @@ void CalculationState::writeGridValue(double grid)
 void CalculationState::computeOverflowLength()
 {
     if (m_params.hasSkimmers()) {
-        writeGridValue(tolerantCeil(std::max(box(BoxName::ceDEBI) / 6, m_params.totalSurface / 35)));
+        writeGridValue(
+            tolerantCeil(std::max(box(BoxName::ceDEBI) / 6, m_params.totalSurface / 35)));
     } else if (m_params.overflowKind == 0) {
         writeGridValue(0);
     } else {

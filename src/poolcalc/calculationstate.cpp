@@ -667,9 +667,9 @@ void CalculationState::markSaved(const QString &path)
 
 CalculationState::Record CalculationState::record() const
 {
-    return {m_params,      m_poolTypeText, m_circulationFlows, m_disinfectionChoice,
-            m_customer,    m_texts,        m_offerTexts,       m_linePricing,
-            m_headings,    m_equipment,    m_slotCaptions,     m_slotButtonEnabled,
+    return {m_params,   m_poolTypeText, m_circulationFlows, m_disinfectionChoice,
+            m_customer, m_texts,        m_offerTexts,       m_linePricing,
+            m_headings, m_equipment,    m_slotCaptions,     m_slotButtonEnabled,
             m_captions};
 }
 

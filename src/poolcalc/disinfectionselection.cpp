@@ -79,7 +79,8 @@ bool chooseDisinfectionSystem(CalculationState &state, int option)
         double quantity = 0;
         if (state.slotChosen(slot)) {
             quantity = 1;
-            const std::optional<CatalogueProduct> p = findProduct(state.equipment().at(slot).productCode);
+            const std::optional<CatalogueProduct> p =
+                findProduct(state.equipment().at(slot).productCode);
             if (p && p->tur == 2)
                 quantity = capacityCount(minimumDosingCapacity(state),
                                          state.selection().maxDosingPumpCapacity(), p->param1);
@@ -115,9 +116,9 @@ bool chooseDosingPump(CalculationState &state, int pump)
         return false;
     double quantity = 0;
     if (state.slotChosen(slot))
-        quantity = capacityCount(minimumDosingCapacity(state),
-                                 state.selection().maxDosingPumpCapacity(),
-                                 state.equipment().at(slot).parameter);
+        quantity =
+            capacityCount(minimumDosingCapacity(state), state.selection().maxDosingPumpCapacity(),
+                          state.equipment().at(slot).parameter);
     state.setBox(dosingBox(pump), quantity);
     state.setSlotQuantity(slot, quantity);
     state.rebuildReport();
@@ -162,15 +163,13 @@ void updateDosingRows(CalculationState &state, bool restoreKind)
         const EquipmentSlot &record = state.equipment().at(slot);
         state.setBox(dosingBox(pump), shown ? record.quantity : 0);
         state.setSlotCaption(slot, shown && record.isChosen()
-                ? captionStylePrefix() + normaliseUnits(record.description)
-                : QString());
+                                       ? captionStylePrefix() + normaliseUnits(record.description)
+                                       : QString());
     }
     state.setCaption(ControlName::lbDPKap,
-                          u"Dozaj Pompaları İçin En Az Kapasite "_s +
-                              num::formatFloat(u"0.0"_s, minimumDosingCapacity(state)) +
-                              u" lt/saat"_s);
-    state.setControlVisible(ControlName::lbDPKap,
-                                anyShown || state.list(ListName::cbDS) == 7);
+                     u"Dozaj Pompaları İçin En Az Kapasite "_s +
+                         num::formatFloat(u"0.0"_s, minimumDosingCapacity(state)) + u" lt/saat"_s);
+    state.setControlVisible(ControlName::lbDPKap, anyShown || state.list(ListName::cbDS) == 7);
 }
 
 } // namespace pool

@@ -24,7 +24,8 @@ OverflowArrangement currentArrangement(const PoolParameters &params)
 
 bool changeOverflowSystem(CalculationState &state)
 {
-    if (!state.controlEnabled().value(ControlName::btnTasmaDegistir, true) || state.params().isTse())
+    if (!state.controlEnabled().value(ControlName::btnTasmaDegistir, true) ||
+        state.params().isTse())
         return false;
     if (state.changed()) {
         switch (dialogs().askYesNoCancel(u"Verilerde değişiklik yaptınız. Taşma Sistemini "
@@ -84,9 +85,8 @@ void applyOverflowArrangement(CalculationState &state, OverflowArrangement to)
         // The balance tank drain button names its suction pipe again.
         const double d = state.box(BoxName::ceBoru1);
         state.setCaption(ControlName::drain10,
-                              d >= 1 ? u"DEN.TANKI DİP SÜZGECİ ("_s + QString::number(d) +
-                                           u" mm)"_s
-                                     : u"DEN.TANKI DİP SÜZGECİ"_s);
+                         d >= 1 ? u"DEN.TANKI DİP SÜZGECİ ("_s + QString::number(d) + u" mm)"_s
+                                : u"DEN.TANKI DİP SÜZGECİ"_s);
         if (state.sectionVisible(wizard::Pipes))
             state.setSlotButtonEnabled(role::BalanceTankDrain, d > 0);
     } else {

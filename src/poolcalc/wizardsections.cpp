@@ -38,7 +38,8 @@ template <int First, int Last> bool reachableChosen(const CalculationState &s)
     bool any = false;
     for (int n = First; n <= Last; ++n) {
         const QString box = quantityBoxOfSlot(n);
-        const bool reachable = s.slotButtonEnabled()[size_t(n)] && (box.isEmpty() || s.isVisible(box));
+        const bool reachable =
+            s.slotButtonEnabled()[size_t(n)] && (box.isEmpty() || s.isVisible(box));
         if (!reachable)
             continue;
         if (!s.slotChosen(n))

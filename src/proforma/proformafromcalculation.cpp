@@ -110,8 +110,8 @@ void appendPipes(const pool::CalculationState &state, QList<EquipmentSlot> &item
         const offers::PipeRun r = offers::pipeRun(state, run);
         if (!(r.diameter > 0 && r.length != 0 && r.price != 0 && r.lines > 0))
             continue;
-        offers::PipeRunLine line{r.caption, r.diameter, r.length, r.price, r.lines,
-                                 state.linePricing()[size_t(run - 1)]};
+        offers::PipeRunLine line{r.caption, r.diameter, r.length,
+                                 r.price,   r.lines,    state.linePricing()[size_t(run - 1)]};
         bool kept = true;
         for (offers::PipeRunLine &earlier : lines) {
             if (offers::mergePipeRuns(earlier, line) == offers::SameLine::Merged) {
@@ -192,7 +192,9 @@ ProformaDocument proformaFromCalculation(const pool::CalculationState &state,
                                          const offers::OfferLineTables &tables, int choice)
 {
     ProformaDocument d;
-    const auto text = [&](const char *name) { return state.texts().value(QString::fromLatin1(name)); };
+    const auto text = [&](const char *name) {
+        return state.texts().value(QString::fromLatin1(name));
+    };
     d.date = pool::fromDayNumber(state.params().offerDate).date();
     d.trackingCode = text("edTakip").left(ProformaDocument::kTrackingCodeLength);
     d.customer = state.customer().name;

@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(pump.quantity, 3.0);
         QCOMPARE(pump.unitPrice, 100.0);
         QCOMPARE(c.slotCaptions()[0], u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) +
-                                        u"3 Adet Pompa A (12,5 m³/h)"_s);
+                                          u"3 Adet Pompa A (12,5 m³/h)"_s);
         QCOMPARE(c.box("ceDEBI"), 37.5);
         QCOMPARE(c.box("cessnew"), 300 / 37.5);
         QCOMPARE(c.box("ceFA"), 37.5 / 35);

@@ -333,7 +333,8 @@ private Q_SLOTS:
             rec.quantity = 2;
             rec.parameter = 30;
             s.storeSlot(rec);
-            s.setSlotCaption(slot, u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"2 adet Pompa"_s);
+            s.setSlotCaption(slot,
+                             u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"2 adet Pompa"_s);
             s.applyPumpedFlow(60);
             s.pumpChosen();
         };
