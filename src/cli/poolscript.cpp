@@ -163,7 +163,8 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
     ActionAnswers answers;
     dialogs.answers = &answers;
     selector.answers = &answers;
-    calc.hooks.chooseOverflowSystem = [&answers](int current) -> std::optional<int> {
+    CalculationHooks hooks = calc.hooks();
+    hooks.chooseOverflowSystem = [&answers](int current) -> std::optional<int> {
         if (!answers.hasChoice)
             return current;
         if (answers.choice.isNull())
@@ -180,9 +181,8 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
     };
     // "Kaydet" needs the register of a data folder.
     if (!dataFolder.isEmpty())
-        calc.hooks.save = [&calc, dataFolder] {
-            return saveCalculation(calc, dataFolder, QString());
-        };
+        hooks.save = [&calc, dataFolder] { return saveCalculation(calc, dataFolder, QString()); };
+    calc.setHooks(hooks);
 
     for (int i = 0; i < actions.size(); ++i) {
         if (!actions.at(i).isObject())
@@ -257,8 +257,10 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
         if (!answers.error.isEmpty())
             throw PoolScriptError{answers.error};
     }
-    calc.hooks.chooseOverflowSystem = nullptr;
-    calc.hooks.save = nullptr;
+    hooks = calc.hooks();
+    hooks.chooseOverflowSystem = nullptr;
+    hooks.save = nullptr;
+    calc.setHooks(hooks);
 }
 
 namespace
@@ -276,8 +278,8 @@ QString shownText(const QString &caption)
 QJsonArray equipmentJson(const CalculationState &calc)
 {
     QJsonArray out;
-    for (int i = 0; i < calc.equipment.size(); ++i) {
-        const EquipmentSlot &s = calc.equipment.at(i);
+    for (int i = 0; i < calc.equipment().size(); ++i) {
+        const EquipmentSlot &s = calc.equipment().at(i);
         out.append(QJsonObject{{"slot", i},
                                {"kind", int(s.kind)},
                                {"groupCode", s.groupCode},
@@ -295,15 +297,15 @@ QJsonObject captionsJson(const CalculationState &calc)
 {
     QJsonObject out;
     for (const QString &name : offers::labelNames()) {
-        const int slot = offers::labelSlot(name, calc.params);
-        out.insert(name, shownText(slot >= 0 ? calc.slotCaptions[size_t(slot)]
-                                             : calc.captions.value(name)));
+        const int slot = offers::labelSlot(name, calc.params());
+        out.insert(name, shownText(slot >= 0 ? calc.slotCaptions()[size_t(slot)]
+                                             : calc.captions().value(name)));
     }
     for (int pump = 0; pump < role::kDosingPumps; ++pump)
         out.insert(u"enhDP"_s + QString::number(pump + 1),
-                   shownText(calc.slotCaptions[size_t(calc.dosingSlot(pump))]));
+                   shownText(calc.slotCaptions()[size_t(calc.dosingSlot(pump))]));
     for (const QString &name : {ControlName::lbDPKap, ControlName::lblFlokKapasite})
-        out.insert(name, calc.captions.value(name));
+        out.insert(name, calc.captions().value(name));
     // The buttons whose caption the calculation writes.
     for (const WizardButton &b : wizardButtons()) {
         if (!b.captionKey.isEmpty())
