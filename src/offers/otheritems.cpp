@@ -53,7 +53,7 @@ bool chooseGroupProduct(pool::CalculationState &state, const catalogue::GroupNod
     pool::GeneralSelection selection;
     selection.slot = -1;
     selection.title = groupSelectorTitle(node.caption);
-    selection.condition = pool::buildGroupCondition(state.selection, u"kod"_s,
+    selection.condition = pool::buildGroupCondition(state.selection(), u"kod"_s,
                                                     groupSelectionCode(node));
     if (!pool::selectGeneral(state, selection) || !buffer.isChosen())
         return false;
@@ -152,7 +152,7 @@ FinderAdd addFinderProduct(pool::CalculationState &state, const catalogue::Catal
 {
     const QString groupCode = catalogue::productGroupCode(
         catalogueStore(), product.code,
-        state.selection.reportText(u"RAPOR_EKONOMIK"_s).trimmed());
+        state.selection().reportText(u"RAPOR_EKONOMIK"_s).trimmed());
     EquipmentSlot record =
         finderRecord(product, quantity, groupCode, pool::usesExportPrices(state));
     if (state.findByProductCode(record.productCode) < 0) {

@@ -74,14 +74,16 @@ class TestOtherItems : public QObject
         explicit Calculation(const QString &folder)
         {
             state.create(folder);
-            state.hooks.rebuildReport = [this] { ++builds; };
+            pool::CalculationHooks hooks = state.hooks();
+            hooks.rebuildReport = [this] { ++builds; };
+            state.setHooks(hooks);
             state.markChanged(false);
         }
         qsizetype added() const
         {
-            return state.equipment.size() - EquipmentSlot::kFixedSlotCount;
+            return state.equipment().size() - EquipmentSlot::kFixedSlotCount;
         }
-        const EquipmentSlot &last() const { return state.equipment.constLast(); }
+        const EquipmentSlot &last() const { return state.equipment().constLast(); }
     };
 
 private Q_SLOTS:
@@ -222,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(item.pageBreak, quint8(0));
         QCOMPARE(fields.quantity, 0.0);
         QVERIFY(fields.product.isEmpty());
-        QVERIFY(c.state.changed);
+        QVERIFY(c.state.changed());
         QCOMPARE(c.builds, 1);
         // The buffer is spent: typing a quantity again adds nothing twice.
         fields.quantity = 1;

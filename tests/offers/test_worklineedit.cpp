@@ -306,7 +306,9 @@ private Q_SLOTS:
         pool::CalculationState state;
         state.create(QString());
         int builds = 0;
-        state.hooks.rebuildReport = [&] { ++builds; };
+        pool::CalculationHooks hooks = state.hooks();
+        hooks.rebuildReport = [&] { ++builds; };
+        state.setHooks(hooks);
         MemoryTable &table = memoryTables().TBELK;
         table.clear();
         QObject context;
@@ -315,7 +317,7 @@ private Q_SLOTS:
         WorkLineEdit edit(table, WorkLines::Electrical, -1, PriceSettings{});
         edit.setDescription(u"Pano bağlantısı"_s);
         QVERIFY(edit.save());
-        QVERIFY(state.changed);
+        QVERIFY(state.changed());
         QCOMPARE(builds, 1);
         QCOMPARE(table.recordCount(), 1);
         table.clear();

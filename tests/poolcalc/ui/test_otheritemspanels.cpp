@@ -78,7 +78,7 @@ class TestOtherItemsPanels : public QObject
         }
         qsizetype added() const
         {
-            return w->state().equipment.size() - EquipmentSlot::kFixedSlotCount;
+            return w->state().equipment().size() - EquipmentSlot::kFixedSlotCount;
         }
     };
 
@@ -159,12 +159,12 @@ private Q_SLOTS:
         QVERIFY(w.groupAddButton->isEnabled());
         w.groupAddButton->click();
         QCOMPARE(win.added(), 1);
-        QCOMPARE(w.state().equipment.constLast().kind, quint8(EquipmentSlot::kGroupTreeItem));
-        QCOMPARE(w.state().equipment.constLast().quantity, 2.0);
+        QCOMPARE(w.state().equipment().constLast().kind, quint8(EquipmentSlot::kGroupTreeItem));
+        QCOMPARE(w.state().equipment().constLast().quantity, 2.0);
         QCOMPARE(w.groupQuantityBox->value(), 0.0);
         QVERIFY(w.groupProductLabel->text().isEmpty());
         QVERIFY(!w.groupAddButton->isEnabled());
-        QVERIFY(w.state().changed);
+        QVERIFY(w.state().changed());
         QCOMPARE(win.builds, 1);
         QVERIFY(dialogs.log.isEmpty());
     }
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(w.productAddButton->isEnabled());
         w.productAddButton->click();
         QCOMPARE(win.added(), 1);
-        const EquipmentSlot &item = w.state().equipment.constLast();
+        const EquipmentSlot &item = w.state().equipment().constLast();
         QCOMPARE(item.kind, quint8(EquipmentSlot::kFinderItem));
         QCOMPARE(item.productCode, u"P-1"_s);
         QCOMPARE(item.groupCode, u"0101"_s);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(w.userAddButton->isEnabled());
         w.userAddButton->click();
         QCOMPARE(win.added(), 1);
-        const EquipmentSlot &item = w.state().equipment.constLast();
+        const EquipmentSlot &item = w.state().equipment().constLast();
         QCOMPARE(item.kind, quint8(EquipmentSlot::kUserItem));
         QCOMPARE(item.groupName, u"POMPALAR"_s);
         QCOMPARE(item.subgroupName, u"SİRKÜLASYON POMPALARI"_s);
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(w.electricalGrid->rowCount(), 1);
         QCOMPARE(w.electricalGrid->item(0, 0)->text(), u"Pano montajı"_s);
         QCOMPARE(w.electricalGrid->item(0, 2)->text(), u"Adet"_s);
-        QVERIFY(w.state().changed);
+        QVERIFY(w.state().changed());
         QCOMPARE(win.builds, 1);
         QVERIFY(w.electricalButtons.edit->isEnabled());
         QVERIFY(w.state().sectionDone(wizard::Electrical));
