@@ -13,6 +13,7 @@
 #include "catalogue/pages.h"
 #include "catalogue/search.h"
 #include "foundation/appstate.h"
+#include "foundation/cp1254.h"
 #include "foundation/store/schema.h"
 #include "foundation/store/store.h"
 #include "widgets/htmlviewer.h"
@@ -420,6 +421,17 @@ int runSize(int products)
         partExperiment(u"all"_s, all);
         partExperiment(u"group"_s, group);
         return 0;
+    }
+    // The pages as the program writes them, for viewers of other makes
+    // (bench_webengine).
+    const QString pagesDir = qEnvironmentVariable("BENCH_WRITE_PAGES");
+    if (!pagesDir.isEmpty()) {
+        QDir().mkpath(pagesDir);
+        for (const auto &[name, lines] : {std::pair{u"all"_s, &all}, std::pair{u"group"_s, &group}}) {
+            QFile f(pagesDir + u"/%1-%2.html"_s.arg(name).arg(products));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(cp1254::encode(lines->join(u'\n'))); // the charset the page names
+        }
     }
     const bool wholeToo = products <= 20000 && qEnvironmentVariableIsEmpty("BENCH_NO_BEFORE");
     paintPage(u"\"Tüm Ürünler\""_s, all, u"200 ms"_s, u"1000 ms"_s, wholeToo);

@@ -55,15 +55,16 @@ void fill(pool::CalculationState &c, MemoryTables &tables)
     c.startNew(in);
     const QString longText = QString::fromUtf8("Açıklama satırı ğüşiöç ").repeated(80);
     for (int i = 1; i <= 8; ++i)
-        c.texts.insert("Memo" + QString::number(i), longText);
-    for (int i = 0; i < c.equipment.size(); ++i) {
-        EquipmentSlot &s = c.equipment[i];
+        c.setText("Memo" + QString::number(i), longText);
+    for (int i = 0; i < c.equipment().size(); ++i) {
+        EquipmentSlot s = c.equipment().at(i);
         s.productCode = QString("K-%1").arg(i);
         s.description = QString::fromUtf8("Ürün tanımı %1 ").arg(i).repeated(8).left(255);
         s.quantity = i % 7 + 1;
         s.unitPrice = 100.25 + i;
-        c.slotCaptions[size_t(i)] = "Arial,10,clBlue,clWhite,clGray,b" + QString(QChar(2)) +
-                                    QString("%1 Adet %2").arg(s.quantity).arg(s.description);
+        c.setSlot(i, s);
+        c.setSlotCaption(i, "Arial,10,clBlue,clWhite,clGray,b" + QString(QChar(2)) +
+                                QString("%1 Adet %2").arg(s.quantity).arg(s.description));
     }
     for (int i = 0; i < 60; ++i) {
         EquipmentSlot s;
@@ -71,10 +72,12 @@ void fill(pool::CalculationState &c, MemoryTables &tables)
         s.groupCode = "Z";
         s.description = QString("Kalem %1").arg(i);
         s.quantity = 1;
-        c.equipment.append(s);
+        c.appendItem(s);
     }
+    QList<pool::ReportHeading> headings;
     for (int i = 0; i < 30; ++i)
-        c.headings.append({QString("BAŞLIK %1").arg(i), true, i % 5 == 0});
+        headings.append({QString("BAŞLIK %1").arg(i), true, i % 5 == 0});
+    c.setHeadings(headings);
     QList<QVariantMap> lines;
     for (int i = 0; i < 40; ++i)
         lines << QVariantMap{{"TANIM", QString::fromUtf8("İşçilik %1").arg(i)},
@@ -112,14 +115,14 @@ int main(int argc, char *argv[])
     ctx.tables = {&tables.TBMEKANIK, &tables.TBELK};
     bool ok = offers::saveOfferFile(calc, ctx);
     const double save = median([&] { ok = offers::saveOfferFile(calc, ctx) && ok; }, 21);
-    const QString path = calc.filePath;
+    const QString path = calc.filePath();
 
     MemoryTables loadedTables;
     const double load = median(
         [&] {
             pool::CalculationState l;
             l.create(QString());
-            ok = offers::loadOfferFile(l, path, calc.registerNumber,
+            ok = offers::loadOfferFile(l, path, calc.registerNumber(),
                                        {&loadedTables.TBMEKANIK, &loadedTables.TBELK}) ==
                      offers::LoadResult::Loaded &&
                  ok;

@@ -62,10 +62,12 @@ bool generate(const QString &data, QString *error)
 void fill(pool::CalculationState &c)
 {
     c.create(QString());
-    c.selection.setLines({"RAPOR_FILTRE=02", "RAPOR_POMPA=01", "RAPOR_DEZSIS=03"});
-    c.params.mainPool = {pool::Rectangle, 10, 20, 1.5, 200, 300, 60};
+    c.setSelectionLines({"RAPOR_FILTRE=02", "RAPOR_POMPA=01", "RAPOR_DEZSIS=03"});
+    auto params = c.params();
+    params.mainPool = {pool::Rectangle, 10, 20, 1.5, 200, 300, 60};
+    c.setPoolParameters(params);
     for (int slot = 0; slot < EquipmentSlot::kFixedSlotCount; ++slot) {
-        EquipmentSlot s = c.equipment.at(slot);
+        EquipmentSlot s = c.equipment().at(slot);
         s.productCode = QString("U%1").arg(slot, 4, 10, QChar('0'));
         const char *group = slot == 0                    ? "01"
                             : slot == 1                  ? "02"
@@ -76,7 +78,7 @@ void fill(pool::CalculationState &c)
         s.unitPrice = 12.5 + slot;
         s.vatRate = 18;
         s.parameter = slot == 1 ? 900 : 0;
-        c.equipment[slot] = s;
+        c.setSlot(slot, s);
     }
     for (int i = 0; i < 10; ++i) {
         EquipmentSlot s;
@@ -87,12 +89,15 @@ void fill(pool::CalculationState &c)
         s.unit = "Adet";
         s.unitPrice = 40;
         s.vatRate = 18;
-        c.equipment.append(s);
+        c.appendItem(s);
     }
     c.setList("cbDSB2", 1);
     c.setList("cbDSB3", 0);
-    for (int k = 4; k <= 5; ++k)
-        c.equipment[21 + k].clearProduct(); // three alternatives: options 1..3
+    for (int k = 4; k <= 5; ++k) { // three alternatives: options 1..3
+        EquipmentSlot s = c.equipment().at(21 + k);
+        s.clearProduct();
+        c.setSlot(21 + k, s);
+    }
     c.setBox("ceDEBI", 60);
     c.setBox("cePB", 12);
     c.showSection(10);

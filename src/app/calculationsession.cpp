@@ -78,7 +78,7 @@ void CalculationSession::startNew()
     int result = QDialog::Rejected;
     {
         PoolCalculationWindow window(appState().dataFolder, m_services.window, m_mainWindow);
-        window.state().calculationRegister = &calculationRegister;
+        window.state().setCalculationRegister(&calculationRegister);
         window.state().startNewForRow(input, pool::registerRowNumber(*table),
                                       table->text(u"TAKIPKODU"_s), table->text(u"ADSOYAD"_s));
         window.refresh();
@@ -100,7 +100,7 @@ void CalculationSession::open(const QString &path, std::optional<int> registerNu
         int result = QDialog::Rejected;
         {
             PoolCalculationWindow window(appState().dataFolder, m_services.window, m_mainWindow);
-            window.state().calculationRegister = &calculationRegister;
+            window.state().setCalculationRegister(&calculationRegister);
             const int row = registerNumber ? *registerNumber
                                            : (table ? pool::registerRowNumber(*table) : 0);
             registerNumber.reset();
@@ -109,7 +109,7 @@ void CalculationSession::open(const QString &path, std::optional<int> registerNu
                 m_status(QString());
             if (loaded == offers::LoadResult::Refused)
                 return; // the loader has told the user
-            window.state().neverSaved = false;
+            window.state().setNeverSaved(false);
             window.refresh();
             result = window.exec();
         }

@@ -10,6 +10,7 @@
 #include "foundation/ui/maintenancewindow.h"
 #include "offers/ui/calculationfilechooser.h"
 #include "app/offerdocumentopener.h"
+#include "app/startupprobe.h"
 #include "online/onlineservice.h"
 #include "online/ui/onlinewindow.h"
 #include "online/updateapplier.h"
@@ -144,6 +145,7 @@ int main(int argc, char *argv[])
                                  mainWindow->handleLink(target);
                          });
         unitConversionWindow(mainWindow);
+        installStartupProbe(mainWindow);
         mainWindow->showMaximized();
         // A catalogue that came without a current word index gets one once the
         // window is up, so that the first search finds it made.

@@ -53,34 +53,35 @@ QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
         texts.insert(t, c.text(t));
     QJsonObject labels;
     for (const QString &name : offers::labelNames()) {
-        const int slot = offers::labelSlot(name, c.params);
-        labels.insert(name, slot >= 0 ? c.slotCaptions[size_t(slot)] : c.captions.value(name));
+        const int slot = offers::labelSlot(name, c.params());
+        labels.insert(name, slot >= 0 ? c.slotCaptions()[size_t(slot)] : c.captions().value(name));
     }
     QJsonArray headings;
-    for (const ReportHeading &h : c.headings)
+    for (const ReportHeading &h : c.headings())
         headings.append(
             QJsonObject{{"text", h.text}, {"seen", h.seen}, {"pageBreak", h.pageBreak}});
     QJsonArray equipment;
-    for (const EquipmentSlot &s : c.equipment)
+    for (const EquipmentSlot &s : c.equipment())
         equipment.append(slotJson(s));
     QJsonArray choices;
-    for (int d : c.disinfectionChoice)
+    for (int d : c.disinfectionChoice())
         choices.append(d);
-    return QJsonObject{{"version", offers::versionName(version)},
-                       {"PoolParameters", parametersJson(c.params)},
-                       {"poolTypeText", c.poolTypeText},
-                       {"circulationFlows", QJsonArray{c.circulationFlows[0], c.circulationFlows[1],
-                                                       c.circulationFlows[2]}},
-                       {"disinfectionChoice", choices},
-                       {"boxes", boxes},
-                       {"lists", lists},
-                       {"flags", flags},
-                       {"texts", texts},
-                       {"labels", labels},
-                       {"lines", QJsonObject{{"TBMEKANIK", tableJson(tables.TBMEKANIK)},
-                                             {"TBELK", tableJson(tables.TBELK)}}},
-                       {"headings", headings},
-                       {"equipment", equipment}};
+    return QJsonObject{
+        {"version", offers::versionName(version)},
+        {"PoolParameters", parametersJson(c.params())},
+        {"poolTypeText", c.poolTypeText()},
+        {"circulationFlows",
+         QJsonArray{c.circulationFlows()[0], c.circulationFlows()[1], c.circulationFlows()[2]}},
+        {"disinfectionChoice", choices},
+        {"boxes", boxes},
+        {"lists", lists},
+        {"flags", flags},
+        {"texts", texts},
+        {"labels", labels},
+        {"lines", QJsonObject{{"TBMEKANIK", tableJson(tables.TBMEKANIK)},
+                              {"TBELK", tableJson(tables.TBELK)}}},
+        {"headings", headings},
+        {"equipment", equipment}};
 }
 
 int runOffer(CliContext &ctx, QStringList args)

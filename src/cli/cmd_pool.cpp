@@ -314,10 +314,10 @@ int runPool(CliContext &ctx, QStringList args)
         for (const BoxDef &b : boxDefinitions())
             boxes.insert(b.name, calc.box(b.name));
         QJsonObject out{
-            {"PoolParameters", parametersJson(calc.params)},
-            {"poolTypeText", calc.poolTypeText},
-            {"circulationFlows", QJsonArray{calc.circulationFlows[0], calc.circulationFlows[1],
-                                            calc.circulationFlows[2]}},
+            {"PoolParameters", parametersJson(calc.params())},
+            {"poolTypeText", calc.poolTypeText()},
+            {"circulationFlows", QJsonArray{calc.circulationFlows()[0], calc.circulationFlows()[1],
+                                            calc.circulationFlows()[2]}},
             {"shares", QJsonObject{{"main", shares.main},
                                    {"child", shares.child},
                                    {"massage", shares.massage}}},

@@ -124,23 +124,29 @@ int run(CliContext &ctx, const QStringList &args)
         // The value a role filter compares with goes where the calculation keeps it.
         CalculationState state;
         state.create(QString());
-        state.selection = selection;
+        state.setSelectionLines(selection.lines());
         state.setList(ListName::cbIhracat, o.exportPrices ? 1 : 0);
         const int filter = int(num("filter"));
         const double value = num("value");
         switch (filter) {
-        case DosingFilter:
-            state.params.totalVolume = value;
+        case DosingFilter: {
+            PoolParameters params = state.params();
+            params.totalVolume = value;
+            state.setPoolParameters(params);
             break;
+        }
         case FlocculationFilter:
             state.setBox(BoxName::ceDEBI, value);
             break;
         case BalanceTankDrainFilter:
             state.setBox(pipeRow(PipesMain, 1).diameter, value);
             break;
-        case CornerFilter:
-            state.equipment[role::OverflowGrid].parameter = value;
+        case CornerFilter: {
+            EquipmentSlot grid = state.equipment().at(role::OverflowGrid);
+            grid.parameter = value;
+            state.setSlot(role::OverflowGrid, grid);
             break;
+        }
         case MainDrainFilter:
             state.setBox(pipeRow(PipesMain, 2).diameter, value);
             break;

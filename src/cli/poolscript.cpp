@@ -380,7 +380,7 @@ void exportFile(CalculationState &calc, const QJsonObject &a)
 {
     const offers::ExchangeKind kind = exchangeKindOf(a.value(u"export"_s));
     const bool written = kind == offers::ExchangeKind::CalculationItems
-                             ? offers::writeItemsToFile(calc.equipment, kind)
+                             ? offers::writeItemsToFile(calc.equipment(), kind)
                              : offers::writeLinesToFile(
                                    lineTable(kind == offers::ExchangeKind::ElectricalLines), kind);
     if (!written)
@@ -392,10 +392,16 @@ void importFile(CalculationState &calc, const QJsonObject &a)
 {
     const offers::ExchangeKind kind = exchangeKindOf(a.value(u"import"_s));
     CalculationState::UpdateGuard guard(calc);
-    const bool added = kind == offers::ExchangeKind::CalculationItems
-                           ? offers::readItemsFromFile(calc.equipment, kind)
-                           : offers::readLinesFromFile(
-                                 lineTable(kind == offers::ExchangeKind::ElectricalLines), kind);
+    bool added = false;
+    if (kind == offers::ExchangeKind::CalculationItems) {
+        QList<EquipmentSlot> items;
+        added = offers::readItemsFromFile(items, kind);
+        for (const EquipmentSlot &item : std::as_const(items))
+            calc.appendItem(item);
+    } else {
+        added = offers::readLinesFromFile(
+            lineTable(kind == offers::ExchangeKind::ElectricalLines), kind);
+    }
     if (added) {
         calc.markChanged(true);
         calc.rebuildReport();
@@ -431,7 +437,8 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
     std::unique_ptr<catalogue::CatalogueSource> source; // for the report a click reads
     dialogs.answers = &answers;
     selector.answers = &answers;
-    calc.hooks.chooseOverflowSystem = [&answers](int current) -> std::optional<int> {
+    CalculationHooks hooks = calc.hooks();
+    hooks.chooseOverflowSystem = [&answers](int current) -> std::optional<int> {
         if (!answers.hasChoice)
             return current;
         if (answers.choice.isNull())
@@ -448,9 +455,8 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
     };
     // "Kaydet" needs the register of a data folder.
     if (!dataFolder.isEmpty())
-        calc.hooks.save = [&calc, dataFolder] {
-            return saveCalculation(calc, dataFolder, QString());
-        };
+        hooks.save = [&calc, dataFolder] { return saveCalculation(calc, dataFolder, QString()); };
+    calc.setHooks(hooks);
 
     for (int i = 0; i < actions.size(); ++i) {
         if (!actions.at(i).isObject())
@@ -541,8 +547,10 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
         if (!answers.error.isEmpty())
             throw PoolScriptError{answers.error};
     }
-    calc.hooks.chooseOverflowSystem = nullptr;
-    calc.hooks.save = nullptr;
+    hooks = calc.hooks();
+    hooks.chooseOverflowSystem = nullptr;
+    hooks.save = nullptr;
+    calc.setHooks(hooks);
 }
 
 namespace
@@ -560,8 +568,8 @@ QString shownText(const QString &caption)
 QJsonArray equipmentJson(const CalculationState &calc)
 {
     QJsonArray out;
-    for (int i = 0; i < calc.equipment.size(); ++i) {
-        const EquipmentSlot &s = calc.equipment.at(i);
+    for (int i = 0; i < calc.equipment().size(); ++i) {
+        const EquipmentSlot &s = calc.equipment().at(i);
         out.append(QJsonObject{{"slot", i},
                                {"kind", int(s.kind)},
                                {"groupCode", s.groupCode},
@@ -585,15 +593,15 @@ QJsonObject captionsJson(const CalculationState &calc)
 {
     QJsonObject out;
     for (const QString &name : offers::labelNames()) {
-        const int slot = offers::labelSlot(name, calc.params);
-        out.insert(name, shownText(slot >= 0 ? calc.slotCaptions[size_t(slot)]
-                                             : calc.captions.value(name)));
+        const int slot = offers::labelSlot(name, calc.params());
+        out.insert(name, shownText(slot >= 0 ? calc.slotCaptions()[size_t(slot)]
+                                             : calc.captions().value(name)));
     }
     for (int pump = 0; pump < role::kDosingPumps; ++pump)
         out.insert(u"enhDP"_s + QString::number(pump + 1),
-                   shownText(calc.slotCaptions[size_t(calc.dosingSlot(pump))]));
+                   shownText(calc.slotCaptions()[size_t(calc.dosingSlot(pump))]));
     for (const QString &name : {ControlName::lbDPKap, ControlName::lblFlokKapasite})
-        out.insert(name, calc.captions.value(name));
+        out.insert(name, calc.captions().value(name));
     // The buttons whose caption the calculation writes.
     for (const WizardButton &b : wizardButtons()) {
         if (!b.captionKey.isEmpty())
@@ -640,7 +648,7 @@ QJsonArray tableJson(const MemoryTable &table)
 void insertEditorJson(QJsonObject &out, const CalculationState &calc)
 {
     QJsonArray pricing;
-    for (const LinePricing &lp : calc.linePricing)
+    for (const LinePricing &lp : calc.linePricing())
         pricing.append(QJsonObject{{"vatRate", lp.vatRate},
                                    {"discount", lp.discount},
                                    {"discountKind", int(lp.discountKind)},
@@ -648,7 +656,7 @@ void insertEditorJson(QJsonObject &out, const CalculationState &calc)
                                    {"volume", lp.volume}});
     out.insert(u"linePricing"_s, pricing);
     QJsonArray headings;
-    for (const ReportHeading &h : calc.headings)
+    for (const ReportHeading &h : calc.headings())
         headings.append(QJsonObject{{"text", h.text}, {"pageBreak", h.pageBreak}});
     out.insert(u"headings"_s, headings);
     QJsonObject texts;
@@ -660,17 +668,17 @@ void insertEditorJson(QJsonObject &out, const CalculationState &calc)
         lists.insert(l.name, calc.list(l.name));
     out.insert(u"lists"_s, lists);
     QJsonArray kinds;
-    for (int k : calc.disinfectionChoice)
+    for (int k : calc.disinfectionChoice())
         kinds.append(k);
     out.insert(u"disinfectionChoice"_s, kinds);
     QJsonObject tabs;
     for (const QString &name : TabName::all()) {
-        const CalculationState::TabStrip strip = calc.tabs.value(name);
+        const CalculationState::TabStrip strip = calc.tabStrip(name);
         tabs.insert(name, QJsonObject{{"current", strip.current},
                                       {"visibleCount", strip.visibleCount}});
     }
     out.insert(u"tabs"_s, tabs);
-    out.insert(u"changed"_s, calc.changed);
+    out.insert(u"changed"_s, calc.changed());
     out.insert(u"mechanical"_s, tableJson(memoryTables().TBMEKANIK));
     out.insert(u"electrical"_s, tableJson(memoryTables().TBELK));
 }

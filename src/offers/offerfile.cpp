@@ -140,17 +140,17 @@ QString stateBoxName(const QString &fileName)
 
 QString labelText(const CalculationState &s, const QString &name)
 {
-    const int slot = labelSlot(name, s.params);
-    return slot >= 0 ? s.slotCaptions[size_t(slot)] : s.captions.value(name);
+    const int slot = labelSlot(name, s.params());
+    return slot >= 0 ? s.slotCaptions()[size_t(slot)] : s.captions().value(name);
 }
 
-void setLabelText(CalculationState &s, const QString &name, const QString &text)
+void setLabelText(CalculationState::Record &d, const QString &name, const QString &text)
 {
-    const int slot = labelSlot(name, s.params);
+    const int slot = labelSlot(name, d.params);
     if (slot >= 0)
-        s.slotCaptions[size_t(slot)] = text;
+        d.slotCaptions[size_t(slot)] = text;
     else
-        s.captions.insert(name, text);
+        d.captions.insert(name, text);
 }
 
 quint8 listByte(int index)
@@ -207,10 +207,10 @@ void readInts(BinaryReader &r, CalculationState &s, const QStringList &boxes)
         s.setBox(stateBoxName(b), r.readInt32());
 }
 
-void readLabels(BinaryReader &r, CalculationState &s, const QStringList &labels)
+void readLabels(BinaryReader &r, CalculationState::Record &d, const QStringList &labels)
 {
     for (const QString &l : labels)
-        setLabelText(s, l, r.readString());
+        setLabelText(d, l, r.readString());
 }
 
 QList<QVariantMap> tableRows(const MemoryTable *table)
@@ -241,12 +241,12 @@ void readLines(BinaryReader &r, MemoryTable *table, qint32 count)
 
 // Puts a record into the equipment list: a kind up to 102 replaces its
 // slot, any other kind is appended.
-void putSlot(CalculationState &s, const EquipmentSlot &rec)
+void putSlot(CalculationState::Record &d, const EquipmentSlot &rec)
 {
-    if (rec.kind < EquipmentSlot::kFixedSlotCount && rec.kind < s.equipment.size())
-        s.equipment[rec.kind] = rec;
+    if (rec.kind < EquipmentSlot::kFixedSlotCount && rec.kind < d.equipment.size())
+        d.equipment[rec.kind] = rec;
     else
-        s.equipment.append(rec);
+        d.equipment.append(rec);
 }
 
 } // namespace
@@ -339,22 +339,22 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
     w.writeBlock(headerBytes(FileVersion::V15));
 
     // 1-6: pool block, pricing records, flows, disinfection choices, pictures.
-    pool::PoolParameters p = s.params;
-    p.trackingCode = s.texts.value(u"edTakip"_s).left(pool::PoolParameters::kTrackingCodeLength);
+    pool::PoolParameters p = s.params();
+    p.trackingCode = s.texts().value(u"edTakip"_s).left(pool::PoolParameters::kTrackingCodeLength);
     p.discountApplication = quint8(qBound(0, s.list(u"cbindtur"_s), 255));
     w.writeBlock(p.toBytes());
-    for (const pool::LinePricing &lp : s.linePricing)
+    for (const pool::LinePricing &lp : s.linePricing())
         w.writeBlock(lp.toBytes());
-    for (double f : s.circulationFlows)
+    for (double f : s.circulationFlows())
         w.writeDouble(f);
-    for (int c : s.disinfectionChoice)
+    for (int c : s.disinfectionChoice())
         w.writeInt32(c);
     w.writeBool(s.list(u"Resim"_s) != 0);
 
     // 7-8: texts.
-    w.writeString(s.poolTypeText);
+    w.writeString(s.poolTypeText());
     for (int i = 1; i <= 4; ++i)
-        w.writeString(s.customer[pool::Customer::Field(i - 1)]);
+        w.writeString(s.customer()[pool::Customer::Field(i - 1)]);
     for (int i = 1; i <= 8; ++i)
         w.writeString(offerText(s, i));
 
@@ -378,7 +378,7 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
     writeLabels(w, s, l.row22);
     writeLabels(w, s, l.row23Labels);
     for (const QString &t : l.row23Texts)
-        w.writeString(s.texts.value(t));
+        w.writeString(s.texts().value(t));
     writeInts(w, s, l.row24);
     writeLabels(w, s, l.row25);
     writeInts(w, s, l.row26);
@@ -397,21 +397,21 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
         writeLineItem(w, line);
 
     // 31-32: heading list and equipment list.
-    w.writeInt32(qint32(s.headings.size()));
-    for (const pool::ReportHeading &h : s.headings) {
+    w.writeInt32(qint32(s.headings().size()));
+    for (const pool::ReportHeading &h : s.headings()) {
         w.writeString(h.text.left(255));
         w.writeBool(h.seen);
         w.writeBool(h.pageBreak);
     }
-    w.writeInt32(qint32(s.equipment.size()));
-    for (const EquipmentSlot &slot : s.equipment)
+    w.writeInt32(qint32(s.equipment().size()));
+    for (const EquipmentSlot &slot : s.equipment())
         w.writeBlock(slot.toBytes());
 
     // 33-38: layout of the window as the calculation implies it.
     for (const QString &caption : layoutCaptions())
-        w.writeString(s.captions.value(caption));
-    const bool child = s.params.hasChild();
-    const bool massage = s.params.hasMassage();
+        w.writeString(s.captions().value(caption));
+    const bool child = s.params().hasChild();
+    const bool massage = s.params().hasMassage();
     w.writeBool(s.sectionVisible(27));
     w.writeBool(s.isVisible(u"filterValveRow"_s));
     w.writeBool(s.sectionVisible(28));
@@ -425,7 +425,7 @@ QByteArray offerFileBytes(const CalculationState &s, const OfferLineTables &tabl
     w.writeBool(massage);
     w.writeBool(child || massage);
     for (int i = 0; i < 22; ++i)
-        w.writeBool(s.slotButtonEnabled[size_t(valveSlot(i))]);
+        w.writeBool(s.slotButtonEnabled()[size_t(valveSlot(i))]);
     for (int i = 0; i < 6; ++i)
         w.writeInt32(0); // panel heights and position: the window lays itself out
     w.writeBool(s.list(u"cbvf1"_s) != 0);
@@ -451,28 +451,31 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
     const bool v10 = version == FileVersion::V10;
     const Layout &l = layout();
     BinaryReader r(data);
+    // Read into a copy of the calculation's record, which the calculation
+    // takes over at the end, also when the file breaks off.
+    CalculationState::Record d = s.record();
     try {
         r.skip(46);
         // 1: pool block; the offer date and the tracking code go to their boxes.
         if (const auto p =
                 pool::PoolParameters::fromBytes(r.readBlock(pool::PoolParameters::kSize)))
-            s.params = *p;
-        s.texts.insert(u"edTakip"_s, s.params.trackingCode);
-        s.setList(u"cbindtur"_s, s.params.discountApplication);
+            d.params = *p;
+        d.texts.insert(u"edTakip"_s, d.params.trackingCode);
+        s.setList(u"cbindtur"_s, d.params.discountApplication);
         // 2-6
-        for (pool::LinePricing &lp : s.linePricing)
+        for (pool::LinePricing &lp : d.linePricing)
             lp = pool::LinePricing::fromBytes(r.readBlock(pool::LinePricing::kSize).constData());
-        for (double &f : s.circulationFlows)
+        for (double &f : d.circulationFlows)
             f = r.readDouble();
-        for (int &c : s.disinfectionChoice)
+        for (int &c : d.disinfectionChoice)
             c = r.readInt32();
         s.setList(u"Resim"_s, r.readBool() ? 1 : 0);
         // 7-8
-        s.poolTypeText = r.readString();
+        d.poolTypeText = r.readString();
         for (int i = 1; i <= 4; ++i)
-            s.customer[pool::Customer::Field(i - 1)] = r.readString();
+            d.customer[pool::Customer::Field(i - 1)] = r.readString();
         for (int i = 1; i <= 8; ++i)
-            setOfferText(s, i, r.readString());
+            setOfferText(d, i, r.readString());
         // 9-13
         readDoubles(r, s, l.row9);
         for (const QString &name : l.row10)
@@ -482,7 +485,7 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         s.setList(u"cbIhracat"_s, (flags & 1) ? 1 : 0);
         s.setList(u"cbKDV"_s, (flags & 2) ? 1 : 0);
         readInts(r, s, l.row13);
-        readLabels(r, s, l.row14);
+        readLabels(r, d, l.row14);
         // 14-25
         readDoubles(r, s, l.row15);
         readInts(r, s, l.row16);
@@ -491,12 +494,12 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         readDoubles(r, s, l.row19);
         readInts(r, s, l.row20);
         readDoubles(r, s, l.row21);
-        readLabels(r, s, l.row22);
-        readLabels(r, s, l.row23Labels);
+        readLabels(r, d, l.row22);
+        readLabels(r, d, l.row23Labels);
         for (const QString &t : l.row23Texts)
-            s.texts.insert(t, r.readString());
+            d.texts.insert(t, r.readString());
         readInts(r, s, l.row24);
-        readLabels(r, s, l.row25);
+        readLabels(r, d, l.row25);
         // 26-27: version 10.0 knew eight accessories.
         if (v10) {
             for (int i : kOldAccessoryOrder) {
@@ -509,13 +512,13 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
             for (int i : kOldAccessoryOrder) {
                 const QString text = r.readString();
                 if (i >= 0)
-                    setLabelText(s, l.row27[i], text);
+                    setLabelText(d, l.row27[i], text);
             }
             for (int i = 7; i < l.row27.size(); ++i)
-                setLabelText(s, l.row27[i], QString());
+                setLabelText(d, l.row27[i], QString());
         } else {
             readInts(r, s, l.row26);
-            readLabels(r, s, l.row27);
+            readLabels(r, d, l.row27);
         }
         // 28-30
         s.setList(u"cbMekanikTek"_s, r.readBool() ? 1 : 0);
@@ -530,44 +533,45 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         readLines(r, tables.mechanical, mechCount);
         readLines(r, tables.electrical, elecCount);
         // 31: heading list
-        s.headings.clear();
+        d.headings.clear();
         const qint32 headingCount = r.readCount();
         for (qint32 i = 0; i < headingCount; ++i) {
             pool::ReportHeading h;
             h.text = r.readString();
             h.seen = r.readBool();
             h.pageBreak = r.readBool();
-            s.headings.append(h);
+            d.headings.append(h);
         }
         // 32: equipment list on fresh fixed slots.
-        s.equipment = EquipmentSlot::freshFixedSlots();
+        d.equipment = EquipmentSlot::freshFixedSlots();
         const int recordSize = v15 ? EquipmentSlot::kSize : kOldSlotSize;
         const qint32 slotCount = r.readCount();
         for (qint32 i = 0; i < slotCount; ++i) {
             const QByteArray rec = r.readBlock(recordSize);
-            putSlot(s, v15 ? EquipmentSlot::fromBytes(rec.constData())
+            putSlot(d, v15 ? EquipmentSlot::fromBytes(rec.constData())
                            : slotFromOldRecord(rec.constData(), v10));
         }
         // 33-38: the window's layout follows from the calculation; captions,
         // the valve buttons' enabled flags and the filter valve box are taken
         // over.
         for (const QString &caption : layoutCaptions())
-            s.captions.insert(caption, r.readString());
+            d.captions.insert(caption, r.readString());
         r.skip(5);
         r.readBool(); // cbvf1, applied from its second copy
         r.skip(6);
         for (int i = 0; i < 22; ++i)
-            s.slotButtonEnabled[size_t(valveSlot(i))] = r.readBool();
+            d.slotButtonEnabled[size_t(valveSlot(i))] = r.readBool();
         r.skip(6 * 4);
         s.setList(u"cbvf1"_s, r.readBool() ? 1 : 0);
         // 39-40
         readInts(r, s, l.row39);
-        readLabels(r, s, l.row40);
+        readLabels(r, d, l.row40);
         r.expectEnd();
         result.complete = true;
     } catch (const FileReadError &e) {
         result.errorOffset = e.offset;
     }
+    s.loadFrom(d);
     return result;
 }
 
@@ -581,34 +585,7 @@ namespace
 // values of the file win over what the rules would recompute.
 void refreshAfterLoad(CalculationState &s)
 {
-    QHash<QString, double> boxes;
-    for (const pool::BoxDef &b : pool::boxDefinitions())
-        boxes.insert(b.name, s.box(b.name));
-    QHash<QString, int> lists;
-    for (const pool::ListDef &l : pool::listDefinitions())
-        lists.insert(l.name, s.list(l.name));
-    const QList<EquipmentSlot> equipment = s.equipment;
-    const auto slotCaptions = s.slotCaptions;
-    const auto enabled = s.slotButtonEnabled;
-    QHash<QString, QString> captions;
-    for (const QString &caption : layoutCaptions())
-        captions.insert(caption, s.captions.value(caption));
-
-    s.initialiseForPool(true);
-
-    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
-        if (s.box(it.key()) != it.value())
-            s.setBox(it.key(), it.value());
-    }
-    for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
-        if (s.list(it.key()) != it.value())
-            s.setList(it.key(), it.value());
-    }
-    s.equipment = equipment;
-    s.slotCaptions = slotCaptions;
-    s.slotButtonEnabled = enabled;
-    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
-        s.captions.insert(it.key(), it.value());
+    s.initialiseLoadedPool(layoutCaptions());
 
     // Optional tabs: shown up to the last one whose slot holds a product.
     const struct {
@@ -626,11 +603,9 @@ void refreshAfterLoad(CalculationState &s)
             if (s.slotChosen(t.firstSlot + k))
                 visible = k + 1;
         }
-        CalculationState::TabStrip &strip = s.tabs[u(t.strip)];
-        strip.visibleCount = visible;
-        strip.current = 0;
+        s.setTabStrip(u(t.strip), CalculationState::TabStrip{0, visible});
     }
-    s.setList(u"cbindtur"_s, s.params.discountApplication);
+    s.setList(u"cbindtur"_s, s.params().discountApplication);
 }
 
 } // namespace
@@ -676,22 +651,21 @@ LoadResult loadOfferFile(CalculationState &s, const QString &path, int registerN
     }
 
     CalculationState::UpdateGuard guard(s);
-    const bool wasLoading = s.loading;
-    s.loading = true;
-    s.registerNumber = registerNumber;
-    s.neverSaved = false;
+    const bool wasLoading = s.loading();
+    s.setLoading(true);
+    s.setRegisterNumber(registerNumber);
+    s.setNeverSaved(false);
     for (int k = 2; k <= 5; ++k)
         s.setList(u"cbDSB"_s + QString::number(k), 0);
-    s.filePath = path;
+    s.setFilePath(path);
 
     const OfferReadResult read = readOfferData(data, s, tables);
     refreshAfterLoad(s);
     if (!read.complete)
         dialogs().showError(readErrorMessage(path));
 
-    s.markChanged(false);
-    s.controlEnabled.insert(u"btnProforma"_s, true);
-    s.loading = wasLoading;
+    s.markSaved(path);
+    s.setLoading(wasLoading);
     s.rebuildReport();
     return read.complete ? LoadResult::Loaded : LoadResult::ReadError;
 }
@@ -709,7 +683,7 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
         return false;
     }
     // 1. The register row, appended when the calculation has none yet.
-    if (s.registerNumber <= 0 || !t->locate(u"NUM"_s, s.registerNumber)) {
+    if (s.registerNumber() <= 0 || !t->locate(u"NUM"_s, s.registerNumber())) {
         if (!t->append())
             return false;
         t->setValue(u"TARIH"_s, ctx.today);
@@ -719,7 +693,7 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
             t->cancel();
             return false;
         }
-        s.registerNumber = t->value(u"NUM"_s).toInt();
+        s.setRegisterNumber(t->value(u"NUM"_s).toInt());
     }
     // 2. The month folder.
     const QDate date = t->value(u"TARIH"_s).toDate();
@@ -733,18 +707,20 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
         return false;
     t->setValue(u"HAZIRLAYAN"_s, ctx.preparer);
     t->setValue(u"DTARIH"_s, ctx.today);
-    t->setValue(u"ADSOYAD"_s, toTurkishUpper(s.customer.name));
-    t->setValue(u"TAKIPKODU"_s, toTurkishUpper(s.texts.value(u"edTakip"_s)));
+    t->setValue(u"ADSOYAD"_s, toTurkishUpper(s.customer().name));
+    t->setValue(u"TAKIPKODU"_s, toTurkishUpper(s.texts().value(u"edTakip"_s)));
     if (!t->post()) {
         t->cancel();
         return false;
     }
     // 4-5. The file, written whole beside the old one and then put in its place.
-    const QString path =
-        registerFile(RegisterKind::Calculations, s.registerNumber, date, QString(), ctx.dataFolder);
-    s.params.trackingCode =
-        s.texts.value(u"edTakip"_s).left(pool::PoolParameters::kTrackingCodeLength);
-    s.params.discountApplication = quint8(qBound(0, s.list(u"cbindtur"_s), 255));
+    const QString path = registerFile(RegisterKind::Calculations, s.registerNumber(), date,
+                                      QString(), ctx.dataFolder);
+    pool::PoolParameters params = s.params();
+    params.trackingCode =
+        s.texts().value(u"edTakip"_s).left(pool::PoolParameters::kTrackingCodeLength);
+    params.discountApplication = quint8(qBound(0, s.list(u"cbindtur"_s), 255));
+    s.setPoolParameters(params);
     const QByteArray bytes = offerFileBytes(s, ctx.tables);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -754,11 +730,8 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
             u"\"%1\" dosyası yazılamadı.\r\n\r\n%2"_s.arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
-    s.filePath = path;
     // 6. Saved.
-    s.markChanged(false);
-    s.controlEnabled.insert(u"btnProforma"_s, true);
-    s.neverSaved = false;
+    s.markSaved(path);
     dialogs().showInfo(u"%1 klasörüne\r\n\r\n%2\r\n\r\nolarak kaydedildi."_s
                            .arg(QDir::toNativeSeparators(folder), QFileInfo(path).fileName()));
     return true;

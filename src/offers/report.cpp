@@ -54,8 +54,8 @@ QString valvePlace(const pool::CalculationState &state, int slot)
     case pool::role::PumpValveLast:
         return u"<br>Basma Kolektörü Çıkış Vanası"_s;
     case pool::role::BalanceTankValve1:
-        return state.params.hasSkimmers() ? u"<br>Skimmer Emiş Vanası"_s
-                                          : u"<br>Denge Tankı Dip Emiş Vanası"_s;
+        return state.params().hasSkimmers() ? u"<br>Skimmer Emiş Vanası"_s
+                                            : u"<br>Denge Tankı Dip Emiş Vanası"_s;
     case pool::role::BalanceTankValve1 + 1:
         return u"<br>Denge Tankı Dip Boşaltma Vanası"_s;
     case pool::role::BalanceTankValveLast:
@@ -133,7 +133,7 @@ private:
     }
     bool matches(const QString &listKey, const Item &item) const
     {
-        return anyPrefixOf(m_state.selection.reportText(listKey), item.slot.groupCode, u","_s);
+        return anyPrefixOf(m_state.selection().reportText(listKey), item.slot.groupCode, u","_s);
     }
     Item *itemAt(int equipmentIndex)
     {
@@ -215,16 +215,7 @@ private:
 
 int Builder::enterHeading(const QString &text)
 {
-    const QString t = text.left(255);
-    QList<pool::ReportHeading> &list = m_state.headings;
-    for (int i = 0; i < list.size(); ++i) {
-        if (list[i].text == t) {
-            list[i].seen = true;
-            return i;
-        }
-    }
-    list.append(pool::ReportHeading{t, true, false});
-    return int(list.size()) - 1;
+    return m_state.markHeadingSeen(text);
 }
 
 QString Builder::headingLink(int h) const
@@ -233,7 +224,7 @@ QString Builder::headingLink(int h) const
         return {};
     const QString n = QString::number(h);
     return u"<a name=\"P"_s + n + u"\" href=\"P"_s + n + u"\"><img src=\""_s + m_env.dataFolder +
-           u"sayfa"_s + (m_state.headings.at(h).pageBreak ? u"1"_s : u"0"_s) +
+           u"sayfa"_s + (m_state.headings().at(h).pageBreak ? u"1"_s : u"0"_s) +
            u".gif\" Border=\"0\" alt=\"\"></a>&nbsp;"_s;
 }
 
@@ -289,8 +280,8 @@ catalogue::DocumentPicture Builder::picture(const Item &item)
 
 void Builder::prepareItems()
 {
-    for (int i = 0; i < m_state.equipment.size(); ++i) {
-        const EquipmentSlot &s = m_state.equipment.at(i);
+    for (int i = 0; i < m_state.equipment().size(); ++i) {
+        const EquipmentSlot &s = m_state.equipment().at(i);
         if (s.productCode.isEmpty() && s.kind != EquipmentSlot::kUserItem)
             continue;
         Item it;
@@ -381,7 +372,7 @@ void Builder::writeHead()
 void Builder::writeSummaryHeader()
 {
     QStringList &s = m_docs.summary;
-    const pool::Customer &customer = m_state.customer;
+    const pool::Customer &customer = m_state.customer();
     s << u"<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s << u"<TR>"_s;
     QString cell = u"<TD>"_s;
     const QString &name = customer.name;
@@ -399,7 +390,7 @@ void Builder::writeSummaryHeader()
         s << u"e-Posta : "_s + htmlText(customer.email);
     s << u"</TD>"_s;
     s << u"<TD class=\"TDR\"><b>"_s + offerDateText(m_state) + u"<br>"_s +
-             htmlText(m_state.texts.value(u"edTakip"_s)) + u"<br></td>"_s
+             htmlText(m_state.texts().value(u"edTakip"_s)) + u"<br></td>"_s
       << u"</TR>"_s << u"</TABLE>"_s;
 
     const pool::PoolSummary sum = m_state.summary();
@@ -407,7 +398,7 @@ void Builder::writeSummaryHeader()
     QString title = u"<P><font size=\"+1\"><b>"_s;
     int row = 0;
     for (int p = 0; p < 3; ++p) {
-        if (!m_state.params.pool(p).present())
+        if (!m_state.params().pool(p).present())
             continue;
         if (row >= sum.rows.size())
             break;
@@ -427,7 +418,7 @@ void Builder::openSection(const QString &heading)
     if (m_sectionOpen)
         closeSection();
     const int h = enterHeading(heading);
-    if (m_state.headings.at(h).pageBreak)
+    if (m_state.headings().at(h).pageBreak)
         m_docs.detail << pageBreakRow();
     m_docs.detail << u"<TR bgcolor=\"#E0E0E0\">"_s;
     writeHeadingLine(u"<TD class=\"TDL\" colspan=6>"_s, h,
@@ -664,7 +655,7 @@ void Builder::disinfectionBlock()
                                       u"</TD>"_s
                                << u"</TR>"_s;
             const int h = enterHeading(name);
-            if (m_state.headings.at(h).pageBreak)
+            if (m_state.headings().at(h).pageBreak)
                 m_docs.detail << pageBreakRow();
             m_docs.detail << u"<TR bgcolor=\"#8888EE\">"_s;
             writeHeadingLine(u"<TD class=\"TDL\" colspan=6>"_s, h,
@@ -755,7 +746,7 @@ void Builder::pipeBlock()
         if (!(r.length > 0 && r.price > 0 && r.lines >= 1))
             return;
         open();
-        const pool::LinePricing &lp = m_state.linePricing[size_t(run - 1)];
+        const pool::LinePricing &lp = m_state.linePricing()[size_t(run - 1)];
         m_docs.detail << u"<TR>"_s << u"<TD class=\"TDL\"><b>"_s + r.caption + u"</b></TD>"_s;
         QString cell = u"<TD class=\"TDL\"><b>Ø "_s + QString::number(qRound(r.diameter));
         if (r.lines >= 2)
@@ -773,7 +764,7 @@ void Builder::pipeBlock()
     const double drainPrice = m_state.box(u"ceTAFiyat"_s);
     if (drains > 0 && drainPrice > 0) {
         open();
-        const pool::LinePricing &lp = m_state.linePricing[8];
+        const pool::LinePricing &lp = m_state.linePricing()[8];
         m_docs.detail << u"<TR>"_s << u"<TD class=\"TDL\"><b>Dikey Taşma Gideri</b></TD>"_s
                       << u"<TD class=\"TDL\"><b>"_s + m_state.listText(u"cbTAGider"_s) +
                              u"</b></TD>"_s;
@@ -781,11 +772,11 @@ void Builder::pipeBlock()
                    0);
         m_docs.detail << u"</TR>"_s;
     }
-    if (m_state.params.hasChild()) {
+    if (m_state.params().hasChild()) {
         runRow(5);
         runRow(6);
     }
-    if (m_state.params.hasMassage()) {
+    if (m_state.params().hasMassage()) {
         runRow(7);
         runRow(8);
     }
@@ -885,7 +876,7 @@ void Builder::totalsBlock()
                               u"</b></td></tr>"_s;
         summaryTotalsHeader(note);
         const int h = enterHeading(u"#1"_s + heading);
-        if (m_state.headings.at(h).pageBreak)
+        if (m_state.headings().at(h).pageBreak)
             m_docs.detail << pageBreakRow();
         writeHeadingLine(u"<tr bgcolor=\"#E0E0E0\"><TD colspan=6>"_s, h,
                          u"<font color=\"blue\" size=\"+2\"><b>"_s + heading +
@@ -918,7 +909,7 @@ void Builder::totalsBlock()
     summaryTotalsRow(t);
     const QString heading = reportHeading(m_state, u"BASLIK_TOP"_s);
     const int h = enterHeading(u"#1"_s + heading);
-    if (m_state.headings.at(h).pageBreak)
+    if (m_state.headings().at(h).pageBreak)
         m_docs.detail << pageBreakRow();
     writeHeadingLine(u"<TR bgcolor=\"#E0E0E0\"><td colspan=6>"_s, h,
                      u"<b><font color=\"blue\" size=\"+1\">"_s + heading +
@@ -945,8 +936,7 @@ ReportDocuments Builder::run()
     m_alternatives = disinfectionAlternatives(m_state);
     m_alternativeCount = int(std::count_if(m_alternatives.begin(), m_alternatives.end(),
                                            [](const QString &s) { return !s.isEmpty(); }));
-    for (pool::ReportHeading &h : m_state.headings)
-        h.seen = false;
+    m_state.clearHeadingsSeen();
 
     writeHead();
     appendPoolCard(m_state, m_docs.card);
@@ -1004,13 +994,13 @@ ReportDocuments Builder::run()
     // Headings not shown are dropped; the links carry the numbers they end with.
     QList<int> newNumber;
     QList<pool::ReportHeading> kept;
-    for (const pool::ReportHeading &h : m_state.headings) {
+    for (const pool::ReportHeading &h : m_state.headings()) {
         newNumber << (h.seen ? int(kept.size()) : -1);
         if (h.seen)
             kept << h;
     }
-    const bool renumber = kept.size() != m_state.headings.size();
-    m_state.headings = kept;
+    const bool renumber = kept.size() != m_state.headings().size();
+    m_state.setHeadings(kept);
     if (renumber) {
         for (const HeadingLinkLine &l : m_headingLines)
             m_docs.detail[l.line] = l.before + headingLink(newNumber.at(l.heading)) + l.after;
@@ -1036,7 +1026,7 @@ QString reportHeading(const pool::CalculationState &state, const QString &key)
         {u"BASLIK_ATOP"_s, u"ALTERNATİFLER İÇİN TOPLAMLAR"_s},
         {u"BASLIK_TOP"_s, u"TOPLAMLAR"_s},
     };
-    const QString value = state.selection.value(key).trimmed();
+    const QString value = state.selection().value(key).trimmed();
     return value.isEmpty() ? defaults.value(key) : value;
 }
 
@@ -1052,9 +1042,9 @@ std::array<QString, 5> disinfectionAlternatives(const pool::CalculationState &st
 {
     std::array<QString, 5> alt;
     alt[0] = u"1"_s;
-    const QString list = state.selection.reportText(u"RAPOR_DEZSIS"_s);
+    const QString list = state.selection().reportText(u"RAPOR_DEZSIS"_s);
     for (int k = 2; k <= 5; ++k) {
-        const EquipmentSlot &sys = state.equipment.value(pool::role::Disinfection1 + k - 1);
+        const EquipmentSlot &sys = state.equipment().value(pool::role::Disinfection1 + k - 1);
         if (sys.productCode.isEmpty() || !anyPrefixOf(list, sys.groupCode, u","_s))
             continue;
         const int choice = state.list(u"cbDSB"_s + QString::number(k));
@@ -1085,7 +1075,7 @@ QString alternativeName(const pool::CalculationState &state, const QString &opti
     QStringList names;
     for (const QChar c : options) {
         const QString n = QString::number(c.digitValue());
-        const QString text = state.texts.value(u"edDS"_s + n);
+        const QString text = state.texts().value(u"edDS"_s + n);
         names << (text.trimmed().isEmpty() ? u"Seçenek-"_s + n : text);
     }
     return names.join(u" + "_s);

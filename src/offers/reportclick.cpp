@@ -43,13 +43,15 @@ LineEditValues pricingValues(const pool::LinePricing &lp)
     return v;
 }
 
-void writePricing(pool::LinePricing &lp, const LineEditValues &v)
+void writePricing(pool::CalculationState &state, int entry, const LineEditValues &v)
 {
+    pool::LinePricing lp = state.linePricing()[size_t(entry)];
     lp.vatRate = v.vatRate;
     lp.discount = discountForKind(v.discount, v.discountKind);
     lp.discountKind = quint8(qBound(0, v.discountKind, 1));
     lp.weight = v.weight;
     lp.volume = v.volume;
+    state.setLinePricing(entry, lp);
 }
 
 } // namespace
@@ -126,9 +128,9 @@ std::optional<LineEditRequest> lineEditRequest(const pool::CalculationState &sta
     r.lineDiscounts = settings.discountsOnLines();
     switch (target.kind) {
     case ReportTarget::EquipmentLine: {
-        if (target.number < 0 || target.number >= state.equipment.size())
+        if (target.number < 0 || target.number >= state.equipment().size())
             return std::nullopt;
-        const EquipmentSlot &s = state.equipment.at(target.number);
+        const EquipmentSlot &s = state.equipment().at(target.number);
         // "N" names a line of the calculation's own slots, "X" an added one.
         const bool added = s.kind >= EquipmentSlot::kFixedSlotCount;
         if (added != target.quantityEditable || (target.sparePump && added))
@@ -150,7 +152,7 @@ std::optional<LineEditRequest> lineEditRequest(const pool::CalculationState &sta
         r.title = u"BORU : "_s + pipeRun(state, target.number).caption;
         r.quantityCaption = u"Uzunluk"_s;
         r.unitLocked = true;
-        r.values = pricingValues(state.linePricing[size_t(target.number - 1)]);
+        r.values = pricingValues(state.linePricing()[size_t(target.number - 1)]);
         r.values.price = state.box(runBoxes(target.number).price);
         r.values.quantity = state.box(runBoxes(target.number).length);
         r.values.unit = u"m"_s;
@@ -159,7 +161,7 @@ std::optional<LineEditRequest> lineEditRequest(const pool::CalculationState &sta
     case ReportTarget::DrainLine:
         r.title = u"Dikey Taşma Gideri"_s;
         r.unitLocked = true;
-        r.values = pricingValues(state.linePricing[kDrainPricing]);
+        r.values = pricingValues(state.linePricing()[kDrainPricing]);
         r.values.price = state.box(pool::BoxName::ceTAFiyat);
         r.values.quantity = state.box(pool::BoxName::ceTAMiktar);
         r.values.unit = u"Adet"_s;
@@ -181,7 +183,7 @@ bool applyLineEdit(pool::CalculationState &state, const ReportTarget &target,
     }
     switch (target.kind) {
     case ReportTarget::EquipmentLine: {
-        EquipmentSlot &s = state.equipment[target.number];
+        EquipmentSlot s = state.equipment().at(target.number);
         s.vatRate = values.vatRate;
         // With no rate for the report currency the typed price cannot be
         // turned into euros: the old price stays.
@@ -199,17 +201,18 @@ bool applyLineEdit(pool::CalculationState &state, const ReportTarget &target,
         s.discountKind = quint8(qBound(0, values.discountKind, 1));
         s.weight = values.weight;
         s.volume = values.volume;
+        state.setSlot(target.number, s);
         break;
     }
     case ReportTarget::PipeRunLine:
         state.setBox(runBoxes(target.number).price, values.price);
         state.setBox(runBoxes(target.number).length, values.quantity);
-        writePricing(state.linePricing[size_t(target.number - 1)], values);
+        writePricing(state, target.number - 1, values);
         break;
     case ReportTarget::DrainLine:
         state.setBox(pool::BoxName::ceTAFiyat, values.price);
         state.setBox(pool::BoxName::ceTAMiktar, values.quantity);
-        writePricing(state.linePricing[kDrainPricing], values);
+        writePricing(state, int(kDrainPricing), values);
         break;
     default:
         return false;
@@ -221,15 +224,15 @@ bool applyLineEdit(pool::CalculationState &state, const ReportTarget &target,
 bool togglePageBreak(pool::CalculationState &state, const ReportTarget &target)
 {
     if (target.kind == ReportTarget::HeadingPageBreak) {
-        if (target.number < 0 || target.number >= state.headings.size())
+        if (target.number < 0 || target.number >= state.headings().size())
             return false;
-        bool &flag = state.headings[target.number].pageBreak;
-        flag = !flag;
+        state.setHeadingPageBreak(target.number, !state.headings().at(target.number).pageBreak);
     } else if (target.kind == ReportTarget::LinePageBreak) {
-        if (target.number < 0 || target.number >= state.equipment.size())
+        if (target.number < 0 || target.number >= state.equipment().size())
             return false;
-        quint8 &flag = state.equipment[target.number].pageBreak;
-        flag = flag ? 0 : 1;
+        EquipmentSlot line = state.equipment().at(target.number);
+        line.pageBreak = line.pageBreak ? 0 : 1;
+        state.setSlot(target.number, line);
     } else {
         return false;
     }

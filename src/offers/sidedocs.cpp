@@ -63,9 +63,9 @@ QStringList textLines(const QString &text)
 QString slotCount(const pool::CalculationState &state, int first, int last)
 {
     qint64 sum = 0;
-    for (int s = first; s <= last && s < state.equipment.size(); ++s) {
-        if (state.equipment.at(s).isChosen())
-            sum += std::llround(state.equipment.at(s).quantity);
+    for (int s = first; s <= last && s < state.equipment().size(); ++s) {
+        if (state.equipment().at(s).isChosen())
+            sum += std::llround(state.equipment().at(s).quantity);
     }
     return sum == 0 ? u"&nbsp;"_s : QString::number(sum);
 }
@@ -88,17 +88,25 @@ int pictureHeight(const QString &path)
 QString offerText(const pool::CalculationState &state, int memo)
 {
     const QString key = u"Memo"_s + QString::number(memo);
-    if (state.texts.contains(key))
-        return state.texts.value(key);
-    return state.offerTexts.value(offerTextCaption(memo));
+    if (state.texts().contains(key))
+        return state.texts().value(key);
+    return state.offerTexts().value(offerTextCaption(memo));
 }
 
 void setOfferText(pool::CalculationState &state, int memo, const QString &text)
 {
-    state.texts.insert(u"Memo"_s + QString::number(memo), text);
+    state.setText(u"Memo"_s + QString::number(memo), text);
     const QString caption = offerTextCaption(memo);
     if (!caption.isEmpty())
-        state.offerTexts.insert(caption, text);
+        state.setOfferText(caption, text);
+}
+
+void setOfferText(pool::CalculationState::Record &record, int memo, const QString &text)
+{
+    record.texts.insert(u"Memo"_s + QString::number(memo), text);
+    const QString caption = offerTextCaption(memo);
+    if (!caption.isEmpty())
+        record.offerTexts.insert(caption, text);
 }
 
 QString offerTextFileName(int memo)
@@ -136,7 +144,7 @@ void loadOfferTexts(pool::CalculationState &state, const QString &dataFolder)
 
 QString offerDateText(const pool::CalculationState &state)
 {
-    return pool::fromDayNumber(state.params.offerDate).date().toString(u"dd.MM.yyyy"_s);
+    return pool::fromDayNumber(state.params().offerDate).date().toString(u"dd.MM.yyyy"_s);
 }
 
 PipeRun pipeRun(const pool::CalculationState &state, int run)
@@ -149,7 +157,7 @@ PipeRun pipeRun(const pool::CalculationState &state, int run)
     const pool::PipeRowBoxes &boxes = pool::pipeRows().at(run - 1);
     if (run <= 4) {
         const QString key = u"pipeRow"_s + QString::number(run);
-        r.caption = state.captions.value(key, u(captions[run - 1]));
+        r.caption = state.captions().value(key, u(captions[run - 1]));
     } else {
         const QString prefix = run <= 6 ? u"Çocuk Havuzu "_s : u"Masaj Havuzu "_s;
         r.caption = prefix + u(captions[(run % 2 == 1) ? 1 : 2]);
@@ -174,8 +182,8 @@ QString pipeRunText(const PipeRun &run)
 void appendPoolCard(const pool::CalculationState &state, QStringList &card)
 {
     const pool::PoolSummary sum = state.summary();
-    const pool::PoolParameters &p = state.params;
-    const auto text = [&](const char *name) { return state.texts.value(u(name)); };
+    const pool::PoolParameters &p = state.params();
+    const auto text = [&](const char *name) { return state.texts().value(u(name)); };
     const auto n2 = [](double v) { return num::formatN(v, 2); };
 
     card << u"<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s;
@@ -185,7 +193,7 @@ void appendPoolCard(const pool::CalculationState &state, QStringList &card)
                 htmlText(text("edTakip")) + u"</b></td></tr>"_s;
     card << u"<tr><td colspan=\"2\"><b>Müşteri</b></td><td colspan=\"2\"><b>Havuzun "
             u"Adresi</b></td>"_s;
-    const pool::Customer &customer = state.customer;
+    const pool::Customer &customer = state.customer();
     card << u"<tr><td colspan=\"2\"><b>"_s + htmlText(customer.name) + u"</b><br>"_s +
                 htmlText(flatLines(offerText(state, 1)));
     QString contact;
@@ -198,15 +206,15 @@ void appendPoolCard(const pool::CalculationState &state, QStringList &card)
     card << u"</td><td colspan=\"2\"><br>"_s + htmlText(flatLines(offerText(state, 2))) +
                 u"</td></tr>"_s;
     card << u"<tr><td><b>Türü</b></td><td>"_s + sum.constructionText +
-                u"</td><td><b>Tanımı</b></td><td>"_s + state.poolTypeText + u"</td></tr>"_s;
+                u"</td><td><b>Tanımı</b></td><td>"_s + state.poolTypeText() + u"</td></tr>"_s;
     card << u"<tr><td><b>Hesap Yöntemi</b></td><td>"_s +
                 (p.isTse() ? u"TSE 11899"_s : u"Genel Yöntem"_s) +
                 u"</td><td><b>Taşma Sistemi</b></td><td>"_s + sum.overflowText + u"</td></tr>"_s;
     card << u"<tr><td><b>Filtre Türü</b></td><td>"_s + sum.filterText +
                 u"</td><td><b>Besleme Şekli</b></td><td>"_s + state.listText(u"cbBesleme"_s) +
                 u"</td></tr>"_s;
-    const bool heater = state.equipment.size() > pool::role::Heater &&
-                        state.equipment.at(pool::role::Heater).isChosen();
+    const bool heater = state.equipment().size() > pool::role::Heater &&
+                        state.equipment().at(pool::role::Heater).isChosen();
     card << u"<tr><td><b>Isıtıcı</b></td><td>"_s + (heater ? u"Var"_s : u"Yok"_s) +
                 u"</td><td><b>Dikey Taşma Gideri</b></td><td>"_s +
                 countText(state.box(u"ceTAMiktar"_s)) + u" adet ("_s +
@@ -333,9 +341,9 @@ void appendPipeDocument(const pool::CalculationState &state, QStringList &pipes)
                      QString::number(r[a].lines) + u"</TD><TD>"_s + QString::number(r[b].lines) +
                      u"</TD>"_s + tail;
     };
-    if (state.params.hasChild())
+    if (state.params().hasChild())
         extra("Çocuk Havuzu", 5, 6);
-    if (state.params.hasMassage())
+    if (state.params().hasMassage())
         extra("Masaj Havuzu", 7, 8);
     pipes << u"</TABLE>"_s;
     const double drains = state.box(u"ceTAMiktar"_s);
@@ -400,16 +408,16 @@ bool writeExportFiles(const ReportDocuments &docs, const QString &offerFile, QSt
 
 bool exportReport(pool::CalculationState &state, const ReportEnvironment &env, bool pictures)
 {
-    if (state.neverSaved || state.filePath.isEmpty()) {
+    if (state.neverSaved() || state.filePath().isEmpty()) {
         dialogs().showInfo(u"Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı "
                            u"kaydediniz."_s);
         return false;
     }
     const ReportDocuments docs = buildReport(state, env, true, pictures);
     QString error;
-    const bool ok = writeExportFiles(docs, state.filePath, &error);
+    const bool ok = writeExportFiles(docs, state.filePath(), &error);
     if (ok) {
-        const QFileInfo info(state.filePath);
+        const QFileInfo info(state.filePath());
         const QString shown = info.dir().filePath(info.completeBaseName()) +
                               u"(icmal-taahhut-kart-boru-detay).html"_s;
         dialogs().showInfo(u"Hesap dosyaları\r\n\r\n"_s + shown + u"\r\n\r\nolarak kaydedildi."_s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "offers/report.h"
+#include "poolcalc/calculationstate.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@ namespace offers
 QString offerText(const pool::CalculationState &state, int memo);
 // Stores offer text `Memo`n (both places, so that either reader sees it).
 void setOfferText(pool::CalculationState &state, int memo, const QString &text);
+void setOfferText(pool::CalculationState::Record &record, int memo, const QString &text);
 // The default file of an offer text in the "datatxt" folder ("on_aciklama.txt",
 // ...), empty for the addresses.
 QString offerTextFileName(int memo);

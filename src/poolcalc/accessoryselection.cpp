@@ -91,7 +91,7 @@ bool chooseAccessory(CalculationState &state, int slot)
     sel.title = accessoryTitle(slot);
     sel.refresh = true;
     sel.quantityBox = quantityBoxOfSlot(slot);
-    sel.condition = buildGroupCondition(state.selection, accessoryKey(slot));
+    sel.condition = buildGroupCondition(state.selection(), accessoryKey(slot));
     const bool changed = selectGeneral(state, sel);
     if (state.slotChosen(slot) && (isOtherValve(slot) || isLadder(slot))) {
         const QString strip = isOtherValve(slot) ? TabName::vana : TabName::merdiven;
@@ -99,8 +99,7 @@ bool chooseAccessory(CalculationState &state, int slot)
         const int count = isOtherValve(slot) ? role::kOtherValves : role::kGroupSize;
         const int tab = slot - first;
         if (tab < count - 1) {
-            CalculationState::TabStrip &tabs = state.tabs[strip];
-            tabs.visibleCount = std::max(tabs.visibleCount, tab + 2);
+            state.showTabsUpTo(strip, tab + 2);
         }
     }
     return changed;

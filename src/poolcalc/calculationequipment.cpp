@@ -35,14 +35,15 @@ using namespace boxes;
 
 void CalculationState::computeHeaterCapacity()
 {
-    if (!loading) {
+    if (!m_loading) {
         const double dt = box(BoxName::ceSicaklikFarki);
         const double t = box(BoxName::ceRejimeGirmeSuresi);
         double c = 0;
         if (!isZero(t)) {
             static const double loss[3] = {750, 450, 120};
             const double w = loss[std::clamp(list(ListName::cbHavuzAcik), 0, 2)];
-            const double p = dt * params.totalVolume * 1000 * 1.163 / t + params.totalSurface * w;
+            const double p =
+                dt * m_params.totalVolume * 1000 * 1.163 / t + m_params.totalSurface * w;
             c = p * 0.86;
         }
         if (list(ListName::cbIsiticiMode) == 1) {
@@ -54,12 +55,12 @@ void CalculationState::computeHeaterCapacity()
             clearSlots({role::Heater});
         }
     }
-    controlEnabled.insert(ControlName::btnISITICISEC, !isZero(box(BoxName::ceIsiticiKapasite)));
+    m_controlEnabled.insert(ControlName::btnISITICISEC, !isZero(box(BoxName::ceIsiticiKapasite)));
 }
 
 int CalculationState::totalPumps() const
 {
-    int n = int(std::lround(equipment.at(role::Pump).quantity));
+    int n = int(std::lround(m_equipment.at(role::Pump).quantity));
     if (list(ListName::cbYedekPompa) == 0)
         n += int(std::lround(box(BoxName::ceYedekPompa)));
     return n;
@@ -94,11 +95,11 @@ void CalculationState::applyValveRule(int slot, bool enabled, bool clearWhenDisa
 {
     if (slot < 0 || slot >= EquipmentSlot::kFixedSlotCount)
         return;
-    const bool was = slotButtonEnabled[size_t(slot)];
-    slotButtonEnabled[size_t(slot)] = enabled;
+    const bool was = m_slotButtonEnabled[size_t(slot)];
+    m_slotButtonEnabled[size_t(slot)] = enabled;
     if (enabled) {
         if (!was)
-            slotCaptions[size_t(slot)].clear();
+            m_slotCaptions[size_t(slot)].clear();
         return;
     }
     const QString style = u"Arial,9,clRed,clWhite,,b"_s + QChar(2);
@@ -125,7 +126,7 @@ void CalculationState::applyValveRule(int slot, bool enabled, bool clearWhenDisa
                         u"belirlediğinizde seçebilirsiniz."_s;
         break;
     case role::BalanceTankValve1:
-        hint = prefix + (params.hasSkimmers()
+        hint = prefix + (m_params.hasSkimmers()
                              ? u"Skimmer Emiş Boru çapı ve hat sayısını belirleyin."_s
                              : u"Denge Tankı Dip Emiş Boru çapı ve hat sayısını belirleyin."_s);
         break;
@@ -133,7 +134,7 @@ void CalculationState::applyValveRule(int slot, bool enabled, bool clearWhenDisa
         hint = prefix + u"Denge Tankı Dip Emiş Boru çapı ve hat sayısını belirleyin."_s;
         break;
     case role::FilterValves: {
-        const EquipmentSlot &f = equipment.at(role::Filter);
+        const EquipmentSlot &f = m_equipment.at(role::Filter);
         if (!f.isChosen() || !(f.quantity > 0))
             hint = u"Öncelikle Filtreyi seçmelisiniz."_s;
         else if (std::lround(f.quantity) != 1 && list(ListName::cbvf1) == 0)
@@ -168,7 +169,7 @@ void CalculationState::applyValveRule(int slot, bool enabled, bool clearWhenDisa
     }
     if (clearWhenDisabled)
         clearSlots({slot});
-    slotCaptions[size_t(slot)] = hint.isEmpty() ? QString() : style + hint;
+    m_slotCaptions[size_t(slot)] = hint.isEmpty() ? QString() : style + hint;
 }
 
 // --------------------------------------------------------------------------
@@ -176,16 +177,16 @@ void CalculationState::applyValveRule(int slot, bool enabled, bool clearWhenDisa
 
 bool CalculationState::slotChosen(int slot) const
 {
-    return slot >= 0 && slot < equipment.size() && equipment.at(slot).isChosen();
+    return slot >= 0 && slot < m_equipment.size() && m_equipment.at(slot).isChosen();
 }
 
 bool CalculationState::setSlotQuantity(int slot, double value)
 {
-    if (slot < 0 || slot >= equipment.size())
+    if (slot < 0 || slot >= m_equipment.size())
         return false;
-    if (equipment[slot].quantity == value)
+    if (m_equipment[slot].quantity == value)
         return false;
-    equipment[slot].quantity = value;
+    m_equipment[slot].quantity = value;
     markChanged(true);
     return true;
 }
@@ -193,12 +194,12 @@ bool CalculationState::setSlotQuantity(int slot, double value)
 int CalculationState::storeSlot(const EquipmentSlot &record)
 {
     int index;
-    if (record.kind < EquipmentSlot::kFixedSlotCount && record.kind < equipment.size()) {
+    if (record.kind < EquipmentSlot::kFixedSlotCount && record.kind < m_equipment.size()) {
         index = record.kind;
-        equipment[index] = record;
+        m_equipment[index] = record;
     } else {
-        equipment.append(record);
-        index = int(equipment.size() - 1);
+        m_equipment.append(record);
+        index = int(m_equipment.size() - 1);
     }
     markChanged(true);
     return index;
@@ -206,8 +207,8 @@ int CalculationState::storeSlot(const EquipmentSlot &record)
 
 int CalculationState::findByProductCode(const QString &code) const
 {
-    for (int i = 0; i < equipment.size(); ++i) {
-        if (equipment.at(i).productCode == code)
+    for (int i = 0; i < m_equipment.size(); ++i) {
+        if (m_equipment.at(i).productCode == code)
             return i;
     }
     return -1;
@@ -236,7 +237,7 @@ bool CalculationState::valveRuleHolds(int slot) const
     case role::BalanceTankValveLast:
         return pipe(PipesMain, 1);
     case role::FilterValves: {
-        const EquipmentSlot &f = equipment.at(role::Filter);
+        const EquipmentSlot &f = m_equipment.at(role::Filter);
         if (!f.isChosen() || !(f.quantity > 0))
             return false;
         if (list(ListName::cbFiltre) != 2)
@@ -271,11 +272,11 @@ void CalculationState::setQuantityBox(int s, double value)
         return;
     // The dosing pump boxes show the current option only.
     const int option = role::dosingOptionOf(s);
-    if (option >= 0 && option != tabs.value(TabName::dezenfeksiyon).current)
+    if (option >= 0 && option != m_tabs.value(TabName::dezenfeksiyon).current)
         return;
-    if (s == role::OverflowGrid && params.hasSkimmers())
+    if (s == role::OverflowGrid && m_params.hasSkimmers())
         return;
-    if (s == role::Skimmer && !params.hasSkimmers())
+    if (s == role::Skimmer && !m_params.hasSkimmers())
         return;
     setBox(name, value);
 }
@@ -300,11 +301,11 @@ void CalculationState::clearSlots(const QList<int> &slotNumbers)
 
 void CalculationState::clearOneSlot(int s, QList<int> &pending)
 {
-    equipment[s].clearProduct();
+    m_equipment[s].clearProduct();
     const size_t i = size_t(s);
     switch (s) {
     case role::Pump:
-        slotCaptions[i].clear();
+        m_slotCaptions[i].clear();
         for (int p = 0; p < 3; ++p)
             setBox(realizedBox(p), 0);
         for (int h : kSectionsAfterPump)
@@ -318,38 +319,38 @@ void CalculationState::clearOneSlot(int s, QList<int> &pending)
         }
         m_lists[ListName::cbYedekPompa] = 1;
         setBox(BoxName::ceYedekPompa, 0);
-        controlVisible.insert(BoxName::ceYedekPompa, false);
+        m_controlVisible.insert(BoxName::ceYedekPompa, false);
         break;
     case role::Filter:
-        slotCaptions[i].clear();
+        m_slotCaptions[i].clear();
         setBox(BoxName::cefhnew, 0);
         // The hidden filter valve row keeps no hint.
-        controlVisible.insert(ControlName::filterValveRow, false);
-        slotButtonEnabled[role::FilterValves] = false;
-        slotCaptions[role::FilterValves].clear();
+        m_controlVisible.insert(ControlName::filterValveRow, false);
+        m_slotButtonEnabled[role::FilterValves] = false;
+        m_slotCaptions[role::FilterValves].clear();
         setBox(BoxName::cevf1, 0);
         pending << role::FilterValves << role::Quartz1 << role::Quartz1 + 1 << role::Quartz1 + 2
                 << role::Zeolite << role::Anthracite;
-        tabs[TabName::kuvars] = TabStrip{};
+        m_tabs[TabName::kuvars] = TabStrip{};
         for (int h : {wizard::Quartz, wizard::Zeolite, wizard::Anthracite})
             hideSection(h);
         break;
     case role::OverflowGrid:
-        setBox(BoxName::ceizgara, params.hasSkimmers() ? box(BoxName::ceizgara) : 0);
-        slotCaptions[i].clear();
+        setBox(BoxName::ceizgara, m_params.hasSkimmers() ? box(BoxName::ceizgara) : 0);
+        m_slotCaptions[i].clear();
         pending << role::CornerProfile;
         break;
     case role::Skimmer:
-        if (params.hasSkimmers())
+        if (m_params.hasSkimmers())
             setBox(BoxName::ceizgara, 0);
-        slotCaptions[i].clear();
+        m_slotCaptions[i].clear();
         break;
     case role::Heater:
-        slotCaptions[i].clear();
+        m_slotCaptions[i].clear();
         for (int v : {role::HeaterValve1, role::HeaterValveLast}) {
-            slotCaptions[size_t(v)].clear();
+            m_slotCaptions[size_t(v)].clear();
             setQuantityBox(v, 0);
-            slotButtonEnabled[size_t(v)] = false;
+            m_slotButtonEnabled[size_t(v)] = false;
             pending << v;
         }
         break;
@@ -357,9 +358,9 @@ void CalculationState::clearOneSlot(int s, QList<int> &pending)
         // A valve keeps its hint while its button is disabled; an enabled
         // one loses its caption and its rule is looked at again.
         if (!role::isValve(s)) {
-            slotCaptions[i].clear();
-        } else if (slotButtonEnabled[i]) {
-            slotCaptions[i].clear();
+            m_slotCaptions[i].clear();
+        } else if (m_slotButtonEnabled[i]) {
+            m_slotCaptions[i].clear();
             if (!valveRuleHolds(s))
                 applyValveRule(s, false, false);
         }

@@ -35,26 +35,26 @@ using namespace boxes;
 
 void CalculationState::defaultCirculationTimes()
 {
-    if (!params.isTse())
-        setBox(BoxName::ceSS, defaultCirculationTime(params.poolTypeIndex));
-    if (params.hasChild())
+    if (!m_params.isTse())
+        setBox(BoxName::ceSS, defaultCirculationTime(m_params.poolTypeIndex));
+    if (m_params.hasChild())
         setBox(BoxName::ceSsCocuk, 2);
-    if (params.hasMassage())
+    if (m_params.hasMassage())
         setBox(BoxName::ceSSMasaj, 1);
 }
 
 void CalculationState::computeCirculationFlows()
 {
     for (int i = 0; i < 3; ++i) {
-        const PoolGeometry &g = params.pool(i);
+        const PoolGeometry &g = m_params.pool(i);
         double q = 0;
         if (!g.present()) {
             q = 0;
-        } else if (!params.isTse()) {
+        } else if (!m_params.isTse()) {
             q = safeDiv(g.volume, box(circulationBox(i)));
         } else {
-            const double k = params.tseDisinfection == 1 ? 0.6 : 0.5;
-            const int type = i == 0 ? params.poolTypeIndex : i == 1 ? 3 : 4;
+            const double k = m_params.tseDisinfection == 1 ? 0.6 : 0.5;
+            const int type = i == 0 ? m_params.poolTypeIndex : i == 1 ? 3 : 4;
             switch (type) {
             case 0:
             case 1:
@@ -77,20 +77,20 @@ void CalculationState::computeCirculationFlows()
                 q = 0;
             }
         }
-        circulationFlows[size_t(i)] = q;
+        m_circulationFlows[size_t(i)] = q;
     }
     markChanged(true);
-    applyTotalFlow(circulationFlows[0] + circulationFlows[1] + circulationFlows[2], false);
+    applyTotalFlow(m_circulationFlows[0] + m_circulationFlows[1] + m_circulationFlows[2], false);
 }
 
 PoolShares CalculationState::computePoolShares() const
 {
-    const double qm = circulationFlows[0], qc = circulationFlows[1], qs = circulationFlows[2];
+    const double qm = m_circulationFlows[0], qc = m_circulationFlows[1], qs = m_circulationFlows[2];
     const double sum = qm + qc + qs;
     PoolShares s;
     s.child = isZero(sum) ? 0 : qc / sum;
     s.massage = isZero(sum) ? 0 : qs / sum;
-    const bool child = params.hasChild(), massage = params.hasMassage();
+    const bool child = m_params.hasChild(), massage = m_params.hasMassage();
     if (!child && !massage) {
         s = PoolShares{1, 0, 0};
     } else if (child && massage) {
@@ -114,10 +114,10 @@ void CalculationState::applyTotalFlow(double total, bool fromUser)
         setBox(BoxName::ceilkdebi, total);
     } else {
         const PoolShares s = computePoolShares();
-        circulationFlows = {total * s.main, total * s.child, total * s.massage};
+        m_circulationFlows = {total * s.main, total * s.child, total * s.massage};
     }
     markChanged(true);
-    if (params.isTse()) {
+    if (m_params.isTse()) {
         if (isZero(total)) {
             for (int i = 0; i < 3; ++i)
                 setBox(circulationBox(i), 0);
@@ -126,7 +126,7 @@ void CalculationState::applyTotalFlow(double total, bool fromUser)
             const double shares[3] = {s.main, s.child, s.massage};
             for (int i = 0; i < 3; ++i)
                 setBox(circulationBox(i),
-                       safeDiv(params.pool(i).present() ? params.pool(i).volume : 0,
+                       safeDiv(m_params.pool(i).present() ? m_params.pool(i).volume : 0,
                                total * shares[i]));
         }
     }
@@ -145,32 +145,32 @@ void CalculationState::applyPumpedFlow(double pumped)
         sizePipes(*this, PipesAll, 0);
         computeBalanceTank();
         // The skimmers take the flow as well as the surface.
-        if (params.hasSkimmers())
+        if (m_params.hasSkimmers())
             computeOverflowLength();
     }
     const PoolShares s = computePoolShares();
     const double shares[3] = {s.main, s.child, s.massage};
     for (int i = 0; i < 3; ++i) {
         double t = 0;
-        if (slotChosen(role::Pump) && params.pool(i).present())
-            t = safeDiv(params.pool(i).volume, pumped * shares[i]);
+        if (slotChosen(role::Pump) && m_params.pool(i).present())
+            t = safeDiv(m_params.pool(i).volume, pumped * shares[i]);
         setBox(realizedBox(i), t);
     }
-    captions.insert(ControlName::lblFlokKapasite, u"En Az Kapasite "_s +
-                                                      num::formatFloat(u"0.0"_s, 0.002 * pumped) +
-                                                      u" lt/saat"_s);
+    m_captions.insert(ControlName::lblFlokKapasite, u"En Az Kapasite "_s +
+                                                        num::formatFloat(u"0.0"_s, 0.002 * pumped) +
+                                                        u" lt/saat"_s);
 }
 
 void CalculationState::defaultFiltrationSpeed()
 {
     double speed;
-    if (params.isTse()) {
-        if (params.waterKind == 1)
+    if (m_params.isTse()) {
+        if (m_params.waterKind == 1)
             speed = 20;
         else
-            speed = params.filterMediaLayers == 1 ? 50 : 30;
+            speed = m_params.filterMediaLayers == 1 ? 50 : 30;
     } else {
-        speed = params.poolTypeIndex > 2 ? 50 : 35;
+        speed = m_params.poolTypeIndex > 2 ? 50 : 35;
     }
     if (setBox(BoxName::ceFH, speed))
         markChanged(true);
@@ -195,31 +195,33 @@ PoolSummary CalculationState::summary() const
         return PoolSummaryRow{label, fmt(a, " m²"), fmt(v, " m³"), fmt(p, " m")};
     };
     PoolSummary s;
-    const PoolGeometry &m = params.mainPool;
+    const PoolGeometry &m = m_params.mainPool;
     s.rows.append(row(u"Havuz"_s, m.surface, m.volume, m.perimeter));
-    if (params.hasChild()) {
-        const PoolGeometry &c = params.childPool;
+    if (m_params.hasChild()) {
+        const PoolGeometry &c = m_params.childPool;
         s.rows.append(row(u"Çocuk"_s, c.surface, c.volume, c.perimeter));
     }
-    if (params.hasMassage()) {
-        const PoolGeometry &g = params.massagePool;
+    if (m_params.hasMassage()) {
+        const PoolGeometry &g = m_params.massagePool;
         s.rows.append(row(u"Masaj"_s, g.surface, g.volume, g.perimeter));
     }
-    s.hasTotals = params.hasChild() || params.hasMassage();
+    s.hasTotals = m_params.hasChild() || m_params.hasMassage();
     if (s.hasTotals)
-        s.totals = row(u"Toplam"_s, params.totalSurface, params.totalVolume, params.totalPerimeter);
-    s.overflowText = params.hasSkimmers()       ? u"Skimmerli"_s
-                     : params.overflowKind == 1 ? u"Üstten"_s
-                                                : u"Yandan"_s;
-    s.constructionText = params.poolConstruction == 1 ? u"Liner Havuz"_s : u"Beton Havuz"_s;
-    s.filterText = params.filterMediaLayers == 1 ? u"Çok Katmanlı"_s : u"Tek Katmanlı"_s;
-    if (params.isTse())
-        s.methodText = poolTypeText + u"\r\nHesaplar TSE 11899'a ("_s +
-                       (params.tseDisinfection == 1 ? u"Ozonlu Sistem, "_s : u"Klorlu Sistem, "_s) +
-                       (params.waterKind == 1 ? u"Deniz Suyu)"_s : u"Tatlı Su)"_s) +
-                       u" göre yapılacaktır."_s;
+        s.totals =
+            row(u"Toplam"_s, m_params.totalSurface, m_params.totalVolume, m_params.totalPerimeter);
+    s.overflowText = m_params.hasSkimmers()       ? u"Skimmerli"_s
+                     : m_params.overflowKind == 1 ? u"Üstten"_s
+                                                  : u"Yandan"_s;
+    s.constructionText = m_params.poolConstruction == 1 ? u"Liner Havuz"_s : u"Beton Havuz"_s;
+    s.filterText = m_params.filterMediaLayers == 1 ? u"Çok Katmanlı"_s : u"Tek Katmanlı"_s;
+    if (m_params.isTse())
+        s.methodText =
+            m_poolTypeText + u"\r\nHesaplar TSE 11899'a ("_s +
+            (m_params.tseDisinfection == 1 ? u"Ozonlu Sistem, "_s : u"Klorlu Sistem, "_s) +
+            (m_params.waterKind == 1 ? u"Deniz Suyu)"_s : u"Tatlı Su)"_s) +
+            u" göre yapılacaktır."_s;
     else
-        s.methodText = poolTypeText + u"\r\nHesaplar Genel Yönteme Göre yapılacaktır."_s;
+        s.methodText = m_poolTypeText + u"\r\nHesaplar Genel Yönteme Göre yapılacaktır."_s;
     return s;
 }
 
@@ -235,37 +237,38 @@ double CalculationState::tolerantCeil(double x) const
 
 void CalculationState::applyOverflowLayout()
 {
-    const bool skimmers = params.hasSkimmers();
-    const bool sideWeir = !skimmers && params.overflowKind == 0;
+    const bool skimmers = m_params.hasSkimmers();
+    const bool sideWeir = !skimmers && m_params.overflowKind == 0;
     m_sectionVisible[wizard::Overflow] = !sideWeir;
     m_sectionVisible[wizard::LevelRegulator] = skimmers;
     m_sectionVisible[wizard::BalanceTankDrain] = !skimmers;
-    captions.insert(ControlName::section12, sectionHeading(wizard::Overflow, skimmers));
-    captions.insert(ControlName::btnIzgara, skimmers ? u"SKİMMER SEÇ"_s : u"TAŞMA IZGARASI SEÇ"_s);
-    captions.insert(BoxName::ceizgara, skimmers ? u"0 adet"_s : u"0 m"_s);
-    controlVisible.insert(ControlName::cornerProfileRow, !skimmers);
-    controlVisible.insert(ControlName::pipeRow4, !skimmers);
-    controlVisible.insert(ControlName::verticalDrains, !skimmers);
-    controlVisible.insert(BoxName::ceDengeTanki, !skimmers);
-    captions.insert(ControlName::pipeRow1,
-                    skimmers ? u"Skimmer Emiş"_s : u"Denge Tankı Dip Emiş"_s);
-    captions.insert(ControlName::section29, sectionHeading(wizard::BalanceTankValves, skimmers));
-    captions.insert(ControlName::btnVD1,
-                    skimmers ? u"Skimmer Emiş Vanası"_s : u"Denge Tankı Emiş Vanası"_s);
-    controlVisible.insert(BoxName::cevd2, !skimmers);
-    controlVisible.insert(BoxName::cevd3, !skimmers);
+    m_captions.insert(ControlName::section12, sectionHeading(wizard::Overflow, skimmers));
+    m_captions.insert(ControlName::btnIzgara,
+                      skimmers ? u"SKİMMER SEÇ"_s : u"TAŞMA IZGARASI SEÇ"_s);
+    m_captions.insert(BoxName::ceizgara, skimmers ? u"0 adet"_s : u"0 m"_s);
+    m_controlVisible.insert(ControlName::cornerProfileRow, !skimmers);
+    m_controlVisible.insert(ControlName::pipeRow4, !skimmers);
+    m_controlVisible.insert(ControlName::verticalDrains, !skimmers);
+    m_controlVisible.insert(BoxName::ceDengeTanki, !skimmers);
+    m_captions.insert(ControlName::pipeRow1,
+                      skimmers ? u"Skimmer Emiş"_s : u"Denge Tankı Dip Emiş"_s);
+    m_captions.insert(ControlName::section29, sectionHeading(wizard::BalanceTankValves, skimmers));
+    m_captions.insert(ControlName::btnVD1,
+                      skimmers ? u"Skimmer Emiş Vanası"_s : u"Denge Tankı Emiş Vanası"_s);
+    m_controlVisible.insert(BoxName::cevd2, !skimmers);
+    m_controlVisible.insert(BoxName::cevd3, !skimmers);
     if (skimmers) {
         setBox(BoxName::cevd2, 0);
         setBox(BoxName::cevd3, 0);
     }
-    controlEnabled.insert(ControlName::btnTasmaDegistir, !params.isTse());
-    captions.insert(ControlName::btnLinerBeton,
-                    params.poolConstruction == 1 ? u"BETON HAVUZ YAP"_s : u"LİNER HAVUZ YAP"_s);
+    m_controlEnabled.insert(ControlName::btnTasmaDegistir, !m_params.isTse());
+    m_captions.insert(ControlName::btnLinerBeton,
+                      m_params.poolConstruction == 1 ? u"BETON HAVUZ YAP"_s : u"LİNER HAVUZ YAP"_s);
 }
 
 void CalculationState::writeGridValue(double grid)
 {
-    if (params.hasSkimmers()) {
+    if (m_params.hasSkimmers()) {
         setBox(BoxName::ceizgara, grid);
         setSlotQuantity(role::Skimmer, grid);
         setBox(BoxName::ceprofil, 0);
@@ -280,28 +283,29 @@ void CalculationState::writeGridValue(double grid)
 
 void CalculationState::computeOverflowLength()
 {
-    if (params.hasSkimmers()) {
-        writeGridValue(tolerantCeil(std::max(box(BoxName::ceDEBI) / 6, params.totalSurface / 35)));
-    } else if (params.overflowKind == 0) {
+    if (m_params.hasSkimmers()) {
+        writeGridValue(
+            tolerantCeil(std::max(box(BoxName::ceDEBI) / 6, m_params.totalSurface / 35)));
+    } else if (m_params.overflowKind == 0) {
         writeGridValue(0);
     } else {
-        writeGridValue(tolerantCeil(params.totalPerimeter * 1.03));
+        writeGridValue(tolerantCeil(m_params.totalPerimeter * 1.03));
     }
 }
 
 void CalculationState::computeBalanceTank()
 {
-    const double a = params.totalSurface;
+    const double a = m_params.totalSurface;
     double v = 0;
-    if (params.hasSkimmers()) {
+    if (m_params.hasSkimmers()) {
         v = 0; // skimmers take the water straight back: no balance tank
-    } else if (!params.isTse()) {
+    } else if (!m_params.isTse()) {
         v = 0.07 * a;
     } else if (slotChosen(role::Filter)) {
         const double q = box(BoxName::ceDEBI);
-        const double perimeter = params.totalPerimeter;
-        const double d = equipment.at(role::Filter).parameter;
-        const double n = equipment.at(role::Filter).quantity;
+        const double perimeter = m_params.totalPerimeter;
+        const double d = m_equipment.at(role::Filter).parameter;
+        const double n = m_equipment.at(role::Filter).quantity;
         v = a * 0.075 / 4.5 + 0.052 * a * std::pow(10.0, -0.144 * safeDiv(q, perimeter)) +
             n * std::numbers::pi * (d / 2) * (d / 2) * 6e-6;
     }
@@ -312,8 +316,8 @@ void CalculationState::computeBalanceTank()
 void CalculationState::defaultNozzleSurface()
 {
     double a = 10;
-    if (params.isTse())
-        a = params.mainDepth <= 1.35 ? 8 : 6;
+    if (m_params.isTse())
+        a = m_params.mainDepth <= 1.35 ? 8 : 6;
     setBox(BoxName::ceNozulm2, a);
     countFeedNozzles();
 }
@@ -324,8 +328,8 @@ void CalculationState::countFeedNozzles()
     double count = 0;
     if (a > 0) {
         for (int i = 0; i < 3; ++i) {
-            if (params.pool(i).present())
-                count += tolerantCeil(params.pool(i).surface / a);
+            if (m_params.pool(i).present())
+                count += tolerantCeil(m_params.pool(i).surface / a);
         }
     }
     const bool boxChanged = setBox(BoxName::ceNozul, count);
@@ -336,8 +340,8 @@ void CalculationState::countFeedNozzles()
 
 void CalculationState::countInserts()
 {
-    const double vacuum = equipment.at(role::VacuumNozzle).quantity;
-    const double feed = equipment.at(role::FeedNozzle).quantity;
+    const double vacuum = m_equipment.at(role::VacuumNozzle).quantity;
+    const double feed = m_equipment.at(role::FeedNozzle).quantity;
     const double inserts = list(ListName::cbBesleme) == 0 ? vacuum : feed + vacuum;
     setBox(BoxName::ceBetonAraParcasi, inserts);
     if (setSlotQuantity(role::ConcreteInsert, inserts))
@@ -348,8 +352,8 @@ void CalculationState::countTransformers(int tab)
 {
     if (tab < 0 || tab >= role::kGroupSize)
         return;
-    const EquipmentSlot &lamp = equipment.at(role::Lamp1 + tab);
-    const EquipmentSlot &trafo = equipment.at(role::Transformer1 + tab);
+    const EquipmentSlot &lamp = m_equipment.at(role::Lamp1 + tab);
+    const EquipmentSlot &trafo = m_equipment.at(role::Transformer1 + tab);
     double count = 0;
     if (trafo.isChosen())
         count = tolerantCeil(safeDiv(lamp.parameter * lamp.quantity, trafo.parameter));

@@ -43,11 +43,11 @@ void CalculationState::showSection(int section)
         return;
     m_sectionVisible[size_t(section)] = true;
     if (section == wizard::Pipes) {
-        controlVisible.insert(ControlName::pageBorular, true);
-        slotButtonEnabled[role::MainDrain] = box(BoxName::ceBoru2) > 0;
-        slotButtonEnabled[role::BalanceTankDrain] = box(BoxName::ceBoru1) > 0;
-        slotButtonEnabled[role::ChildDrain] = box(BoxName::cecBoru2) > 0;
-        slotButtonEnabled[role::MassageDrain] = box(BoxName::cemBoru2) > 0;
+        m_controlVisible.insert(ControlName::pageBorular, true);
+        m_slotButtonEnabled[role::MainDrain] = box(BoxName::ceBoru2) > 0;
+        m_slotButtonEnabled[role::BalanceTankDrain] = box(BoxName::ceBoru1) > 0;
+        m_slotButtonEnabled[role::ChildDrain] = box(BoxName::cecBoru2) > 0;
+        m_slotButtonEnabled[role::MassageDrain] = box(BoxName::cemBoru2) > 0;
     }
 }
 
@@ -57,9 +57,9 @@ void CalculationState::hideSection(int section)
         return;
     m_sectionVisible[size_t(section)] = false;
     if (section == wizard::Pipes) {
-        controlVisible.insert(ControlName::pageBorular, false);
+        m_controlVisible.insert(ControlName::pageBorular, false);
         for (int s = role::MainDrain; s <= role::BalanceTankDrain; ++s)
-            slotButtonEnabled[size_t(s)] = false;
+            m_slotButtonEnabled[size_t(s)] = false;
     }
 }
 
@@ -71,7 +71,7 @@ bool CalculationState::sectionDone(int n) const
 QStringList CalculationState::stepListTexts() const
 {
     QStringList out;
-    const bool skimmers = params.hasSkimmers();
+    const bool skimmers = m_params.hasSkimmers();
     for (int n = 1; n <= kSectionCount; ++n) {
         QString text;
         if (n == wizard::Overflow)
@@ -91,14 +91,14 @@ void CalculationState::goToSection(int index, bool onlyIfVisible)
         return;
     if (onlyIfVisible && !sectionVisible(index + 1))
         return;
-    currentSection = index + 1;
+    m_currentSection = index + 1;
     m_backEnabled = index > 0;
     m_nextEnabled = index < kSectionCount - 1;
 }
 
 void CalculationState::next()
 {
-    for (int s = currentSection + 1; s <= kSectionCount; ++s) {
+    for (int s = m_currentSection + 1; s <= kSectionCount; ++s) {
         if (sectionVisible(s)) {
             goToSection(s - 1, false);
             return;
@@ -108,7 +108,7 @@ void CalculationState::next()
 
 void CalculationState::back()
 {
-    for (int s = currentSection - 1; s >= 1; --s) {
+    for (int s = m_currentSection - 1; s >= 1; --s) {
         if (sectionVisible(s)) {
             goToSection(s - 1, false);
             return;

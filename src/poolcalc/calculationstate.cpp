@@ -36,7 +36,7 @@ using namespace boxes;
 
 CalculationState::CalculationState()
 {
-    equipment = EquipmentSlot::freshFixedSlots();
+    m_equipment = EquipmentSlot::freshFixedSlots();
     resetBoxesAndLists();
     for (int s = 1; s <= kSectionCount; ++s)
         m_sectionVisible[size_t(s)] = true;
@@ -63,26 +63,26 @@ void CalculationState::setPipeDefaults()
 void CalculationState::create(const QString &dataFolder, const QDate &today)
 {
     UpdateGuard guard(*this);
-    controlVisible.insert(ListName::cbIhracat, false);
-    neverSaved = true;
+    m_controlVisible.insert(ListName::cbIhracat, false);
+    m_neverSaved = true;
     m_lists[ListName::cbPARA] = 0;
-    slotCaptions.fill(QString());
-    slotButtonEnabled.fill(true);
+    m_slotCaptions.fill(QString());
+    m_slotButtonEnabled.fill(true);
     for (int s = role::MainDrain; s <= role::BalanceTankDrain; ++s)
-        slotButtonEnabled[size_t(s)] = false;
+        m_slotButtonEnabled[size_t(s)] = false;
     for (int s = 0; s < EquipmentSlot::kFixedSlotCount; ++s) {
         if (role::isValve(s))
-            slotButtonEnabled[size_t(s)] = false;
+            m_slotButtonEnabled[size_t(s)] = false;
     }
     for (int s : role::kValvesWithoutRule)
-        slotButtonEnabled[size_t(s)] = true;
-    captions.insert(ControlName::drain7, u"HAVUZ DİP SÜZGECİ SEÇ"_s);
-    captions.insert(ControlName::drain8, u"ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"_s);
-    captions.insert(ControlName::drain9, u"MASAJ HAVUZU DİP SÜZGECİ SEÇ"_s);
-    captions.insert(ControlName::drain10, u"DENGE TANKI DİP SÜZGECİ SEÇ"_s);
+        m_slotButtonEnabled[size_t(s)] = true;
+    m_captions.insert(ControlName::drain7, u"HAVUZ DİP SÜZGECİ SEÇ"_s);
+    m_captions.insert(ControlName::drain8, u"ÇOÇUK HAVUZU DİP SÜZGECİ SEÇ"_s);
+    m_captions.insert(ControlName::drain9, u"MASAJ HAVUZU DİP SÜZGECİ SEÇ"_s);
+    m_captions.insert(ControlName::drain10, u"DENGE TANKI DİP SÜZGECİ SEÇ"_s);
 
     // Offer texts beside the data folder.
-    offerTexts.clear();
+    m_offerTexts.clear();
     const struct {
         const char *file;
         const char *caption;
@@ -98,50 +98,50 @@ void CalculationState::create(const QString &dataFolder, const QDate &today)
             if (file.open(QIODevice::ReadOnly))
                 text = cp1254::decode(file.readAll());
         }
-        offerTexts.insert(u(f.caption), text);
+        m_offerTexts.insert(u(f.caption), text);
     }
-    statusText.clear();
-    controlEnabled.insert(ControlName::btnProforma, false);
-    equipment = EquipmentSlot::freshFixedSlots();
+    m_statusText.clear();
+    m_controlEnabled.insert(ControlName::btnProforma, false);
+    m_equipment = EquipmentSlot::freshFixedSlots();
     if (dataFolder.isEmpty())
-        selection.setLines({});
+        m_selection.setLines({});
     else
-        selection.load(QDir(dataFolder).absoluteFilePath(u"secim.ini"_s));
+        m_selection.load(QDir(dataFolder).absoluteFilePath(u"secim.ini"_s));
 
     // Local currency and the disinfection kinds.
-    captions.insert(BoxName::ceTLKUR, u",0.## "_s + selection.currencyCode());
-    const QStringList kinds = selection.disinfectionKinds();
+    m_captions.insert(BoxName::ceTLKUR, u",0.## "_s + m_selection.currencyCode());
+    const QStringList kinds = m_selection.disinfectionKinds();
 
     // Tabbed pages show their first tab only.
-    tabs.clear();
+    m_tabs.clear();
     for (const char *t : {"kuvars", "lamba", "dezenfeksiyon", "vana", "merdiven"})
-        tabs.insert(u(t), TabStrip{});
+        m_tabs.insert(u(t), TabStrip{});
 
     // New-calculation defaults.
     resetBoxesAndLists();
     setPipeDefaults();
-    params.offerDate = toDayNumber(QDateTime(today, QTime(0, 0)));
-    params.trackingCode.clear();
-    texts.insert(TextName::edTakip, QString());
-    circulationFlows = {0, 0, 0};
-    disinfectionChoice = {-1, -1, -1, -1, -1};
-    linePricing.fill(LinePricing{});
-    headings.clear();
-    controlVisible.insert(ControlName::tabBoruCaplari, false);
-    controlVisible.insert(BoxName::ceYedekPompa, false);
-    controlVisible.insert(BoxName::ceIsiticiSure, false);
+    m_params.offerDate = toDayNumber(QDateTime(today, QTime(0, 0)));
+    m_params.trackingCode.clear();
+    m_texts.insert(TextName::edTakip, QString());
+    m_circulationFlows = {0, 0, 0};
+    m_disinfectionChoice = {-1, -1, -1, -1, -1};
+    m_linePricing.fill(LinePricing{});
+    m_headings.clear();
+    m_controlVisible.insert(ControlName::tabBoruCaplari, false);
+    m_controlVisible.insert(BoxName::ceYedekPompa, false);
+    m_controlVisible.insert(BoxName::ceIsiticiSure, false);
     m_dsKinds = kinds;
-    changed = false;
+    m_changed = false;
 }
 
 void CalculationState::startNew(const PoolParametersInput &input)
 {
     UpdateGuard guard(*this);
-    const double offerDate = params.offerDate;
-    const QString tracking = texts.value(TextName::edTakip);
-    params = buildPoolParameters(input, &poolTypeText);
-    params.offerDate = offerDate;
-    params.trackingCode = tracking.left(PoolParameters::kTrackingCodeLength);
+    const double offerDate = m_params.offerDate;
+    const QString tracking = m_texts.value(TextName::edTakip);
+    m_params = buildPoolParameters(input, &m_poolTypeText);
+    m_params.offerDate = offerDate;
+    m_params.trackingCode = tracking.left(PoolParameters::kTrackingCodeLength);
     initialiseForPool(false);
     markChanged(true);
 }
@@ -149,20 +149,20 @@ void CalculationState::startNew(const PoolParametersInput &input)
 void CalculationState::startNewForRow(const PoolParametersInput &input, int rowNumber,
                                       const QString &trackingCode, const QString &customerName)
 {
-    registerNumber = rowNumber;
-    texts.insert(TextName::edTakip, trackingCode.left(PoolParameters::kTrackingCodeLength));
-    customer.name = customerName;
+    m_registerNumber = rowNumber;
+    m_texts.insert(TextName::edTakip, trackingCode.left(PoolParameters::kTrackingCodeLength));
+    m_customer.name = customerName;
     startNew(input);
 }
 
 void CalculationState::initialiseForPool(bool isLoading)
 {
     UpdateGuard guard(*this);
-    const bool wasLoading = loading;
-    const bool wasChanged = changed;
-    loading = isLoading;
-    const bool child = params.hasChild();
-    const bool massage = params.hasMassage();
+    const bool wasLoading = m_loading;
+    const bool wasChanged = m_changed;
+    m_loading = isLoading;
+    const bool child = m_params.hasChild();
+    const bool massage = m_params.hasMassage();
 
     // 1. Sections and pool rows.
     for (int s = 1; s <= kSectionCount; ++s)
@@ -175,11 +175,11 @@ void CalculationState::initialiseForPool(bool isLoading)
         m_sectionVisible[wizard::MassageValves] = false;
     for (const QString &c : {BoxName::ceSsCocuk, BoxName::cessnewc, BoxName::cecdipsuz,
                              ControlName::pipeRowsChild, ControlName::valvesChild})
-        controlVisible.insert(c, child);
+        m_controlVisible.insert(c, child);
     for (const QString &c : {BoxName::ceSSMasaj, BoxName::cessnewm, BoxName::cemdipsuz,
                              ControlName::pipeRowsMassage, ControlName::valvesMassage})
-        controlVisible.insert(c, massage);
-    if (params.hasDrainageManhole)
+        m_controlVisible.insert(c, massage);
+    if (m_params.hasDrainageManhole)
         m_sectionVisible[wizard::SubmersiblePump] = false;
 
     // 2. Layout, speed and pipe defaults.
@@ -206,9 +206,9 @@ void CalculationState::initialiseForPool(bool isLoading)
     filterChosen();
     heaterChosen();
     updateDosingRows(*this, false);
-    m_lists[ListName::cbindtur] = params.discountApplication;
+    m_lists[ListName::cbindtur] = m_params.discountApplication;
     goToSection(1, false);
-    loading = wasLoading;
+    m_loading = wasLoading;
     // Bringing a loaded calculation up to date is not a change of it.
     if (isLoading)
         markChanged(wasChanged);
@@ -274,7 +274,7 @@ bool CalculationState::boxReadOnly(const QString &name) const
         if (b.name == name) {
             if (b.alwaysReadOnly)
                 return true;
-            return params.isTse() && tseReadOnly(name);
+            return m_params.isTse() && tseReadOnly(name);
         }
     }
     return true;
@@ -283,18 +283,18 @@ bool CalculationState::boxReadOnly(const QString &name) const
 QString CalculationState::text(const QString &name) const
 {
     const int field = Customer::fieldOf(name);
-    return field >= 0 ? customer[Customer::Field(field)] : texts.value(name);
+    return field >= 0 ? m_customer[Customer::Field(field)] : m_texts.value(name);
 }
 
 void CalculationState::editText(const QString &name, const QString &text)
 {
     UpdateGuard guard(*this);
     if (const int field = Customer::fieldOf(name); field >= 0)
-        customer[Customer::Field(field)] = text;
+        m_customer[Customer::Field(field)] = text;
     else
-        texts.insert(name, text);
+        m_texts.insert(name, text);
     if (name == TextName::edTakip)
-        params.trackingCode = text.left(PoolParameters::kTrackingCodeLength);
+        m_params.trackingCode = text.left(PoolParameters::kTrackingCodeLength);
     markChanged(true);
     rebuildReport();
 }
@@ -302,19 +302,19 @@ void CalculationState::editText(const QString &name, const QString &text)
 void CalculationState::chooseTab(const QString &strip, int index)
 {
     Q_ASSERT(TabName::all().contains(strip));
-    tabs[strip].current = index;
+    m_tabs[strip].current = index;
     if (strip == TabName::dezenfeksiyon)
         updateDosingRows(*this, true);
 }
 
 int CalculationState::overflowSlot() const
 {
-    return params.hasSkimmers() ? role::Skimmer : role::OverflowGrid;
+    return m_params.hasSkimmers() ? role::Skimmer : role::OverflowGrid;
 }
 
 int CalculationState::dosingSlot(int pump) const
 {
-    return role::dosingPump(pump, tabs.value(TabName::dezenfeksiyon).current);
+    return role::dosingPump(pump, m_tabs.value(TabName::dezenfeksiyon).current);
 }
 
 int CalculationState::listItemCount(const QString &name) const
@@ -333,7 +333,7 @@ QString CalculationState::listText(const QString &name) const
     if (name == ListName::cbDS)
         return m_dsKinds.value(list(name));
     if (name == ListName::cbPARA && list(name) == 2)
-        return selection.currencyCode() + u" olarak"_s;
+        return m_selection.currencyCode() + u" olarak"_s;
     for (const ListDef &l : listDefinitions()) {
         if (l.name == name)
             return l.items.value(list(name));
@@ -356,7 +356,7 @@ bool CalculationState::editBox(const QString &name, double value)
     for (int i = 0; i < 3; ++i) {
         if (name == circulationBox(i)) {
             markChanged(true);
-            if (!params.isTse())
+            if (!m_params.isTse())
                 computeCirculationFlows();
             return true;
         }
@@ -383,7 +383,7 @@ bool CalculationState::editBox(const QString &name, double value)
     }
     if (name == BoxName::ceYedekPompa) {
         markChanged(true);
-        if (!loading)
+        if (!m_loading)
             sparePumpCount();
         return true;
     }
@@ -408,7 +408,7 @@ bool CalculationState::editBox(const QString &name, double value)
     // Quantity boxes.
     int target = -1;
     if (name == BoxName::ceizgara) {
-        if (params.hasSkimmers()) {
+        if (m_params.hasSkimmers()) {
             target = role::Skimmer;
         } else {
             setSlotQuantity(role::OverflowGrid, now);
@@ -464,8 +464,8 @@ bool CalculationState::chooseListItem(const QString &name, int index)
 
     if (name == ListName::cbYedekPompa) {
         markChanged(true);
-        controlVisible.insert(BoxName::ceYedekPompa, index == 0);
-        if (!loading)
+        m_controlVisible.insert(BoxName::ceYedekPompa, index == 0);
+        if (!m_loading)
             sparePumpCount();
         rebuildReport();
     } else if (name == ListName::cbFiltre) {
@@ -480,7 +480,7 @@ bool CalculationState::chooseListItem(const QString &name, int index)
     } else if (name == ListName::cbIsiticiMode || name == ListName::cbHavuzAcik ||
                name == ListName::cbIsitici) {
         if (name == ListName::cbIsiticiMode)
-            controlVisible.insert(BoxName::ceIsiticiSure, index == 1);
+            m_controlVisible.insert(BoxName::ceIsiticiSure, index == 1);
         markChanged(true);
         computeHeaterCapacity();
     } else if (name == ListName::cbvf1) {
@@ -501,42 +501,42 @@ bool CalculationState::chooseListItem(const QString &name, int index)
 
 void CalculationState::markChanged(bool flag)
 {
-    changed = flag;
+    m_changed = flag;
     if (flag) {
-        captions.insert(ControlName::lblDegisti, u"Değişti  "_s);
-        controlEnabled.insert(ControlName::btnProforma, true);
+        m_captions.insert(ControlName::lblDegisti, u"Değişti  "_s);
+        m_controlEnabled.insert(ControlName::btnProforma, true);
     } else {
-        captions.insert(ControlName::lblDegisti, QString());
+        m_captions.insert(ControlName::lblDegisti, QString());
     }
 }
 
 QString CalculationState::windowCaption() const
 {
-    return u"Havuz Hesapları ("_s + (filePath.isEmpty() ? u"Yeni"_s : filePath) + u")"_s;
+    return u"Havuz Hesapları ("_s + (m_filePath.isEmpty() ? u"Yeni"_s : m_filePath) + u")"_s;
 }
 
 bool CalculationState::requestClose()
 {
-    if (changed) {
+    if (m_changed) {
         switch (dialogs().askYesNoCancel(
             u"Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?"_s)) {
         case Dialogs::Answer::Yes:
             // A failed save keeps the window open so that nothing is lost.
-            if (!hooks.save || !hooks.save())
+            if (!m_hooks.save || !m_hooks.save())
                 return false;
             break;
         case Dialogs::Answer::Cancel:
             return false;
         case Dialogs::Answer::No:
-            if (neverSaved && calculationRegister)
-                calculationRegister->removeRow(registerNumber);
+            if (m_neverSaved && m_calculationRegister)
+                m_calculationRegister->removeRow(m_registerNumber);
             break;
         }
-    } else if (neverSaved && calculationRegister) {
-        calculationRegister->removeRow(registerNumber);
+    } else if (m_neverSaved && m_calculationRegister) {
+        m_calculationRegister->removeRow(m_registerNumber);
     }
-    equipment.clear();
-    selection.setLines({});
+    m_equipment.clear();
+    m_selection.setLines({});
     return true;
 }
 
@@ -555,8 +555,171 @@ void CalculationState::rebuildReport()
         return;
     }
     ++m_reportBuilds;
-    if (hooks.rebuildReport)
-        hooks.rebuildReport();
+    if (m_hooks.rebuildReport)
+        m_hooks.rebuildReport();
+}
+
+} // namespace pool
+
+// --------------------------------------------------------------------------
+// Program writes of the data
+
+namespace pool
+{
+
+void CalculationState::setSlot(int index, const EquipmentSlot &record)
+{
+    Q_ASSERT(index >= 0 && index < m_equipment.size());
+    m_equipment[index] = record;
+}
+
+void CalculationState::removeItem(int index)
+{
+    Q_ASSERT(index >= 0 && index < m_equipment.size());
+    m_equipment.removeAt(index);
+}
+
+bool CalculationState::setSlotProduct(int slot, const QString &code, const QString &groupCode,
+                                      double parameter, double quantity)
+{
+    EquipmentSlot &record = m_equipment[slot];
+    const QString previous = record.productCode;
+    record.productCode = code.left(20);
+    record.groupCode = groupCode.left(10);
+    record.parameter = parameter;
+    record.quantity = quantity;
+    return record.productCode != previous;
+}
+
+void CalculationState::setDisinfectionChoice(int option, int kind)
+{
+    m_disinfectionChoice[size_t(option)] = kind;
+}
+
+void CalculationState::setText(const QString &name, const QString &text)
+{
+    if (const int field = Customer::fieldOf(name); field >= 0)
+        m_customer[Customer::Field(field)] = text;
+    else
+        m_texts.insert(name, text);
+}
+
+void CalculationState::setLinePricing(int entry, const LinePricing &pricing)
+{
+    m_linePricing[size_t(entry)] = pricing;
+}
+
+void CalculationState::setHeadingPageBreak(int index, bool on)
+{
+    Q_ASSERT(index >= 0 && index < m_headings.size());
+    m_headings[index].pageBreak = on;
+}
+
+int CalculationState::markHeadingSeen(const QString &text)
+{
+    const QString t = text.left(255);
+    for (int i = 0; i < m_headings.size(); ++i) {
+        if (m_headings[i].text == t) {
+            m_headings[i].seen = true;
+            return i;
+        }
+    }
+    m_headings.append(ReportHeading{t, true, false});
+    return int(m_headings.size()) - 1;
+}
+
+void CalculationState::clearHeadingsSeen()
+{
+    for (ReportHeading &h : m_headings)
+        h.seen = false;
+}
+
+void CalculationState::setSlotCaption(int slot, const QString &caption)
+{
+    m_slotCaptions[size_t(slot)] = caption;
+}
+
+void CalculationState::setSlotButtonEnabled(int slot, bool enabled)
+{
+    m_slotButtonEnabled[size_t(slot)] = enabled;
+}
+
+void CalculationState::setTabStrip(const QString &strip, const TabStrip &tabs)
+{
+    Q_ASSERT(TabName::all().contains(strip));
+    m_tabs.insert(strip, tabs);
+}
+
+void CalculationState::showTabsUpTo(const QString &strip, int count)
+{
+    Q_ASSERT(TabName::all().contains(strip));
+    TabStrip &tabs = m_tabs[strip];
+    tabs.visibleCount = std::max(tabs.visibleCount, count);
+}
+
+void CalculationState::markSaved(const QString &path)
+{
+    m_filePath = path;
+    markChanged(false);
+    m_controlEnabled.insert(ControlName::btnProforma, true);
+    m_neverSaved = false;
+}
+
+CalculationState::Record CalculationState::record() const
+{
+    return {m_params,   m_poolTypeText, m_circulationFlows, m_disinfectionChoice,
+            m_customer, m_texts,        m_offerTexts,       m_linePricing,
+            m_headings, m_equipment,    m_slotCaptions,     m_slotButtonEnabled,
+            m_captions};
+}
+
+void CalculationState::loadFrom(const Record &record)
+{
+    m_params = record.params;
+    m_poolTypeText = record.poolTypeText;
+    m_circulationFlows = record.circulationFlows;
+    m_disinfectionChoice = record.disinfectionChoice;
+    m_customer = record.customer;
+    m_texts = record.texts;
+    m_offerTexts = record.offerTexts;
+    m_linePricing = record.linePricing;
+    m_headings = record.headings;
+    m_equipment = record.equipment;
+    m_slotCaptions = record.slotCaptions;
+    m_slotButtonEnabled = record.slotButtonEnabled;
+    m_captions = record.captions;
+}
+
+void CalculationState::initialiseLoadedPool(const QStringList &keptCaptions)
+{
+    QHash<QString, double> boxes;
+    for (const BoxDef &b : boxDefinitions())
+        boxes.insert(b.name, box(b.name));
+    QHash<QString, int> lists;
+    for (const ListDef &l : listDefinitions())
+        lists.insert(l.name, list(l.name));
+    const QList<EquipmentSlot> equipment = m_equipment;
+    const auto slotCaptions = m_slotCaptions;
+    const auto enabled = m_slotButtonEnabled;
+    QHash<QString, QString> captions;
+    for (const QString &caption : keptCaptions)
+        captions.insert(caption, m_captions.value(caption));
+
+    initialiseForPool(true);
+
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
+        if (box(it.key()) != it.value())
+            setBox(it.key(), it.value());
+    }
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
+        if (list(it.key()) != it.value())
+            setList(it.key(), it.value());
+    }
+    m_equipment = equipment;
+    m_slotCaptions = slotCaptions;
+    m_slotButtonEnabled = enabled;
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        m_captions.insert(it.key(), it.value());
 }
 
 } // namespace pool

@@ -150,40 +150,133 @@ public:
     void initialiseForPool(bool loading);
 
     // --- Data -------------------------------------------------------------
-    PoolParameters params;
-    QString poolTypeText;
-    std::array<double, 3> circulationFlows{0, 0, 0};
-    QList<EquipmentSlot> equipment;
-    SelectionParameters selection;
-    std::array<int, 5> disinfectionChoice{-1, -1, -1, -1, -1};
-    QHash<QString, QString> offerTexts; // "Ön Açıklama", ... by caption
-    Customer customer;
-    // edTakip, Memo1..Memo8, edDS1..edDS5, ...
-    QHash<QString, QString> texts;
-    // Pricing of pipe runs 1 to 8 (entries 0..7) and of the vertical overflow
-    // drain (entry 8).
-    std::array<LinePricing, 9> linePricing{};
-    QList<ReportHeading> headings; // the report's heading list
-    std::array<QString, EquipmentSlot::kFixedSlotCount> slotCaptions;
-    std::array<bool, EquipmentSlot::kFixedSlotCount> slotButtonEnabled{};
-    QHash<QString, QString> captions; // other captions and headings by control name
-    QHash<QString, bool> controlVisible;
-    QHash<QString, bool> controlEnabled;
     struct TabStrip {
         int current = 0;
         int visibleCount = 1;
     };
-    QHash<QString, TabStrip> tabs; // "kuvars", "lamba", "dezenfeksiyon", "vana", "merdiven"
-    bool changed = false;
-    bool neverSaved = true;
-    bool loading = false;
-    int currentSection = 1;
-    int registerNumber = 0;
-    QString filePath;
-    QString statusText;
+    const PoolParameters &params() const { return m_params; }
+    const QString &poolTypeText() const { return m_poolTypeText; }
+    const std::array<double, 3> &circulationFlows() const { return m_circulationFlows; }
+    // The fixed slots (0..102), then the items the user added.
+    const QList<EquipmentSlot> &equipment() const { return m_equipment; }
+    const SelectionParameters &selection() const { return m_selection; }
+    const std::array<int, 5> &disinfectionChoice() const { return m_disinfectionChoice; }
+    const QHash<QString, QString> &offerTexts() const { return m_offerTexts; } // by caption
+    const Customer &customer() const { return m_customer; }
+    // edTakip, Memo1..Memo8, edDS1..edDS5, ...
+    const QHash<QString, QString> &texts() const { return m_texts; }
+    // Pricing of pipe runs 1 to 8 (entries 0..7) and of the vertical overflow
+    // drain (entry 8).
+    const std::array<LinePricing, 9> &linePricing() const { return m_linePricing; }
+    const QList<ReportHeading> &headings() const { return m_headings; }
+    const std::array<QString, EquipmentSlot::kFixedSlotCount> &slotCaptions() const
+    {
+        return m_slotCaptions;
+    }
+    const std::array<bool, EquipmentSlot::kFixedSlotCount> &slotButtonEnabled() const
+    {
+        return m_slotButtonEnabled;
+    }
+    // Other captions and headings by control name.
+    const QHash<QString, QString> &captions() const { return m_captions; }
+    const QHash<QString, bool> &controlVisible() const { return m_controlVisible; }
+    const QHash<QString, bool> &controlEnabled() const { return m_controlEnabled; }
+    // "kuvars", "lamba", "dezenfeksiyon", "vana", "merdiven"
+    const QHash<QString, TabStrip> &tabs() const { return m_tabs; }
+    TabStrip tabStrip(const QString &strip) const { return m_tabs.value(strip); }
+    bool changed() const { return m_changed; }
+    bool neverSaved() const { return m_neverSaved; }
+    bool loading() const { return m_loading; }
+    int currentSection() const { return m_currentSection; }
+    int registerNumber() const { return m_registerNumber; }
+    const QString &filePath() const { return m_filePath; }
+    const QString &statusText() const { return m_statusText; }
+    const CalculationHooks &hooks() const { return m_hooks; }
+    CalculationRegister *calculationRegister() const { return m_calculationRegister; }
 
-    CalculationHooks hooks;
-    CalculationRegister *calculationRegister = nullptr;
+    // --- Program writes of the data (no change reaction) ------------------
+    void setPoolParameters(const PoolParameters &params) { m_params = params; }
+    void setPoolTypeText(const QString &text) { m_poolTypeText = text; }
+    void setCirculationFlows(const std::array<double, 3> &flows) { m_circulationFlows = flows; }
+    // Replaces record `index` of the equipment list (a fixed slot or an item).
+    void setSlot(int index, const EquipmentSlot &record);
+    // Appends an item after the fixed slots and the items already there.
+    void appendItem(const EquipmentSlot &record) { m_equipment.append(record); }
+    void removeItem(int index);
+    // Puts a chosen product into `slot`: its code (at most 20 characters),
+    // group (10), technical value and count. Returns whether the product code
+    // changed.
+    bool setSlotProduct(int slot, const QString &code, const QString &groupCode, double parameter,
+                        double quantity);
+    void setSelectionLines(const QStringList &lines) { m_selection.setLines(lines); }
+    void setDisinfectionChoice(int option, int kind);
+    void setCustomer(const Customer &customer) { m_customer = customer; }
+    // A free text by name as `text` reads it, without the reaction of editText.
+    void setText(const QString &name, const QString &text);
+    void setOfferText(const QString &caption, const QString &text)
+    {
+        m_offerTexts.insert(caption, text);
+    }
+    void setLinePricing(int entry, const LinePricing &pricing);
+    void setHeadings(const QList<ReportHeading> &headings) { m_headings = headings; }
+    void setHeadingPageBreak(int index, bool on);
+    // The report shows heading `text` (cut to 255 characters): the entry is
+    // marked seen, appended when the list has none. Returns its index.
+    int markHeadingSeen(const QString &text);
+    // A report build starts: no heading is seen yet.
+    void clearHeadingsSeen();
+    void setSlotCaption(int slot, const QString &caption);
+    void setSlotButtonEnabled(int slot, bool enabled);
+    void setCaption(const QString &control, const QString &text) { m_captions.insert(control, text); }
+    void setControlVisible(const QString &control, bool visible)
+    {
+        m_controlVisible.insert(control, visible);
+    }
+    void setControlEnabled(const QString &control, bool enabled)
+    {
+        m_controlEnabled.insert(control, enabled);
+    }
+    // Sets a tab strip's shown tab and tab count; unlike chooseTab nothing follows.
+    void setTabStrip(const QString &strip, const TabStrip &tabs);
+    // Shows at least `count` tabs of a tab strip.
+    void showTabsUpTo(const QString &strip, int count);
+    // Only the flag: the "Değişti" label and the proforma button stay as they are.
+    void setChangedFlag(bool flag) { m_changed = flag; }
+    void setNeverSaved(bool flag) { m_neverSaved = flag; }
+    // While loading, the steps only a new calculation takes are skipped.
+    void setLoading(bool flag) { m_loading = flag; }
+    void setRegisterNumber(int number) { m_registerNumber = number; }
+    void setFilePath(const QString &path) { m_filePath = path; }
+    // The calculation was written to (or read from) `path`: not changed, saved
+    // once, the proforma button enabled.
+    void markSaved(const QString &path);
+    void setHooks(const CalculationHooks &hooks) { m_hooks = hooks; }
+    void setCalculationRegister(CalculationRegister *reg) { m_calculationRegister = reg; }
+
+    // What an offer file holds of the calculation beside its boxes and lists.
+    struct Record {
+        PoolParameters params;
+        QString poolTypeText;
+        std::array<double, 3> circulationFlows{0, 0, 0};
+        std::array<int, 5> disinfectionChoice{-1, -1, -1, -1, -1};
+        Customer customer;
+        QHash<QString, QString> texts;
+        QHash<QString, QString> offerTexts;
+        std::array<LinePricing, 9> linePricing{};
+        QList<ReportHeading> headings;
+        QList<EquipmentSlot> equipment;
+        std::array<QString, EquipmentSlot::kFixedSlotCount> slotCaptions;
+        std::array<bool, EquipmentSlot::kFixedSlotCount> slotButtonEnabled{};
+        QHash<QString, QString> captions;
+    };
+    // The record as the calculation holds it now.
+    Record record() const;
+    // Takes every part of `record` over at once (the offer file reader).
+    void loadFrom(const Record &record);
+    // Initialises the wizard for a loaded pool block; the boxes, lists, the
+    // equipment list with its captions and buttons and the captions named in
+    // `keptCaptions` keep the values they had before.
+    void initialiseLoadedPool(const QStringList &keptCaptions);
 
     // --- Boxes and lists -------------------------------------------------
     double box(const QString &name) const;
@@ -222,7 +315,7 @@ public:
     int dosingSlot(int pump) const;
     // The disinfection kinds of "secim.ini" (the items of `cbDS`).
     const QStringList &disinfectionKinds() const { return m_dsKinds; }
-    bool isVisible(const QString &control) const { return controlVisible.value(control, true); }
+    bool isVisible(const QString &control) const { return m_controlVisible.value(control, true); }
     bool hasList(const QString &name) const { return m_lists.contains(name); }
 
     // --- Hydraulics --------------------------------------------------------
@@ -306,9 +399,36 @@ private:
     void setPipeDefaults();
     void clearOneSlot(int slot, QList<int> &pending);
     void setQuantityBox(int slot, double value);
-    bool hasOverflowChannel() const { return !params.hasSkimmers(); }
+    bool hasOverflowChannel() const { return !m_params.hasSkimmers(); }
     double tolerantCeil(double x) const;
     void writeGridValue(double grid);
+
+    PoolParameters m_params;
+    QString m_poolTypeText;
+    std::array<double, 3> m_circulationFlows{0, 0, 0};
+    QList<EquipmentSlot> m_equipment;
+    SelectionParameters m_selection;
+    std::array<int, 5> m_disinfectionChoice{-1, -1, -1, -1, -1};
+    QHash<QString, QString> m_offerTexts;
+    Customer m_customer;
+    QHash<QString, QString> m_texts;
+    std::array<LinePricing, 9> m_linePricing{};
+    QList<ReportHeading> m_headings;
+    std::array<QString, EquipmentSlot::kFixedSlotCount> m_slotCaptions;
+    std::array<bool, EquipmentSlot::kFixedSlotCount> m_slotButtonEnabled{};
+    QHash<QString, QString> m_captions;
+    QHash<QString, bool> m_controlVisible;
+    QHash<QString, bool> m_controlEnabled;
+    QHash<QString, TabStrip> m_tabs;
+    bool m_changed = false;
+    bool m_neverSaved = true;
+    bool m_loading = false;
+    int m_currentSection = 1;
+    int m_registerNumber = 0;
+    QString m_filePath;
+    QString m_statusText;
+    CalculationHooks m_hooks;
+    CalculationRegister *m_calculationRegister = nullptr;
 
     QHash<QString, double> m_boxes;
     QHash<QString, int> m_lists;

@@ -25,7 +25,7 @@ const QString &dosingBox(int pump)
 
 int currentOption(const CalculationState &state)
 {
-    return std::clamp(state.tabs.value(TabName::dezenfeksiyon).current, 0, role::kGroupSize - 1);
+    return std::clamp(state.tabs().value(TabName::dezenfeksiyon).current, 0, role::kGroupSize - 1);
 }
 
 // One unit, or as many as cover `need` when no single unit may be expected to
@@ -42,7 +42,7 @@ double capacityCount(double need, double maximum, double capacity)
 
 double minimumDosingCapacity(const CalculationState &state)
 {
-    return 0.008 * state.params.totalVolume;
+    return 0.008 * state.params().totalVolume;
 }
 
 double minimumFlocculationCapacity(const CalculationState &state)
@@ -52,7 +52,7 @@ double minimumFlocculationCapacity(const CalculationState &state)
 
 QString dosingPattern(const CalculationState &state, int option)
 {
-    const EquipmentSlot &system = state.equipment.at(role::Disinfection1 + option);
+    const EquipmentSlot &system = state.equipment().at(role::Disinfection1 + option);
     if (!system.isChosen())
         return u"000"_s;
     const std::optional<CatalogueProduct> p = findProduct(system.productCode);
@@ -72,17 +72,18 @@ bool chooseDisinfectionSystem(CalculationState &state, int option)
     sel.slot = slot;
     sel.title = u"Dezenfeksiyon sistemi : "_s + state.listText(ListName::cbDS);
     sel.roleFilter = DosingFilter;
-    sel.condition = buildGroupCondition(state.selection, u"DEZSIS"_s + QString::number(kind));
+    sel.condition = buildGroupCondition(state.selection(), u"DEZSIS"_s + QString::number(kind));
     const bool changed = selectGeneral(state, sel);
     if (changed) {
-        state.disinfectionChoice[size_t(option)] = state.slotChosen(slot) ? kind : -1;
+        state.setDisinfectionChoice(option, state.slotChosen(slot) ? kind : -1);
         double quantity = 0;
         if (state.slotChosen(slot)) {
             quantity = 1;
-            const std::optional<CatalogueProduct> p = findProduct(state.equipment.at(slot).productCode);
+            const std::optional<CatalogueProduct> p =
+                findProduct(state.equipment().at(slot).productCode);
             if (p && p->tur == 2)
                 quantity = capacityCount(minimumDosingCapacity(state),
-                                         state.selection.maxDosingPumpCapacity(), p->param1);
+                                         state.selection().maxDosingPumpCapacity(), p->param1);
         }
         state.setBox(quantityBoxOfSlot(slot), quantity);
         state.setSlotQuantity(slot, quantity);
@@ -91,9 +92,8 @@ bool chooseDisinfectionSystem(CalculationState &state, int option)
             pumps << role::dosingPump(pump, option);
         state.clearSlots(pumps);
     }
-    if (!state.slotCaptions[size_t(slot)].isEmpty() && option < role::kGroupSize - 1) {
-        CalculationState::TabStrip &strip = state.tabs[TabName::dezenfeksiyon];
-        strip.visibleCount = std::max(strip.visibleCount, option + 2);
+    if (!state.slotCaptions()[size_t(slot)].isEmpty() && option < role::kGroupSize - 1) {
+        state.showTabsUpTo(TabName::dezenfeksiyon, option + 2);
     }
     updateDosingRows(state, true);
     if (changed)
@@ -111,14 +111,14 @@ bool chooseDosingPump(CalculationState &state, int pump)
     sel.slot = slot;
     sel.title = u"Dozaj Pompası Seç"_s;
     sel.roleFilter = DosingFilter;
-    sel.condition = buildGroupCondition(state.selection, u"DEZSIS7"_s);
+    sel.condition = buildGroupCondition(state.selection(), u"DEZSIS7"_s);
     if (!selectGeneral(state, sel))
         return false;
     double quantity = 0;
     if (state.slotChosen(slot))
-        quantity = capacityCount(minimumDosingCapacity(state),
-                                 state.selection.maxDosingPumpCapacity(),
-                                 state.equipment.at(slot).parameter);
+        quantity =
+            capacityCount(minimumDosingCapacity(state), state.selection().maxDosingPumpCapacity(),
+                          state.equipment().at(slot).parameter);
     state.setBox(dosingBox(pump), quantity);
     state.setSlotQuantity(slot, quantity);
     state.rebuildReport();
@@ -133,14 +133,14 @@ bool chooseFlocculationPump(CalculationState &state)
     sel.slot = slot;
     sel.title = u"Flokulasyon Pompası"_s;
     sel.roleFilter = FlocculationFilter;
-    sel.condition = buildGroupCondition(state.selection, u"DEZSIS7"_s);
+    sel.condition = buildGroupCondition(state.selection(), u"DEZSIS7"_s);
     if (!selectGeneral(state, sel))
         return false;
     double quantity = 0;
     if (state.slotChosen(slot))
         quantity = capacityCount(minimumFlocculationCapacity(state),
-                                 state.selection.maxDosingPumpCapacity(),
-                                 state.equipment.at(slot).parameter);
+                                 state.selection().maxDosingPumpCapacity(),
+                                 state.equipment().at(slot).parameter);
     state.setBox(BoxName::ceFlok, quantity);
     state.setSlotQuantity(slot, quantity);
     state.rebuildReport();
@@ -151,7 +151,7 @@ void updateDosingRows(CalculationState &state, bool restoreKind)
 {
     const int option = currentOption(state);
     const QString pattern = dosingPattern(state, option);
-    const int kind = state.disinfectionChoice[size_t(option)];
+    const int kind = state.disinfectionChoice()[size_t(option)];
     if (restoreKind && kind >= 0 && kind < state.listItemCount(ListName::cbDS))
         state.setList(ListName::cbDS, kind);
     bool anyShown = false;
@@ -159,20 +159,17 @@ void updateDosingRows(CalculationState &state, bool restoreKind)
         const int slot = role::dosingPump(pump, option);
         const bool shown = pattern.at(pump) == u'1';
         anyShown = anyShown || shown;
-        state.controlVisible.insert(dosingBox(pump), shown);
-        const EquipmentSlot &record = state.equipment.at(slot);
+        state.setControlVisible(dosingBox(pump), shown);
+        const EquipmentSlot &record = state.equipment().at(slot);
         state.setBox(dosingBox(pump), shown ? record.quantity : 0);
-        state.slotCaptions[size_t(slot)] =
-            shown && record.isChosen()
-                ? captionStylePrefix() + normaliseUnits(record.description)
-                : QString();
+        state.setSlotCaption(slot, shown && record.isChosen()
+                                       ? captionStylePrefix() + normaliseUnits(record.description)
+                                       : QString());
     }
-    state.captions.insert(ControlName::lbDPKap,
-                          u"Dozaj Pompaları İçin En Az Kapasite "_s +
-                              num::formatFloat(u"0.0"_s, minimumDosingCapacity(state)) +
-                              u" lt/saat"_s);
-    state.controlVisible.insert(ControlName::lbDPKap,
-                                anyShown || state.list(ListName::cbDS) == 7);
+    state.setCaption(ControlName::lbDPKap,
+                     u"Dozaj Pompaları İçin En Az Kapasite "_s +
+                         num::formatFloat(u"0.0"_s, minimumDosingCapacity(state)) + u" lt/saat"_s);
+    state.setControlVisible(ControlName::lbDPKap, anyShown || state.list(ListName::cbDS) == 7);
 }
 
 } // namespace pool

@@ -50,13 +50,13 @@ bool chooseFilter(CalculationState &state)
 {
     CalculationState::UpdateGuard guard(state);
     const GroupCondition condition =
-        buildGroupCondition(state.selection, filterSelectionKey(state.params));
+        buildGroupCondition(state.selection(), filterSelectionKey(state.params()));
     FilterRequirement need;
     need.area = state.box(BoxName::ceFA);
     need.flow = state.box(BoxName::ceDEBI);
     need.valveType = valveType(state);
     const std::optional<ChosenProduct> chosen = selectFilter(
-        condition, need, usesExportPrices(state), state.equipment.at(role::Filter).productCode);
+        condition, need, usesExportPrices(state), state.equipment().at(role::Filter).productCode);
     if (!chosen)
         return false;
     return applyChosenFilter(state, *chosen);
@@ -65,18 +65,13 @@ bool chooseFilter(CalculationState &state)
 bool applyChosenFilter(CalculationState &state, const ChosenProduct &chosen)
 {
     CalculationState::UpdateGuard guard(state);
-    EquipmentSlot &filter = state.equipment[role::Filter];
-    const QString previous = filter.productCode;
-    filter.productCode = chosen.code.left(20);
-    filter.groupCode = chosen.groupCode.left(10);
-    filter.parameter = chosen.technicalValue;
-    filter.quantity = chosen.count;
-    if (filter.productCode == previous)
+    if (!state.setSlotProduct(role::Filter, chosen.code, chosen.groupCode, chosen.technicalValue,
+                              chosen.count))
         return false;
 
     // The filter valves are sized from the filters: their caption and box
     // start over, the slot keeps its product until a rule or a new choice.
-    state.slotCaptions[role::FilterValves].clear();
+    state.setSlotCaption(role::FilterValves, QString());
     state.setBox(BoxName::cevf1, 0);
     state.markChanged(true);
 
@@ -86,11 +81,11 @@ bool applyChosenFilter(CalculationState &state, const ChosenProduct &chosen)
     style.takeParam1 = false; // the technical value is the chosen diameter
     fillSlotFromProduct(state, role::Filter, style);
 
-    if (state.params.isTse())
+    if (state.params().isTse())
         state.computeBalanceTank(); // the filter vessels count in the tank
     updateFilterDependents(state);
     if (state.slotChosen(role::Filter)) {
-        const EquipmentSlot &now = state.equipment.at(role::Filter);
+        const EquipmentSlot &now = state.equipment().at(role::Filter);
         state.setBox(BoxName::cefhnew, realizedFiltrationSpeed(state.box(BoxName::ceDEBI),
                                                                now.parameter, now.quantity));
     }
@@ -100,7 +95,7 @@ bool applyChosenFilter(CalculationState &state, const ChosenProduct &chosen)
 
 void updateFilterDependents(CalculationState &state)
 {
-    const EquipmentSlot &filter = state.equipment.at(role::Filter);
+    const EquipmentSlot &filter = state.equipment().at(role::Filter);
     if (!filter.isChosen() || missingFromCatalogue(filter.productCode)) {
         state.clearSlots({role::Filter});
         return;
@@ -110,24 +105,24 @@ void updateFilterDependents(CalculationState &state)
     switch (valveType(state)) {
     case MultiportValveFitted:
         // The multiport valve comes with the filter.
-        state.controlVisible.insert(ControlName::filterValveRow, false);
-        state.slotCaptions[role::FilterValves].clear();
+        state.setControlVisible(ControlName::filterValveRow, false);
+        state.setSlotCaption(role::FilterValves, QString());
         state.setBox(BoxName::cevf1, 0);
         state.clearSlots({role::FilterValves});
         break;
     case MultiportValveSeparate:
-        state.controlVisible.insert(ControlName::filterValveRow, true);
-        state.captions.insert(ControlName::btnVF1, valveButtonCaption(MultiportValveSeparate));
-        state.controlVisible.insert(ListName::cbvf1, false);
+        state.setControlVisible(ControlName::filterValveRow, true);
+        state.setCaption(ControlName::btnVF1, valveButtonCaption(MultiportValveSeparate));
+        state.setControlVisible(ListName::cbvf1, false);
         state.setBox(BoxName::cevf1, 0);
         // The separate multiport valve needs no pipe: its button is always
         // usable, also after ball valves had disabled it.
         state.applyValveRule(role::FilterValves, true, true);
         break;
     default:
-        state.controlVisible.insert(ListName::cbvf1, filters > 1);
-        state.captions.insert(ControlName::btnVF1, valveButtonCaption(BallOrButterflyValves));
-        state.controlVisible.insert(ControlName::filterValveRow, true);
+        state.setControlVisible(ListName::cbvf1, filters > 1);
+        state.setCaption(ControlName::btnVF1, valveButtonCaption(BallOrButterflyValves));
+        state.setControlVisible(ControlName::filterValveRow, true);
         state.setBox(BoxName::cevf1, 0);
         state.applyValveRule(role::FilterValves, state.valveRuleHolds(role::FilterValves), true);
         break;
@@ -144,7 +139,7 @@ double realizedFiltrationSpeed(double flow, double diameter, double count)
 
 void backwashChanged(CalculationState &state)
 {
-    if (state.loading)
+    if (state.loading())
         return;
     CalculationState::UpdateGuard guard(state);
     state.clearSlots({role::FilterValves});
@@ -170,7 +165,7 @@ double backwashValveDiameter(double flow, double filters)
 FilterValveSizing sizeFilterValves(const CalculationState &state)
 {
     FilterValveSizing s;
-    const EquipmentSlot &filter = state.equipment.at(role::Filter);
+    const EquipmentSlot &filter = state.equipment().at(role::Filter);
     const std::optional<CatalogueProduct> product =
         filter.isChosen() ? findProduct(filter.productCode) : std::nullopt;
     if (!product) {
@@ -221,7 +216,7 @@ bool chooseFilterValves(CalculationState &state)
     selection.title = valveButtonCaption(valveType(state));
     selection.roleFilter = ValveFilter;
     selection.valveDiameter = size.diameter;
-    selection.condition = buildGroupCondition(state.selection, size.key);
+    selection.condition = buildGroupCondition(state.selection(), size.key);
     if (!selectGeneral(state, selection))
         return false;
     state.setBox(BoxName::cevf1, size.quantity);
@@ -236,20 +231,20 @@ bool chooseFilterMedium(CalculationState &state, FilterMedium medium)
     int quartzTab = 0;
     switch (medium) {
     case QuartzSand:
-        quartzTab = std::clamp(state.tabs.value(TabName::kuvars).current, 0, 2);
+        quartzTab = std::clamp(state.tabs().value(TabName::kuvars).current, 0, 2);
         selection.slot = role::Quartz1 + quartzTab;
         selection.title = u"Kuvars Kumu seçiniz"_s;
-        selection.condition = buildGroupCondition(state.selection, u"KUVARS"_s);
+        selection.condition = buildGroupCondition(state.selection(), u"KUVARS"_s);
         break;
     case Anthracite:
         selection.slot = role::Anthracite;
         selection.title = u"Antrasit seçiniz"_s;
-        selection.condition = buildGroupCondition(state.selection, u"ANTRASIT"_s);
+        selection.condition = buildGroupCondition(state.selection(), u"ANTRASIT"_s);
         break;
     case Zeolite:
         selection.slot = role::Zeolite;
         selection.title = u"Zeolit seçiniz"_s;
-        selection.condition = buildGroupCondition(state.selection, u"ZEOLIT"_s);
+        selection.condition = buildGroupCondition(state.selection(), u"ZEOLIT"_s);
         break;
     }
     selection.quantityBox = quantityBoxOfSlot(selection.slot);
@@ -257,8 +252,7 @@ bool chooseFilterMedium(CalculationState &state, FilterMedium medium)
     CalculationState::UpdateGuard guard(state);
     const bool changed = selectGeneral(state, selection);
     if (medium == QuartzSand && quartzTab < 2 && state.slotChosen(selection.slot)) {
-        CalculationState::TabStrip &tabs = state.tabs[TabName::kuvars];
-        tabs.visibleCount = std::max(tabs.visibleCount, quartzTab + 2);
+        state.showTabsUpTo(TabName::kuvars, quartzTab + 2);
     }
     return changed;
 }

@@ -41,7 +41,7 @@ QString drainLinesBox(int slot)
 
 GeneralSelection selectionOf(const CalculationState &state, int slot)
 {
-    const int c = state.params.poolConstruction;
+    const int c = state.params().poolConstruction;
     const QString digit = QString::number(c);
     const QString kind = poolKindText(c);
     GeneralSelection sel;
@@ -125,17 +125,17 @@ GeneralSelection selectionOf(const CalculationState &state, int slot)
         sel.quantityBox.clear();
         break;
     }
-    sel.condition = buildGroupCondition(state.selection, key);
+    sel.condition = buildGroupCondition(state.selection(), key);
     return sel;
 }
 
 // A corner piece that does not fit the grid chosen now.
 void dropMismatchedCorners(CalculationState &state)
 {
-    const double grid = state.equipment.at(role::OverflowGrid).parameter;
+    const double grid = state.equipment().at(role::OverflowGrid).parameter;
     QList<int> drop;
     for (int corner : {role::Corner45, role::Corner90}) {
-        const EquipmentSlot &c = state.equipment.at(corner);
+        const EquipmentSlot &c = state.equipment().at(corner);
         if (c.isChosen() && !isZero(c.parameter) && !nearlyEqual(c.parameter, grid))
             drop << corner;
     }
@@ -167,8 +167,7 @@ bool chooseFitting(CalculationState &state, int slot)
         if (changed)
             countLamps(state, tab);
         if (state.slotChosen(slot) && tab < role::kGroupSize - 1) {
-            CalculationState::TabStrip &strip = state.tabs[TabName::lamba];
-            strip.visibleCount = std::max(strip.visibleCount, tab + 2);
+            state.showTabsUpTo(TabName::lamba, tab + 2);
         }
         return changed;
     }
@@ -179,7 +178,7 @@ bool chooseFitting(CalculationState &state, int slot)
     } else if (slot == role::OverflowGrid || slot == role::Skimmer) {
         // A grid or skimmer chosen after its slot was emptied gets its length
         // or count back instead of a quantity of 0.
-        if (state.slotChosen(slot) && isZero(state.equipment.at(slot).quantity))
+        if (state.slotChosen(slot) && isZero(state.equipment().at(slot).quantity))
             state.computeOverflowLength();
         if (slot == role::OverflowGrid)
             dropMismatchedCorners(state);
@@ -203,7 +202,7 @@ void countLamps(CalculationState &state, int tab)
     const int slot = role::Lamp1 + tab;
     double others = 0;
     for (int k = 0; k < role::kGroupSize; ++k) {
-        const EquipmentSlot &lamp = state.equipment.at(role::Lamp1 + k);
+        const EquipmentSlot &lamp = state.equipment().at(role::Lamp1 + k);
         if (k == tab || !lamp.isChosen())
             continue;
         if (const std::optional<CatalogueProduct> p = findProduct(lamp.productCode))
@@ -211,12 +210,12 @@ void countLamps(CalculationState &state, int tab)
     }
     double count = 0;
     const std::optional<CatalogueProduct> own =
-        state.slotChosen(slot) ? findProduct(state.equipment.at(slot).productCode) : std::nullopt;
+        state.slotChosen(slot) ? findProduct(state.equipment().at(slot).productCode) : std::nullopt;
     if (own && !isZero(own->param2))
-        count = std::ceil((state.params.totalSurface * 500 - others) / own->param2 - 1e-9);
+        count = std::ceil((state.params().totalSurface * 500 - others) / own->param2 - 1e-9);
     count = std::max(count, 1.0);
     const QString box = quantityBoxOfSlot(slot);
-    if (state.box(box) != count || state.equipment.at(slot).quantity != count) {
+    if (state.box(box) != count || state.equipment().at(slot).quantity != count) {
         CalculationState::UpdateGuard guard(state);
         state.setBox(box, count);
         state.setSlotQuantity(slot, count);

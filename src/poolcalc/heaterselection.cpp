@@ -17,17 +17,17 @@ QString heaterSelectionKey(int heaterKind)
 bool chooseHeater(CalculationState &state)
 {
     const double capacity = state.box(BoxName::ceIsiticiKapasite);
-    if (!state.controlEnabled.value(ControlName::btnISITICISEC, true) || isZero(capacity))
+    if (!state.controlEnabled().value(ControlName::btnISITICISEC, true) || isZero(capacity))
         return false;
     CalculationState::UpdateGuard guard(state);
     const int kind = state.list(ListName::cbIsitici);
     const GroupCondition condition =
-        buildGroupCondition(state.selection, heaterSelectionKey(kind));
+        buildGroupCondition(state.selection(), heaterSelectionKey(kind));
     HeaterRequirement need;
     need.capacity = capacity;
     need.kind = kind;
     const std::optional<ChosenProduct> chosen = selectHeater(
-        condition, need, usesExportPrices(state), state.equipment.at(role::Heater).productCode);
+        condition, need, usesExportPrices(state), state.equipment().at(role::Heater).productCode);
     if (!chosen)
         return false;
     return applyChosenHeater(state, *chosen);
@@ -36,19 +36,14 @@ bool chooseHeater(CalculationState &state)
 bool applyChosenHeater(CalculationState &state, const ChosenProduct &chosen)
 {
     CalculationState::UpdateGuard guard(state);
-    EquipmentSlot &heater = state.equipment[role::Heater];
-    const QString previous = heater.productCode;
-    heater.productCode = chosen.code.left(20);
-    heater.groupCode = chosen.groupCode.left(10);
-    heater.parameter = chosen.technicalValue;
-    heater.quantity = chosen.count;
-    if (heater.productCode == previous)
+    if (!state.setSlotProduct(role::Heater, chosen.code, chosen.groupCode, chosen.technicalValue,
+                              chosen.count))
         return false;
 
     // The heater valves are sized from the heater: captions and boxes start
     // over, the valve slots keep their products until a rule or a new choice.
     for (int v = role::HeaterValve1; v <= role::HeaterValveLast; ++v) {
-        state.slotCaptions[size_t(v)].clear();
+        state.setSlotCaption(v, QString());
         state.setBox(quantityBoxOfSlot(v), 0);
     }
     state.markChanged(true);

@@ -24,9 +24,10 @@ OverflowArrangement currentArrangement(const PoolParameters &params)
 
 bool changeOverflowSystem(CalculationState &state)
 {
-    if (!state.controlEnabled.value(ControlName::btnTasmaDegistir, true) || state.params.isTse())
+    if (!state.controlEnabled().value(ControlName::btnTasmaDegistir, true) ||
+        state.params().isTse())
         return false;
-    if (state.changed) {
+    if (state.changed()) {
         switch (dialogs().askYesNoCancel(u"Verilerde değişiklik yaptınız. Taşma Sistemini "
                                          u"değiştirmeden önce kaydetmek ister misiniz?"_s)) {
         case Dialogs::Answer::Cancel:
@@ -34,17 +35,17 @@ bool changeOverflowSystem(CalculationState &state)
         case Dialogs::Answer::Yes:
             // A save that did not happen stops the change: the user asked
             // for the calculation as it is now to be kept first.
-            if (state.hooks.save && !state.hooks.save())
+            if (state.hooks().save && !state.hooks().save())
                 return false;
             break;
         case Dialogs::Answer::No:
             break;
         }
     }
-    const OverflowArrangement from = currentArrangement(state.params);
-    if (!state.hooks.chooseOverflowSystem)
+    const OverflowArrangement from = currentArrangement(state.params());
+    if (!state.hooks().chooseOverflowSystem)
         return false;
-    const std::optional<int> choice = state.hooks.chooseOverflowSystem(from);
+    const std::optional<int> choice = state.hooks().chooseOverflowSystem(from);
     if (!choice || *choice < SideWeir || *choice > SkimmerSystem || *choice == from)
         return false;
     applyOverflowArrangement(state, OverflowArrangement(*choice));
@@ -53,17 +54,19 @@ bool changeOverflowSystem(CalculationState &state)
 
 void applyOverflowArrangement(CalculationState &state, OverflowArrangement to)
 {
-    const OverflowArrangement from = currentArrangement(state.params);
+    const OverflowArrangement from = currentArrangement(state.params());
     if (to == from)
         return;
     CalculationState::UpdateGuard guard(state);
+    PoolParameters params = state.params();
     if (to == SkimmerSystem) {
-        state.params.overflowSystem = 1;
-        state.params.overflowKind = 0;
+        params.overflowSystem = 1;
+        params.overflowKind = 0;
     } else {
-        state.params.overflowSystem = 0;
-        state.params.overflowKind = quint8(to);
+        params.overflowSystem = 0;
+        params.overflowKind = quint8(to);
     }
+    state.setPoolParameters(params);
     state.applyOverflowLayout();
 
     if (to == SkimmerSystem) {
@@ -81,12 +84,11 @@ void applyOverflowArrangement(CalculationState &state, OverflowArrangement to)
                           role::CornerProfile, role::BalanceTankDrain});
         // The balance tank drain button names its suction pipe again.
         const double d = state.box(BoxName::ceBoru1);
-        state.captions.insert(ControlName::drain10,
-                              d >= 1 ? u"DEN.TANKI DİP SÜZGECİ ("_s + QString::number(d) +
-                                           u" mm)"_s
-                                     : u"DEN.TANKI DİP SÜZGECİ"_s);
+        state.setCaption(ControlName::drain10,
+                         d >= 1 ? u"DEN.TANKI DİP SÜZGECİ ("_s + QString::number(d) + u" mm)"_s
+                                : u"DEN.TANKI DİP SÜZGECİ"_s);
         if (state.sectionVisible(wizard::Pipes))
-            state.slotButtonEnabled[role::BalanceTankDrain] = d > 0;
+            state.setSlotButtonEnabled(role::BalanceTankDrain, d > 0);
     } else {
         state.clearSlots(
             {role::OverflowGrid, role::Corner45, role::Corner90, role::CornerProfile});
@@ -104,15 +106,17 @@ void applyOverflowArrangement(CalculationState &state, OverflowArrangement to)
 void toggleConstruction(CalculationState &state)
 {
     CalculationState::UpdateGuard guard(state);
-    state.params.poolConstruction = state.params.poolConstruction == 1 ? 0 : 1;
+    PoolParameters params = state.params();
+    params.poolConstruction = params.poolConstruction == 1 ? 0 : 1;
+    state.setPoolParameters(params);
     state.applyOverflowLayout();
     QList<int> toClear{role::FeedNozzle, role::VacuumNozzle};
     for (int s = role::Lamp1; s < role::Transformer1 + role::kGroupSize; ++s)
         toClear << s;
     toClear << role::MainDrain << role::ChildDrain << role::MassageDrain << role::BalanceTankDrain;
     state.clearSlots(toClear);
-    state.tabs[TabName::lamba] = CalculationState::TabStrip{};
-    dialogs().showInfo(state.params.hasSkimmers()
+    state.setTabStrip(TabName::lamba, CalculationState::TabStrip{});
+    dialogs().showInfo(state.params().hasSkimmers()
                            ? u"Besleme Nozulu, Vakum Nozulu, Lambalar, Trafolar ve Dip "
                              u"Süzgeçlerini yeniden seçmelisiniz."_s
                            : u"Besleme Nozulu, Vakum Nozulu, Lambalar, Trafolar, Dip "

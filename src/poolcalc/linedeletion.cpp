@@ -18,10 +18,10 @@ namespace
 // keeps the kind of its new position.
 void moveSlot(CalculationState &state, int from, int to)
 {
-    EquipmentSlot record = state.equipment.at(from);
+    EquipmentSlot record = state.equipment().at(from);
     record.kind = quint8(to);
-    state.equipment[to] = record;
-    state.slotCaptions[size_t(to)] = state.slotCaptions[size_t(from)];
+    state.setSlot(to, record);
+    state.setSlotCaption(to, state.slotCaptions()[size_t(from)]);
     // The dosing pumps of all options share their boxes: the dosing rows
     // show them again afterwards.
     const QString fromBox = quantityBoxOfSlot(from);
@@ -32,10 +32,11 @@ void moveSlot(CalculationState &state, int from, int to)
 
 void emptySlot(CalculationState &state, int slot)
 {
-    EquipmentSlot &record = state.equipment[slot];
+    EquipmentSlot record = state.equipment().at(slot);
     record.clearProduct();
     record.unit = EquipmentSlot::defaultUnit(slot);
-    state.slotCaptions[size_t(slot)].clear();
+    state.setSlot(slot, record);
+    state.setSlotCaption(slot, QString());
     const QString box = quantityBoxOfSlot(slot);
     if (!box.isEmpty() && state.hasBox(box) && box != quantityBoxOfSlot(slot - 1))
         state.setBox(box, 0);
@@ -50,9 +51,11 @@ void showGroupTabs(CalculationState &state, const SlotGroup &group)
         if (state.slotChosen(group.first + i - 1))
             visible = i + 1;
     }
-    CalculationState::TabStrip &strip = state.tabs[group.tabStrip];
+    CalculationState::TabStrip strip = state.tabStrip(group.tabStrip);
+    const bool move = strip.current >= visible;
     strip.visibleCount = visible;
-    if (strip.current >= visible)
+    state.setTabStrip(group.tabStrip, strip);
+    if (move)
         state.chooseTab(group.tabStrip, visible - 1);
 }
 
@@ -75,9 +78,10 @@ void closeDisinfectionGap(CalculationState &state, int position)
     }
     state.setList(disinfectionMergeListName(last), 0);
 
-    std::array<int, 5> &kinds = state.disinfectionChoice;
-    std::move(kinds.begin() + position + 1, kinds.end(), kinds.begin() + position);
-    kinds.back() = -1;
+    const std::array<int, 5> kinds = state.disinfectionChoice();
+    for (int option = position; option < last; ++option)
+        state.setDisinfectionChoice(option, kinds[size_t(option + 1)]);
+    state.setDisinfectionChoice(last, -1);
     updateDosingRows(state, true);
 }
 
@@ -133,14 +137,14 @@ int movedMergeChoice(int choice, int removed)
 
 bool removeLine(CalculationState &state, int index)
 {
-    if (index < 0 || index >= state.equipment.size())
+    if (index < 0 || index >= state.equipment().size())
         return false;
     CalculationState::UpdateGuard guard(state);
     state.markChanged(true);
     // Added items follow the fixed slots; a fixed slot keeps its position,
     // whatever kind a damaged file gave its record.
     if (index >= EquipmentSlot::kFixedSlotCount)
-        state.equipment.removeAt(index);
+        state.removeItem(index);
     else if (const SlotGroup *group = slotGroupOf(index))
         closeGap(state, *group, index - group->first);
     else
@@ -151,9 +155,9 @@ bool removeLine(CalculationState &state, int index)
 
 bool deleteLine(CalculationState &state, int index)
 {
-    if (index < 0 || index >= state.equipment.size())
+    if (index < 0 || index >= state.equipment().size())
         return false;
-    if (!dialogs().askYesNo(deleteQuestion(state.equipment.at(index).description)))
+    if (!dialogs().askYesNo(deleteQuestion(state.equipment().at(index).description)))
         return false;
     return removeLine(state, index);
 }

@@ -120,7 +120,7 @@ void sizePipes(CalculationState &calc, PipeScope scope, int row)
             flow = shares.main * q * share / 100;
             break;
         case 3:
-            flow = calc.params.hasSkimmers() ? 0.0 : q * share / 100;
+            flow = calc.params().hasSkimmers() ? 0.0 : q * share / 100;
             break;
         case 4:
         case 5:
@@ -173,7 +173,9 @@ void sizePipes(CalculationState &calc, PipeScope scope, int row)
     const auto drain = [&](int slot, const QString &box, int rowIndex) {
         const double lines = calc.box(rows.at(rowIndex).lines);
         calc.setBox(box, lines);
-        calc.equipment[slot].quantity = lines;
+        EquipmentSlot record = calc.equipment().at(slot);
+        record.quantity = lines;
+        calc.setSlot(slot, record);
     };
     drain(role::MainDrain, BoxName::ceDipSuz, 1);
     drain(role::ChildDrain, BoxName::cecdipsuz, 4);
@@ -187,7 +189,7 @@ void sizePipes(CalculationState &calc, PipeScope scope, int row)
     pipesChanged(calc, changedRows);
 
     // 7. The changed flag and the report.
-    if (diameterChanged || priceTaken || calc.changed) {
+    if (diameterChanged || priceTaken || calc.changed()) {
         calc.markChanged(true);
         calc.rebuildReport();
     }
@@ -246,26 +248,26 @@ void pipesChanged(CalculationState &calc, const std::array<bool, 8> &changedRows
     // for another diameter goes.
     const auto drainButton = [&](int slot, const char *withDiameter, const char *without, int d) {
         const QString key = u"drain"_s + QString::number(slot);
-        const QString old = calc.captions.value(key);
+        const QString old = calc.captions().value(key);
         const QString caption =
             d >= 1 ? u(withDiameter) + QString::number(d) + u" mm)"_s : u(without);
-        calc.captions.insert(key, caption);
+        calc.setCaption(key, caption);
         if (d < 1 ||
-            (calc.slotChosen(slot) && calc.equipment.at(slot).quantity > 0 && caption != old))
+            (calc.slotChosen(slot) && calc.equipment().at(slot).quantity > 0 && caption != old))
             calc.clearSlots({slot});
-        calc.slotButtonEnabled[size_t(slot)] = d > 0;
+        calc.setSlotButtonEnabled(slot, d > 0);
     };
 
     const int filterType = calc.list(ListName::cbFiltre);
-    const double filters = calc.equipment.at(role::Filter).quantity;
+    const double filters = calc.equipment().at(role::Filter).quantity;
     const bool backwash = calc.list(ListName::cbvf1) == 1;
 
     if (changedRows[0]) {
         calc.clearSlots({role::BalanceTankValve1, role::BalanceTankValveLast});
-        if (!calc.params.hasSkimmers())
+        if (!calc.params().hasSkimmers())
             drainButton(role::BalanceTankDrain, "DEN.TANKI DİP SÜZGECİ (", "DEN.TANKI DİP SÜZGECİ",
                         diameter(0));
-        calc.slotButtonEnabled[role::BalanceTankDrain] = diameter(0) > 0;
+        calc.setSlotButtonEnabled(role::BalanceTankDrain, diameter(0) > 0);
     }
     if (changedRows[1]) {
         calc.clearSlots({role::MainPoolValve1 + 1, role::MainPoolValve1 + 2});

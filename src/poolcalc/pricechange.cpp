@@ -76,9 +76,14 @@ int changeCalculationPrices(pool::CalculationState &state, const QList<MemoryTab
             price = after;
             ++count;
         };
-        for (EquipmentSlot &slot : state.equipment) {
-            if (slot.isChosen() || slot.kind == EquipmentSlot::kUserItem)
-                apply(slot.unitPrice);
+        for (int i = 0; i < state.equipment().size(); ++i) {
+            EquipmentSlot slot = state.equipment().at(i);
+            if (!slot.isChosen() && slot.kind != EquipmentSlot::kUserItem)
+                continue;
+            const int before = count;
+            apply(slot.unitPrice);
+            if (count != before)
+                state.setSlot(i, slot);
         }
         const QString pipePrices[] = {BoxName::ceTAFiyat,     BoxName::ceBoruFiyat1,
                                       BoxName::ceBoruFiyat2,  BoxName::ceBoruFiyat3,
@@ -108,7 +113,7 @@ int changeCalculationPrices(pool::CalculationState &state, const QList<MemoryTab
             }
         }
         if (count > 0) {
-            state.changed = true;
+            state.setChangedFlag(true);
             state.rebuildReport();
         }
     }

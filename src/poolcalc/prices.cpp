@@ -58,10 +58,10 @@ PriceSettings PriceSettings::fromCalculation(const pool::CalculationState &state
     s.currency = state.list(u"cbPARA"_s);
     s.dollarRate = state.box(u"ceUDoran"_s);
     s.localRate = state.box(u"ceTLKUR"_s);
-    s.localDecimals = state.selection.currencyDecimals();
-    s.localSymbol = state.selection.currencyCode();
-    s.localName = state.selection.currencyName();
-    s.localNameEnglish = state.selection.currencyNameEnglish();
+    s.localDecimals = state.selection().currencyDecimals();
+    s.localSymbol = state.selection().currencyCode();
+    s.localName = state.selection().currencyName();
+    s.localNameEnglish = state.selection().currencyNameEnglish();
     s.totalDiscount = state.box(u"ceind"_s);
     s.totalDiscountKind = state.list(u"cbind"_s);
     s.discountApplication = state.list(u"cbindtur"_s);
@@ -203,15 +203,15 @@ bool priceListChanged(pool::CalculationState &state, const QString &name, int pr
     if (name == u"cbPARA"_s) {
         if (now != previous)
             state.markChanged(true);
-        state.captions.insert(u"ceFiyat1"_s, priceCaption(state));
+        state.setCaption(u"ceFiyat1"_s, priceCaption(state));
         QString rateBox;
         if (now == Dollar && state.box(u"ceUDoran"_s) <= 0)
             rateBox = u"ceUDoran"_s;
         else if (now == LocalCurrency && state.box(u"ceTLKUR"_s) <= 0)
             rateBox = u"ceTLKUR"_s;
         if (!rateBox.isEmpty()) {
-            if (state.hooks.focusControl)
-                state.hooks.focusControl(rateBox);
+            if (state.hooks().focusControl)
+                state.hooks().focusControl(rateBox);
         } else {
             state.rebuildReport();
         }
@@ -225,9 +225,11 @@ bool priceListChanged(pool::CalculationState &state, const QString &name, int pr
         return true;
     }
     if (name == u"cbindtur"_s) {
-        state.controlVisible.insert(u"ceind"_s, now == 0);
-        state.controlVisible.insert(u"cbind"_s, now == 0);
-        state.params.discountApplication = quint8(now);
+        state.setControlVisible(u"ceind"_s, now == 0);
+        state.setControlVisible(u"cbind"_s, now == 0);
+        pool::PoolParameters params = state.params();
+        params.discountApplication = quint8(now);
+        state.setPoolParameters(params);
         state.markChanged(true);
         state.rebuildReport();
         return true;
@@ -238,8 +240,8 @@ bool priceListChanged(pool::CalculationState &state, const QString &name, int pr
         return true;
     }
     if (name == u"cbMekanikTek"_s || name == u"cbElkTek"_s) {
-        const auto &rows = name == u"cbMekanikTek"_s ? state.hooks.mechanicalRowCount
-                                                     : state.hooks.electricalRowCount;
+        const auto &rows = name == u"cbMekanikTek"_s ? state.hooks().mechanicalRowCount
+                                                     : state.hooks().electricalRowCount;
         if (rows && rows() > 0)
             state.rebuildReport();
         state.markChanged(true);
@@ -303,7 +305,8 @@ int exportPricesChanged(pool::CalculationState &state, const CataloguePriceLooku
         return 0;
     }
     int repriced = 0;
-    for (EquipmentSlot &slot : state.equipment) {
+    for (int i = 0; i < state.equipment().size(); ++i) {
+        EquipmentSlot slot = state.equipment().at(i);
         if (slot.productCode.isEmpty() || !(slot.unitPrice > 0))
             continue;
         const std::optional<double> price =
@@ -311,6 +314,7 @@ int exportPricesChanged(pool::CalculationState &state, const CataloguePriceLooku
         if (!price)
             continue;
         slot.unitPrice = *price;
+        state.setSlot(i, slot);
         ++repriced;
     }
     state.markChanged(true);

@@ -28,12 +28,12 @@ bool choosePump(CalculationState &state)
         return false;
     }
     CalculationState::UpdateGuard guard(state);
-    const GroupCondition condition = buildGroupCondition(state.selection, pumpSelectionKey(flow));
+    const GroupCondition condition = buildGroupCondition(state.selection(), pumpSelectionKey(flow));
     PumpRequirement need;
     need.head = state.box(BoxName::cePB);
     need.flow = flow;
     const std::optional<ChosenProduct> chosen = selectPump(
-        condition, need, usesExportPrices(state), state.equipment.at(role::Pump).productCode);
+        condition, need, usesExportPrices(state), state.equipment().at(role::Pump).productCode);
     if (!chosen)
         return false;
     return applyChosenPump(state, *chosen);
@@ -42,20 +42,15 @@ bool choosePump(CalculationState &state)
 bool applyChosenPump(CalculationState &state, const ChosenProduct &chosen)
 {
     CalculationState::UpdateGuard guard(state);
-    EquipmentSlot &pump = state.equipment[role::Pump];
-    const QString previous = pump.productCode;
-    pump.productCode = chosen.code.left(20);
-    pump.groupCode = chosen.groupCode.left(10);
-    pump.parameter = chosen.technicalValue;
-    pump.quantity = chosen.count;
-    if (pump.productCode == previous)
+    if (!state.setSlotProduct(role::Pump, chosen.code, chosen.groupCode, chosen.technicalValue,
+                              chosen.count))
         return false;
 
     // The pump valves are sized from the pump: their captions and boxes start
     // over; the valve slots keep their products until a rule or a new valve
     // choice changes them.
     for (int v = role::PumpValve1; v <= role::PumpValveLast; ++v) {
-        state.slotCaptions[size_t(v)].clear();
+        state.setSlotCaption(v, QString());
         state.setBox(quantityBoxOfSlot(v), 0);
     }
     state.markChanged(true);
@@ -70,7 +65,7 @@ bool applyChosenPump(CalculationState &state, const ChosenProduct &chosen)
     fillSlotFromProduct(state, role::Pump, style);
 
     updatePumpDependents(state);
-    const EquipmentSlot &now = state.equipment.at(role::Pump);
+    const EquipmentSlot &now = state.equipment().at(role::Pump);
     state.applyPumpedFlow(now.isChosen() ? now.quantity * now.parameter : 0);
     state.rebuildReport();
     return true;
@@ -94,8 +89,8 @@ void updatePumpDependents(CalculationState &state)
 void updateSparePumps(CalculationState &state)
 {
     const bool spares = state.list(ListName::cbYedekPompa) == 0; // "Var"
-    state.controlVisible.insert(BoxName::ceYedekPompa, spares);
-    if (state.loading)
+    state.setControlVisible(BoxName::ceYedekPompa, spares);
+    if (state.loading())
         return;
     CalculationState::UpdateGuard guard(state);
     if (spares) {

@@ -387,7 +387,7 @@ QList<HeaterCandidate> listHeaters(const GroupCondition &condition, const Heater
 bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueProduct &product,
                  double valveDiameter)
 {
-    const double maxDosing = state.selection.maxDosingPumpCapacity();
+    const double maxDosing = state.selection().maxDosingPumpCapacity();
     auto drainFits = [&](const QString &diameterBox) {
         return nearlyEqual(product.param1, state.box(diameterBox)) ||
                nearlyEqual(product.param1, 0);
@@ -397,7 +397,7 @@ bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueP
         if (product.tur == 1)
             return true;
         // A capacity-rated product without a capacity cannot be counted.
-        const double need = 0.008 * state.params.totalVolume;
+        const double need = 0.008 * state.params().totalVolume;
         return product.tur == 2 && product.param1 > 0 &&
                (product.param1 >= need || need > maxDosing);
     }
@@ -410,7 +410,7 @@ bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueP
     case BalanceTankDrainFilter:
         return drainFits(currentDiameterBox(PipesMain, 1));
     case CornerFilter: {
-        const double grid = state.equipment.value(5).parameter;
+        const double grid = state.equipment().value(5).parameter;
         return nearlyEqual(grid, 0) || nearlyEqual(product.param1, grid);
     }
     case MainDrainFilter:
@@ -679,21 +679,22 @@ QString fillSlotFromProduct(EquipmentSlot &slot, const CaptionStyle &style, bool
 
 QString fillSlotFromProduct(CalculationState &state, int slot, const CaptionStyle &style)
 {
-    if (slot < 0 || slot >= state.equipment.size())
+    if (slot < 0 || slot >= state.equipment().size())
         return QString();
-    const QString caption =
-        fillSlotFromProduct(state.equipment[slot], style, usesExportPrices(state));
+    EquipmentSlot record = state.equipment().at(slot);
+    const QString caption = fillSlotFromProduct(record, style, usesExportPrices(state));
+    state.setSlot(slot, record);
     if (slot < EquipmentSlot::kFixedSlotCount)
-        state.slotCaptions[size_t(slot)] = caption;
+        state.setSlotCaption(slot, caption);
     return caption;
 }
 
 bool selectGeneral(CalculationState &state, const GeneralSelection &selection)
 {
     const int slot = selection.slot;
-    if (slot < -1 || slot >= state.equipment.size())
+    if (slot < -1 || slot >= state.equipment().size())
         return false;
-    EquipmentSlot record = slot >= 0 ? state.equipment.at(slot) : EquipmentSlot();
+    EquipmentSlot record = slot >= 0 ? state.equipment().at(slot) : EquipmentSlot();
     const QString previous = record.productCode;
 
     const QList<Candidate> list =
@@ -733,9 +734,9 @@ bool selectGeneral(CalculationState &state, const GeneralSelection &selection)
     if (slot < 0) {
         freeItemBuffer() = record;
     } else {
-        state.equipment[slot] = record;
+        state.setSlot(slot, record);
         if (changed && slot < EquipmentSlot::kFixedSlotCount)
-            state.slotCaptions[size_t(slot)] = caption;
+            state.setSlotCaption(slot, caption);
     }
     if (selection.refresh && changed)
         state.rebuildReport();

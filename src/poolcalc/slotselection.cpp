@@ -26,7 +26,7 @@ bool runProgramSelection(CalculationState &state, int slot)
     if (!hasProgramSelection(slot))
         return false;
     // A disabled button cannot be pressed.
-    if (!state.slotButtonEnabled[size_t(slot)])
+    if (!state.slotButtonEnabled()[size_t(slot)])
         return true;
     if (slot == role::Pump)
         choosePump(state);

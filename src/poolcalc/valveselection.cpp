@@ -69,7 +69,7 @@ ValveSizing onPipe(const CalculationState &state, PipeScope pool, int row)
 ValveSizing pumpValve(const CalculationState &state, bool suction)
 {
     ValveSizing s;
-    const EquipmentSlot &pump = state.equipment.at(role::Pump);
+    const EquipmentSlot &pump = state.equipment().at(role::Pump);
     const std::optional<CatalogueProduct> p =
         pump.isChosen() ? findProduct(pump.productCode) : std::nullopt;
     if (!p) {
@@ -88,7 +88,7 @@ ValveSizing pumpValve(const CalculationState &state, bool suction)
 ValveSizing heaterInletValves(const CalculationState &state)
 {
     ValveSizing s;
-    const EquipmentSlot &heater = state.equipment.at(role::Heater);
+    const EquipmentSlot &heater = state.equipment().at(role::Heater);
     const std::optional<CatalogueProduct> p =
         heater.isChosen() ? findProduct(heater.productCode) : std::nullopt;
     if (!p) {
@@ -133,9 +133,9 @@ QString valveKeyOfButton(const QString &buttonName)
 QString valveButtonCaption(const CalculationState &state, int slot)
 {
     if (slot == role::BalanceTankValve1)
-        return state.captions.value(ControlName::btnVD1, u"Denge Tankı Emiş Vanası"_s);
+        return state.captions().value(ControlName::btnVD1, u"Denge Tankı Emiş Vanası"_s);
     if (slot == role::FilterValves)
-        return state.captions.value(ControlName::btnVF1, u"Filtre Vanaları"_s);
+        return state.captions().value(ControlName::btnVF1, u"Filtre Vanaları"_s);
     const ValveRow *r = rowOf(slot);
     return r ? QString::fromUtf16(r->caption) : QString();
 }
@@ -169,14 +169,14 @@ ValveSizing sizeValve(const CalculationState &state, int slot)
     case role::HeaterValve1:
         s = onPipe(state, PipesMain, 3);
         if (slot == role::HeaterValve1)
-            s.quantity = state.equipment.at(role::Heater).quantity;
+            s.quantity = state.equipment().at(role::Heater).quantity;
         break;
     case role::MainPoolValve1 + 1:
     case role::MainPoolValve1 + 2:
         s = onPipe(state, PipesMain, 2);
         break;
     case role::MainPoolValveLast:
-        s.diameter = vacuumValveDiameter(state.params.mainPool.volume);
+        s.diameter = vacuumValveDiameter(state.params().mainPool.volume);
         s.quantity = 1;
         break;
     case role::PumpValve1:
@@ -191,7 +191,7 @@ ValveSizing sizeValve(const CalculationState &state, int slot)
         s = onPipe(state, PipesMain, 1);
         break;
     case role::BalanceTankValve1 + 1:
-        s.diameter = balanceTankDrainValveDiameter(state.params.totalVolume);
+        s.diameter = balanceTankDrainValveDiameter(state.params().totalVolume);
         s.quantity = 1;
         break;
     case role::HeaterValveLast:
@@ -205,7 +205,7 @@ ValveSizing sizeValve(const CalculationState &state, int slot)
         s = onPipe(state, PipesChild, 2);
         break;
     case role::ChildValveLast:
-        s.diameter = vacuumValveDiameter(state.params.childPool.volume);
+        s.diameter = vacuumValveDiameter(state.params().childPool.volume);
         s.quantity = 1;
         break;
     case role::MassageValve1:
@@ -216,7 +216,7 @@ ValveSizing sizeValve(const CalculationState &state, int slot)
         s = onPipe(state, PipesMassage, 2);
         break;
     case role::MassageValveLast:
-        s.diameter = vacuumValveDiameter(state.params.massagePool.volume);
+        s.diameter = vacuumValveDiameter(state.params().massagePool.volume);
         s.quantity = 1;
         break;
     default:
@@ -254,7 +254,7 @@ bool chooseValve(CalculationState &state, int slot)
     sel.title = valveButtonCaption(state, slot);
     sel.roleFilter = ValveFilter;
     sel.valveDiameter = size.diameter;
-    sel.condition = buildGroupCondition(state.selection, size.key);
+    sel.condition = buildGroupCondition(state.selection(), size.key);
     if (!selectGeneral(state, sel))
         return false;
     const double quantity = state.slotChosen(slot) ? size.quantity : 0;

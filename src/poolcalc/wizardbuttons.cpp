@@ -27,7 +27,7 @@ SlotOf fixed(int slot)
 SlotOf onTab(int first, const QString &strip, int count)
 {
     return [first, strip, count](const CalculationState &s) {
-        return first + std::clamp(s.tabs.value(strip).current, 0, count - 1);
+        return first + std::clamp(s.tabs().value(strip).current, 0, count - 1);
     };
 }
 
@@ -201,8 +201,8 @@ const WizardButton *findWizardButton(const CalculationState &state, const QStrin
 
 QString wizardButtonCaption(const CalculationState &state, const WizardButton &button)
 {
-    if (!button.captionKey.isEmpty() && state.captions.contains(button.captionKey))
-        return state.captions.value(button.captionKey);
+    if (!button.captionKey.isEmpty() && state.captions().contains(button.captionKey))
+        return state.captions().value(button.captionKey);
     if (button.caption.isEmpty() && button.slot)
         return valveButtonCaption(state, button.slot(state));
     return button.caption;
@@ -212,7 +212,7 @@ bool wizardButtonEnabled(const CalculationState &state, const WizardButton &butt
 {
     switch (button.command) {
     case WizardButton::ChangeOverflow:
-        return state.controlEnabled.value(ControlName::btnTasmaDegistir, true);
+        return state.controlEnabled().value(ControlName::btnTasmaDegistir, true);
     case WizardButton::ToggleConstruction:
     case WizardButton::FlowScheme:
         return true;
@@ -222,9 +222,9 @@ bool wizardButtonEnabled(const CalculationState &state, const WizardButton &butt
     const int slot = button.slot(state);
     if (slot < 0 || slot >= EquipmentSlot::kFixedSlotCount)
         return false;
-    bool enabled = state.slotButtonEnabled[size_t(slot)];
+    bool enabled = state.slotButtonEnabled()[size_t(slot)];
     if (slot == role::Heater)
-        enabled = enabled && state.controlEnabled.value(ControlName::btnISITICISEC, true);
+        enabled = enabled && state.controlEnabled().value(ControlName::btnISITICISEC, true);
     return enabled;
 }
 

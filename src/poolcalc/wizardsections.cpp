@@ -38,7 +38,8 @@ template <int First, int Last> bool reachableChosen(const CalculationState &s)
     bool any = false;
     for (int n = First; n <= Last; ++n) {
         const QString box = quantityBoxOfSlot(n);
-        const bool reachable = s.slotButtonEnabled[size_t(n)] && (box.isEmpty() || s.isVisible(box));
+        const bool reachable =
+            s.slotButtonEnabled()[size_t(n)] && (box.isEmpty() || s.isVisible(box));
         if (!reachable)
             continue;
         if (!s.slotChosen(n))
@@ -53,13 +54,13 @@ bool pipesDone(const CalculationState &s)
 {
     QList<PipeRowBoxes> rows;
     for (int r = 1; r <= 4; ++r) {
-        if (r == 4 && s.params.hasSkimmers())
+        if (r == 4 && s.params().hasSkimmers())
             continue;
         rows << pipeRow(PipesMain, r);
     }
-    if (s.params.hasChild())
+    if (s.params().hasChild())
         rows << pipeRow(PipesChild, 2) << pipeRow(PipesChild, 3);
-    if (s.params.hasMassage())
+    if (s.params().hasMassage())
         rows << pipeRow(PipesMassage, 2) << pipeRow(PipesMassage, 3);
     for (const PipeRowBoxes &r : rows) {
         if (!(s.box(r.length) > 0 && s.box(r.lines) > 0 && s.box(r.price) > 0))
@@ -77,24 +78,24 @@ bool overflowDone(const CalculationState &s)
 bool drainsDone(const CalculationState &s)
 {
     return s.slotChosen(role::MainDrain) &&
-           (!s.params.hasChild() || s.slotChosen(role::ChildDrain)) &&
-           (!s.params.hasMassage() || s.slotChosen(role::MassageDrain));
+           (!s.params().hasChild() || s.slotChosen(role::ChildDrain)) &&
+           (!s.params().hasMassage() || s.slotChosen(role::MassageDrain));
 }
 
 // Items beyond the fixed slots and the two lookup items.
 bool hasAddedItems(const CalculationState &s)
 {
-    return s.equipment.size() > EquipmentSlot::kGroupTreeItem;
+    return s.equipment().size() > EquipmentSlot::kGroupTreeItem;
 }
 
 bool hasMechanicalRows(const CalculationState &s)
 {
-    return s.hooks.mechanicalRowCount && s.hooks.mechanicalRowCount() > 0;
+    return s.hooks().mechanicalRowCount && s.hooks().mechanicalRowCount() > 0;
 }
 
 bool hasElectricalRows(const CalculationState &s)
 {
-    return s.hooks.electricalRowCount && s.hooks.electricalRowCount() > 0;
+    return s.hooks().electricalRowCount && s.hooks().electricalRowCount() > 0;
 }
 
 QList<WizardSection> makeSections()

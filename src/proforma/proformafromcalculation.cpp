@@ -64,7 +64,7 @@ EquipmentSlot userItem(double quantity, const QString &unit, const QString &desc
 void appendEquipment(const pool::CalculationState &state, const QString &options,
                      QList<EquipmentSlot> &items)
 {
-    const QList<EquipmentSlot> &all = state.equipment;
+    const QList<EquipmentSlot> &all = state.equipment();
     QList<int> merged;
     const auto taken = [&](int i) {
         const EquipmentSlot &s = all.at(i);
@@ -101,17 +101,17 @@ void appendPipes(const pool::CalculationState &state, QList<EquipmentSlot> &item
     QList<int> runs{1, 2, 3};
     if (state.isVisible(u"pipeRow4"_s))
         runs << 4;
-    if (state.params.hasChild())
+    if (state.params().hasChild())
         runs << 5 << 6;
-    if (state.params.hasMassage())
+    if (state.params().hasMassage())
         runs << 7 << 8;
     QList<offers::PipeRunLine> lines;
     for (int run : runs) {
         const offers::PipeRun r = offers::pipeRun(state, run);
         if (!(r.diameter > 0 && r.length != 0 && r.price != 0 && r.lines > 0))
             continue;
-        offers::PipeRunLine line{r.caption, r.diameter, r.length, r.price, r.lines,
-                                 state.linePricing[size_t(run - 1)]};
+        offers::PipeRunLine line{r.caption, r.diameter, r.length,
+                                 r.price,   r.lines,    state.linePricing()[size_t(run - 1)]};
         bool kept = true;
         for (offers::PipeRunLine &earlier : lines) {
             if (offers::mergePipeRuns(earlier, line) == offers::SameLine::Merged) {
@@ -138,7 +138,7 @@ void appendDrains(const pool::CalculationState &state, QList<EquipmentSlot> &ite
     const double price = state.box(u"ceTAFiyat"_s);
     if (count > 0 && price > 0)
         items << userItem(count, u"Adet"_s, u"Dikey Taşma Gideri"_s, price,
-                          state.linePricing[kDrainPricing]);
+                          state.linePricing()[kDrainPricing]);
 }
 
 void dropRow(StoreTable &table, int number)
@@ -179,7 +179,7 @@ QStringList alternativeItems(const pool::CalculationState &state)
 
 bool needsAlternativeChoice(const pool::CalculationState &state)
 {
-    return state.equipment.value(22).isChosen() && state.equipment.value(23).isChosen() &&
+    return state.equipment().value(22).isChosen() && state.equipment().value(23).isChosen() &&
            calculationAlternatives(state).size() >= 2;
 }
 
@@ -192,12 +192,14 @@ ProformaDocument proformaFromCalculation(const pool::CalculationState &state,
                                          const offers::OfferLineTables &tables, int choice)
 {
     ProformaDocument d;
-    const auto text = [&](const char *name) { return state.texts.value(QString::fromLatin1(name)); };
-    d.date = pool::fromDayNumber(state.params.offerDate).date();
+    const auto text = [&](const char *name) {
+        return state.texts().value(QString::fromLatin1(name));
+    };
+    d.date = pool::fromDayNumber(state.params().offerDate).date();
     d.trackingCode = text("edTakip").left(ProformaDocument::kTrackingCodeLength);
-    d.customer = state.customer.name;
-    d.phone = state.customer.phone;
-    d.fax = state.customer.fax;
+    d.customer = state.customer().name;
+    d.phone = state.customer().phone;
+    d.fax = state.customer().fax;
     d.address = offers::offerText(state, 1);
     d.dollarRate = state.box(u"ceUDoran"_s);
     d.discount = state.box(u"ceind"_s);
@@ -236,7 +238,7 @@ MadeProforma makeProforma(const pool::CalculationState &state,
 {
     MadeProforma made;
     made.message = registerRowFailedMessage();
-    if (!hesap.locate(u"NUM"_s, state.registerNumber))
+    if (!hesap.locate(u"NUM"_s, state.registerNumber()))
         return made;
     const QVariantMap calc = hesap.currentRow();
     if (!proformas.append())

@@ -41,17 +41,20 @@ private Q_SLOTS:
         pool::CalculationState c;
         c.create(m_folders.data);
         const auto put = [&c](int slot, const QString &code, double quantity) {
-            EquipmentSlot &s = c.equipment[slot];
+            EquipmentSlot s = c.equipment().at(slot);
             s.productCode = code;
             s.description = u"<"_s + code + u">"_s;
             s.groupCode = u"0301"_s;
             s.quantity = quantity;
             s.unitPrice = 10;
+            c.setSlot(slot, s);
         };
         put(22, u"D1"_s, 1);
         put(23, u"D2"_s, 2);
         put(73, u"V1"_s, 12);
-        c.equipment[73].minimumQuantity = 10;
+        auto record = c.equipment().at(73);
+        record.minimumQuantity = 10;
+        c.setSlot(73, record);
         c.setList(u"cbDSB2"_s, 1);
         MemoryTables tables;
         m_calculation = m_folders.path(u"%1.hvz"_s.arg(number));

@@ -63,8 +63,10 @@ bool saveOffer(const QString &root, const QString &marker)
     in.mainPool.depth = 1.5;
     in.mainPool.computeDerived();
     c.startNew(in);
-    c.registerNumber = store.TBHESAP->isEmpty() ? 0 : 1;
-    c.customer.name = marker;
+    c.setRegisterNumber(store.TBHESAP->isEmpty() ? 0 : 1);
+    auto customer = c.customer();
+    customer.name = marker;
+    c.setCustomer(customer);
     // Enough lines that the file takes many writes.
     QList<QVariantMap> lines;
     for (int i = 0; i < 300; ++i)
@@ -89,7 +91,7 @@ std::optional<QString> readOffer(const QString &path)
     c.create(QString());
     if (!offers::readOfferData(f.readAll(), c, {&tables.TBMEKANIK, &tables.TBELK}).complete)
         return std::nullopt;
-    return c.customer.name;
+    return c.customer().name;
 }
 
 QString settingsPath(const QString &root)

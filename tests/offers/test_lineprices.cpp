@@ -50,9 +50,11 @@ struct Calc {
     Calc()
     {
         state.create(QString());
-        state.hooks.rebuildReport = [this] { rebuilt = true; };
-        state.hooks.focusControl = [this](const QString &c) { focused = c; };
-        state.hooks.mechanicalRowCount = [this] { return mechanicalRows; };
+        auto hooks = state.hooks();
+        hooks.rebuildReport = [this] { rebuilt = true; };
+        hooks.focusControl = [this](const QString &c) { focused = c; };
+        hooks.mechanicalRowCount = [this] { return mechanicalRows; };
+        state.setHooks(hooks);
         state.markChanged(false);
         rebuilt = false;
     }
@@ -290,16 +292,16 @@ void TestLinePrices::lineTablesKeepTheCalculationInStep()
     offers::followLineTables(c.state, &context);
     MemoryTable &mek = memoryTables().TBMEKANIK;
     mek.appendRow({{"TANIM", QString("Montaj")}, {"FIYAT", 100.0}});
-    QVERIFY(c.state.changed);
+    QVERIFY(c.state.changed());
     QVERIFY(c.rebuilt);
 
     c.reset();
     memoryTables().TBELK.appendRow({{"TANIM", QString("Kablo")}});
-    QVERIFY(c.state.changed && c.rebuilt);
+    QVERIFY(c.state.changed() && c.rebuilt);
 
     c.reset();
     memoryTables().TBPRO.appendRow({{"TANIM", QString("Proforma satırı")}});
-    QVERIFY(!c.state.changed && !c.rebuilt); // proforma lines are not the calculation's
+    QVERIFY(!c.state.changed() && !c.rebuilt); // proforma lines are not the calculation's
     memoryTables().clearAll();
 }
 
@@ -379,10 +381,10 @@ void TestLinePrices::currencyChoice()
 
     // Dollars without a rate: the focus goes to the rate, no report is built.
     QVERIFY(c.state.chooseListItem("cbPARA", offers::Dollar));
-    QVERIFY(c.state.changed);
+    QVERIFY(c.state.changed());
     QCOMPARE(c.focused, QString("ceUDoran"));
     QVERIFY(!c.rebuilt);
-    QCOMPARE(c.state.captions.value("ceFiyat1"), QString("Fiyat ($)"));
+    QCOMPARE(c.state.captions().value("ceFiyat1"), QString("Fiyat ($)"));
 
     // With a rate the report is rebuilt.
     c.state.setBox("ceTLKUR", 35);
@@ -390,13 +392,13 @@ void TestLinePrices::currencyChoice()
     QVERIFY(c.state.chooseListItem("cbPARA", offers::LocalCurrency));
     QVERIFY(c.rebuilt);
     QVERIFY(c.focused.isEmpty());
-    QCOMPARE(c.state.captions.value("ceFiyat1"), QString("Fiyat (TL)"));
+    QCOMPARE(c.state.captions().value("ceFiyat1"), QString("Fiyat (TL)"));
     QCOMPARE(PriceSettings::fromCalculation(c.state).rate(), 35.0);
 
     c.reset();
     QVERIFY(c.state.chooseListItem("cbPARA", offers::Euro));
-    QVERIFY(c.state.changed && c.rebuilt);
-    QCOMPARE(c.state.captions.value("ceFiyat1"), QString("Fiyat (€)"));
+    QVERIFY(c.state.changed() && c.rebuilt);
+    QCOMPARE(c.state.captions().value("ceFiyat1"), QString("Fiyat (€)"));
     QVERIFY(fake.log.isEmpty());
 }
 
@@ -405,12 +407,12 @@ void TestLinePrices::rateAndDiscountSettings()
     Calc c;
     // A rate that does not serve the report currency: changed, no rebuild.
     QVERIFY(c.state.editBox("ceUDoran", 1.25));
-    QVERIFY(c.state.changed);
+    QVERIFY(c.state.changed());
     QVERIFY(!c.rebuilt);
     c.state.setList("cbPARA", offers::Dollar);
     c.reset();
     QVERIFY(c.state.editBox("ceUDoran", 1.3));
-    QVERIFY(c.state.changed && c.rebuilt);
+    QVERIFY(c.state.changed() && c.rebuilt);
 
     // "%" limits the discount on the total to 100; a larger one becomes 0.
     c.state.setList("cbind", 1);
@@ -419,7 +421,7 @@ void TestLinePrices::rateAndDiscountSettings()
     c.reset();
     QVERIFY(c.state.chooseListItem("cbind", 0));
     QCOMPARE(c.state.box("ceind"), 0.0);
-    QVERIFY(c.state.changed && c.rebuilt);
+    QVERIFY(c.state.changed() && c.rebuilt);
     QVERIFY(c.state.editBox("ceind", 120));
     QCOMPARE(c.state.box("ceind"), 100.0);
 
@@ -428,15 +430,15 @@ void TestLinePrices::rateAndDiscountSettings()
     QVERIFY(c.state.chooseListItem("cbindtur", 1));
     QVERIFY(!c.state.isVisible("ceind"));
     QVERIFY(!c.state.isVisible("cbind"));
-    QCOMPARE(int(c.state.params.discountApplication), 1);
-    QVERIFY(c.state.changed && c.rebuilt);
+    QCOMPARE(int(c.state.params().discountApplication), 1);
+    QVERIFY(c.state.changed() && c.rebuilt);
     QVERIFY(c.state.chooseListItem("cbindtur", 0));
     QVERIFY(c.state.isVisible("ceind"));
 
     // "Tek Kalem Yaz" rebuilds only when the table has lines.
     c.reset();
     QVERIFY(c.state.chooseListItem("cbMekanikTek", 1));
-    QVERIFY(c.state.changed);
+    QVERIFY(c.state.changed());
     QVERIFY(!c.rebuilt);
     c.mechanicalRows = 2;
     QVERIFY(c.state.chooseListItem("cbMekanikTek", 0));
@@ -444,7 +446,7 @@ void TestLinePrices::rateAndDiscountSettings()
 
     c.reset();
     QVERIFY(c.state.chooseListItem("cbKDV", 1));
-    QVERIFY(c.state.changed && c.rebuilt);
+    QVERIFY(c.state.changed() && c.rebuilt);
     QVERIFY(PriceSettings::fromCalculation(c.state).noVat);
 }
 
@@ -478,13 +480,14 @@ void TestLinePrices::exportPrices()
     fake.yesNo.enqueue(yes);
     Calc c;
     // Slot 0 is in the catalogue, slot 1 no longer is, slot 2 has no price.
-    c.state.equipment[0] = item("P1", "Pompa", 99);
-    c.state.equipment[0].kind = 0;
-    c.state.equipment[1] = item("GONE", "Filtre", 50);
-    c.state.equipment[1].kind = 1;
-    c.state.equipment[2] = item("P2", "Vana", 0);
-    c.state.equipment[2].kind = 2;
-    c.state.equipment.append(item("P3", "Merdiven", 11));
+    const EquipmentSlot fixed[] = {item("P1", "Pompa", 99), item("GONE", "Filtre", 50),
+                                   item("P2", "Vana", 0)};
+    for (int slot = 0; slot < 3; ++slot) {
+        EquipmentSlot record = fixed[slot];
+        record.kind = slot;
+        c.state.setSlot(slot, record);
+    }
+    c.state.appendItem(item("P3", "Merdiven", 11));
     memoryTables().TBMEKANIK.appendRow({{"TANIM", QString("İşçilik")}, {"FIYAT", 7.0}});
     c.reset();
     const auto lookup = [](const QString &code, bool exportPrice) -> std::optional<double> {
@@ -499,11 +502,11 @@ void TestLinePrices::exportPrices()
     c.state.setList("cbIhracat", exportPrices ? 1 : 0);
     offers::exportPricesChanged(c.state, lookup);
 
-    const QList<double> got{c.state.equipment[0].unitPrice, c.state.equipment[1].unitPrice,
-                            c.state.equipment[2].unitPrice, c.state.equipment.last().unitPrice};
+    const QList<double> got{c.state.equipment()[0].unitPrice, c.state.equipment()[1].unitPrice,
+                            c.state.equipment()[2].unitPrice, c.state.equipment().last().unitPrice};
     QCOMPARE(got, prices);
     QCOMPARE(memoryTables().TBMEKANIK.valueAt(0, "FIYAT").toDouble(), 7.0);
-    QCOMPARE(c.state.changed, yes);
+    QCOMPARE(c.state.changed(), yes);
     QCOMPARE(c.rebuilt, yes);
     QStringList texts{"Tüm fiyatların düzenlenmesini ister misiniz?"};
     if (!message.isEmpty())
@@ -524,13 +527,14 @@ void TestLinePrices::exportPricesFromTheCatalogue()
     FakeDialogs fake;
     fake.yesNo.enqueue(true);
     Calc c;
-    c.state.equipment[0] = item("P2", "Vana", 20);
-    c.state.equipment[0].kind = 0;
-    c.state.equipment.append(item("GONE", "Eski ürün", 40));
+    EquipmentSlot valve = item("P2", "Vana", 20);
+    valve.kind = 0;
+    c.state.setSlot(0, valve);
+    c.state.appendItem(item("GONE", "Eski ürün", 40));
     // Ticking the box asks and re-prices; an item no longer in the catalogue keeps its price.
     QVERIFY(c.state.chooseListItem("cbIhracat", 1));
-    QCOMPARE(c.state.equipment[0].unitPrice, 30.0);
-    QCOMPARE(c.state.equipment.last().unitPrice, 40.0);
+    QCOMPARE(c.state.equipment()[0].unitPrice, 30.0);
+    QCOMPARE(c.state.equipment().last().unitPrice, 40.0);
     QCOMPARE(offers::cataloguePriceField(c.state), QString("FIYATENG"));
     QVERIFY(c.rebuilt);
     closeCatalogue();

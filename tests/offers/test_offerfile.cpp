@@ -73,36 +73,44 @@ void fillCalculation(pool::CalculationState &c, MemoryTables &tables)
     in.childPool.computeDerived();
     in.hasChildPool = true;
     c.startNew(in);
-    c.texts.insert("edTakip", u"ab-ıi"_s);
-    c.customer.name = u"Çağla Şimşek"_s;
-    c.texts.insert("Memo3", u"Ön açıklama\r\nikinci satır"_s);
-    c.texts.insert("edDS2", u"Tuz"_s);
+    c.setText("edTakip", u"ab-ıi"_s);
+    auto customer = c.customer();
+    customer.name = u"Çağla Şimşek"_s;
+    c.setCustomer(customer);
+    c.setText("Memo3", u"Ön açıklama\r\nikinci satır"_s);
+    c.setText("edDS2", u"Tuz"_s);
     c.setList("cbindtur", 1);
     c.setList("cbIhracat", 1);
     c.setList("Resim", 1);
     c.setBox("ceTLKUR", 38.2575);
     c.setBox("ceVana3", 4);
     c.setBox("cevhc2", 2);
-    EquipmentSlot pump = c.equipment.at(0);
+    EquipmentSlot pump = c.equipment().at(0);
     pump.productCode = "P-7";
     pump.description = u"Pompa ğ"_s;
     pump.quantity = 2;
     pump.unitPrice = 1234.5678;
     pump.pageBreak = 1;
-    c.equipment[0] = pump;
-    c.slotCaptions[0] = u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"2 Adet pompa"_s;
-    c.slotCaptions[89] = u"vana ş"_s;
+    c.setSlot(0, pump);
+    c.setSlotCaption(0, u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"2 Adet pompa"_s);
+    c.setSlotCaption(89, u"vana ş"_s);
     EquipmentSlot user;
     user.kind = EquipmentSlot::kUserItem;
     user.groupCode = "Z";
     user.description = u"Kullanıcı kalemi"_s;
     user.quantity = 1.5;
-    c.equipment.append(user);
-    c.headings = {{u"POMPA"_s, true, false}, {u"FİLTRE"_s, false, true}};
-    c.linePricing[3].discount = 7.5;
-    c.linePricing[8].discountKind = 1;
-    c.circulationFlows = {40.25, 3.5, 0};
-    c.disinfectionChoice = {1, 0, -1, -1, -1};
+    c.appendItem(user);
+    c.setHeadings({{u"POMPA"_s, true, false}, {u"FİLTRE"_s, false, true}});
+    pool::LinePricing run4 = c.linePricing().at(3);
+    run4.discount = 7.5;
+    c.setLinePricing(3, run4);
+    pool::LinePricing drain = c.linePricing().at(8);
+    drain.discountKind = 1;
+    c.setLinePricing(8, drain);
+    c.setCirculationFlows({40.25, 3.5, 0});
+    const std::array<int, 5> choice{1, 0, -1, -1, -1};
+    for (int option = 0; option < 5; ++option)
+        c.setDisinfectionChoice(option, choice[size_t(option)]);
     tables.TBMEKANIK.clear();
     tables.TBMEKANIK.appendRowsAsRead(
         {{{"TANIM", u"Kazı"_s}, {"MIKTAR", 2.345}, {"FIYAT", 1.005}}});
@@ -272,7 +280,7 @@ private Q_SLOTS:
         pool::CalculationState c;
         fillCalculation(c, tables);
         const QByteArray saved = offers::offerFileBytes(c, {&tables.TBMEKANIK, &tables.TBELK});
-        const int slotTotal = int(c.equipment.size());
+        const int slotTotal = int(c.equipment().size());
         // The two line counts (one line each) before the first line "Kazı",
         // the heading count before "POMPA", the record count after "FİLTRE".
         const qsizetype lineCounts = saved.indexOf(QByteArray::fromHex("010000000100000004000000") +
@@ -371,8 +379,8 @@ private Q_SLOTS:
         const offers::OfferLineTables lineTables{&tables.TBMEKANIK, &tables.TBELK};
         pool::CalculationState c;
         fillCalculation(c, tables);
-        c.neverSaved = true;
-        QVERIFY(c.changed);
+        c.setNeverSaved(true);
+        QVERIFY(c.changed());
 
         offers::OfferSaveContext ctx;
         ctx.hesap = folders.store.TBHESAP;
@@ -380,12 +388,12 @@ private Q_SLOTS:
         ctx.today = QDate(2026, 12, 13);
         ctx.tables = lineTables;
         QVERIFY(offers::saveOfferFile(c, ctx));
-        QCOMPARE(c.registerNumber, 1);
+        QCOMPARE(c.registerNumber(), 1);
         const QString path = folders.hesaplar() + "2026-12/1.hvz";
-        QCOMPARE(QDir::cleanPath(c.filePath), path);
-        QCOMPARE(c.windowCaption(), u"Havuz Hesapları ("_s + c.filePath + ")");
-        QVERIFY(!c.changed);
-        QVERIFY(!c.neverSaved);
+        QCOMPARE(QDir::cleanPath(c.filePath()), path);
+        QCOMPARE(c.windowCaption(), u"Havuz Hesapları ("_s + c.filePath() + ")");
+        QVERIFY(!c.changed());
+        QVERIFY(!c.neverSaved());
         QCOMPARE(dialogs.lastText(),
                  folders.hesaplar() + u"2026-12/ klasörüne\r\n\r\n1.hvz\r\n\r\n"
                                       u"olarak kaydedildi."_s);
@@ -401,18 +409,18 @@ private Q_SLOTS:
         QCOMPARE(offers::loadOfferFile(l, path, 1, {&loadedTables.TBMEKANIK, &loadedTables.TBELK}),
                  offers::LoadResult::Loaded);
         QCOMPARE(l.reportBuilds(), buildsBefore + 1);
-        QVERIFY(!l.changed);
-        QVERIFY(!l.neverSaved);
-        QCOMPARE(l.registerNumber, 1);
-        QCOMPARE(l.params, c.params);
-        QCOMPARE(l.equipment, c.equipment);
-        QCOMPARE(l.slotCaptions, c.slotCaptions);
-        QCOMPARE(l.headings, c.headings);
-        QCOMPARE(l.linePricing, c.linePricing);
-        QCOMPARE(l.disinfectionChoice, c.disinfectionChoice);
-        QCOMPARE(l.customer, c.customer);
+        QVERIFY(!l.changed());
+        QVERIFY(!l.neverSaved());
+        QCOMPARE(l.registerNumber(), 1);
+        QCOMPARE(l.params(), c.params());
+        QCOMPARE(l.equipment(), c.equipment());
+        QCOMPARE(l.slotCaptions(), c.slotCaptions());
+        QCOMPARE(l.headings(), c.headings());
+        QCOMPARE(l.linePricing(), c.linePricing());
+        QCOMPARE(l.disinfectionChoice(), c.disinfectionChoice());
+        QCOMPARE(l.customer(), c.customer());
         for (const char *t : {"edTakip", "Memo3", "edDS2"})
-            QCOMPARE(l.texts.value(t), c.texts.value(t));
+            QCOMPARE(l.texts().value(t), c.texts().value(t));
         for (const pool::BoxDef &b : pool::boxDefinitions()) {
             if (offers::fileBoxNames().contains(b.name, Qt::CaseInsensitive))
                 QVERIFY2(l.box(b.name) == c.box(b.name), qPrintable(b.name));
@@ -428,7 +436,9 @@ private Q_SLOTS:
         QVERIFY(l.sectionVisible(25)); // the child pool's valves
 
         // Saving again overwrites the same file.
-        l.customer.name = u"Yeni Müşteri"_s;
+        auto customer = l.customer();
+        customer.name = u"Yeni Müşteri"_s;
+        l.setCustomer(customer);
         ctx.tables = {&loadedTables.TBMEKANIK, &loadedTables.TBELK};
         QVERIFY(offers::saveOfferFile(l, ctx));
         QCOMPARE(QDir(folders.hesaplar() + "2026-12").entryList(QDir::Files), QStringList{"1.hvz"});
@@ -454,8 +464,8 @@ private Q_SLOTS:
         QVERIFY(writeBytes(folders.root.path() + "/__hesaplar", "a file in the way"));
         QVERIFY(!offers::saveOfferFile(c, ctx));
         QCOMPARE(dialogs.lastText(), u"Klasör oluşturulamadı."_s);
-        QCOMPARE(c.registerNumber, 1); // the row was posted and keeps its number
-        QVERIFY(c.changed);
+        QCOMPARE(c.registerNumber(), 1); // the row was posted and keeps its number
+        QVERIFY(c.changed());
         QVERIFY(QFile::remove(folders.root.path() + "/__hesaplar"));
 
         const QString path = folders.hesaplar() + "2026-12/1.hvz";
@@ -473,7 +483,7 @@ private Q_SLOTS:
         QVERIFY(dialogs.lastText().contains(u"yazılamadı"_s));
         QCOMPARE(readBytes(path), QByteArray("the previous file"));
         QCOMPARE(QDir(folders.hesaplar() + "2026-12").entryList(QDir::Files), QStringList{"1.hvz"});
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
     }
 
     // A file that ends inside the equipment list loads the records before the
@@ -489,18 +499,18 @@ private Q_SLOTS:
         MemoryTables tables;
         pool::CalculationState c;
         c.create(QString());
-        c.neverSaved = true;
+        c.setNeverSaved(true);
         QCOMPARE(offers::loadOfferFile(c, path, 7, {&tables.TBMEKANIK, &tables.TBELK}),
                  offers::LoadResult::ReadError);
         QCOMPARE(dialogs.textsOf(FakeDialogs::Kind::Error), {offers::readErrorMessage(path)});
-        QVERIFY(!c.neverSaved);
-        QCOMPARE(c.registerNumber, 7);
-        QCOMPARE(c.equipment.at(0).productCode, u"P-100"_s);
-        QCOMPARE(c.equipment.at(59).productCode, u"A-59"_s);
-        QVERIFY(c.equipment.at(102).productCode.isEmpty());
-        QCOMPARE(c.equipment.size(), 103);
+        QVERIFY(!c.neverSaved());
+        QCOMPARE(c.registerNumber(), 7);
+        QCOMPARE(c.equipment().at(0).productCode, u"P-100"_s);
+        QCOMPARE(c.equipment().at(59).productCode, u"A-59"_s);
+        QVERIFY(c.equipment().at(102).productCode.isEmpty());
+        QCOMPARE(c.equipment().size(), 103);
         QCOMPARE(tables.TBMEKANIK.recordCount(), 2);
-        QCOMPARE(c.customer.name, u"ÇEdit1 şğ"_s);
+        QCOMPARE(c.customer().name, u"ÇEdit1 şğ"_s);
 
         // A missing file and a refused header load nothing.
         pool::CalculationState other;
@@ -532,8 +542,8 @@ private Q_SLOTS:
             const offers::LoadResult r =
                 offers::loadOfferFile(c, path, 1, {&tables.TBMEKANIK, &tables.TBELK});
             QVERIFY2(r != offers::LoadResult::Refused, qPrintable(QString::number(at)));
-            QVERIFY(c.equipment.size() >= EquipmentSlot::kFixedSlotCount);
-            QVERIFY(!c.neverSaved);
+            QVERIFY(c.equipment().size() >= EquipmentSlot::kFixedSlotCount);
+            QVERIFY(!c.neverSaved());
         }
     }
 

@@ -45,12 +45,14 @@ CalculationState newState()
 {
     CalculationState c;
     c.create(QString());
-    c.selection.setLines({"RAPOR_FILTRE=02", "RAPOR_POMPA=01", "RAPOR_DEZSIS=03"});
-    c.params.mainPool.surface = 50;
-    c.params.mainPool.volume = 75;
-    c.params.mainPool.perimeter = 30;
-    c.params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
-    c.texts.insert("edTakip", "T-1");
+    c.setSelectionLines({"RAPOR_FILTRE=02", "RAPOR_POMPA=01", "RAPOR_DEZSIS=03"});
+    auto params = c.params();
+    params.mainPool.surface = 50;
+    params.mainPool.volume = 75;
+    params.mainPool.perimeter = 30;
+    params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    c.setPoolParameters(params);
+    c.setText("edTakip", "T-1");
     for (int memo = 1; memo <= 8; ++memo)
         setOfferText(c, memo, QString());
     return c;
@@ -59,8 +61,8 @@ CalculationState newState()
 void put(CalculationState &c, int slot, const QString &code, const QString &group, double price,
          double quantity = 1, double vat = 18)
 {
-    EquipmentSlot s = slot < c.equipment.size() ? c.equipment.at(slot) : EquipmentSlot{};
-    if (slot >= c.equipment.size())
+    EquipmentSlot s = slot < c.equipment().size() ? c.equipment().at(slot) : EquipmentSlot{};
+    if (slot >= c.equipment().size())
         s.kind = EquipmentSlot::kFinderItem;
     s.productCode = code;
     s.groupCode = group;
@@ -69,10 +71,10 @@ void put(CalculationState &c, int slot, const QString &code, const QString &grou
     s.vatRate = vat;
     if (s.unit.isEmpty())
         s.unit = "Adet";
-    if (slot < c.equipment.size())
-        c.equipment[slot] = s;
+    if (slot < c.equipment().size())
+        c.setSlot(slot, s);
     else
-        c.equipment.append(s);
+        c.appendItem(s);
 }
 
 ReportEnvironment envFor(catalogue::CatalogueSource *source)
@@ -146,7 +148,9 @@ private Q_SLOTS:
         c.setBox("cePB", 12);
         put(c, 0, "P1", "0101", 100);
         put(c, 1, "F1", "0201", 200);
-        c.equipment[1].parameter = 600;
+        auto record = c.equipment().at(1);
+        record.parameter = 600;
+        c.setSlot(1, record);
         put(c, 73, "V1", "0501", 10, 2);
         EquipmentSlot user;
         user.kind = EquipmentSlot::kUserItem;
@@ -158,7 +162,7 @@ private Q_SLOTS:
         user.quantity = 1;
         user.unitPrice = 0; // asks for the price
         user.vatRate = 18;
-        c.equipment.append(user); // index 103
+        c.appendItem(user); // index 103
         texts(c);
 
         FakeDialogs d;
@@ -282,8 +286,8 @@ private Q_SLOTS:
                          "<br><br><hr><TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">",
                          "<tr><td class=\"TDC\">" + disclaimerText("ORVAK") + "</td></tr></TABLE>",
                          "</BODY>", "</HTML>"}));
-        QCOMPARE(c.headings.size(), 4);
-        QCOMPARE(c.headings.at(3).text, QString("#1TOPLAMLAR"));
+        QCOMPARE(c.headings().size(), 4);
+        QCOMPARE(c.headings().at(3).text, QString("#1TOPLAMLAR"));
     }
 
     // Totals in each currency and discount mode: the summary's totals row and
@@ -347,7 +351,9 @@ private Q_SLOTS:
         CalculationState c = newState();
         put(c, 73, "V1", "0501", 100, 1, 18);
         put(c, 74, "V2", "0501", 50, 2, 8);
-        c.equipment[73].discount = 10;
+        auto record = c.equipment().at(73);
+        record.discount = 10;
+        c.setSlot(73, record);
         c.setList("cbPARA", currency);
         c.setBox(currency == 1 ? "ceUDoran" : "ceTLKUR", rate);
         c.setBox("ceind", discount);
@@ -418,7 +424,7 @@ private Q_SLOTS:
         put(c, 27, "H1", "0302", 10);
         put(c, 73, "V1", "0501", 50);
         c.setList("cbDSB2", 1);
-        c.texts.insert("edDS2", "Tuz [X]");
+        c.setText("edDS2", "Tuz [X]");
         FakeDialogs d;
         const ReportDocuments docs = buildReport(c, envFor(&f.source()), true);
         const QString e = "&nbsp;€";
@@ -482,11 +488,13 @@ private Q_SLOTS:
         put(c, 0, "P1", "0101", 0);
         put(c, 73, "V1", "0501", 10);
         put(c, 74, "V2", "0501", 10);
-        c.equipment[74].pageBreak = 1;
+        auto record = c.equipment().at(74);
+        record.pageBreak = 1;
+        c.setSlot(74, record);
         FakeDialogs d;
         buildReport(c, envFor(nullptr), false);
-        QCOMPARE(c.headings.size(), 3);
-        c.headings[1].pageBreak = true; // section of group "05"
+        QCOMPARE(c.headings().size(), 3);
+        c.setHeadingPageBreak(1, true); // section of group "05"
         const QString breakRow = "<tr style=\"page-break-before:always\"></tr>";
         const ReportDocuments print = buildReport(c, envFor(nullptr), true);
         const QString all = print.detail.join("\n");
@@ -506,10 +514,12 @@ private Q_SLOTS:
 
         // The pump goes: its section heading leaves the list, the others move up
         // and their links follow.
-        c.equipment[0].clearProduct();
+        EquipmentSlot pump = c.equipment().at(0);
+        pump.clearProduct();
+        c.setSlot(0, pump);
         const ReportDocuments after = buildReport(c, envFor(nullptr), false);
-        QCOMPARE(c.headings.size(), 2);
-        QVERIFY(c.headings.at(0).pageBreak);
+        QCOMPARE(c.headings().size(), 2);
+        QVERIFY(c.headings().at(0).pageBreak);
         QVERIFY(after.detail.join("\n").contains(
             "<a name=\"P0\" href=\"P0\"><img src=\"/d/sayfa1.gif\""));
         QVERIFY(!after.detail.join("\n").contains("href=\"P2\""));
@@ -589,7 +599,7 @@ private Q_SLOTS:
         put(c, 22, "D1", "0301", 100);
         put(c, 100, "H1", "0302", 20);
         put(c, 74, "GONE", "0501", 7); // no longer in the catalogue: priced, no text
-        c.texts.insert("edDS1", "Klor");
+        c.setText("edDS1", "Klor");
         FakeDialogs d;
         const ReportDocuments docs = buildReport(c, envFor(&f.source()), true);
         const QStringList summary = tableFrom(docs.summary, "<TABLE BORDER=\"1\"");
@@ -644,9 +654,11 @@ private Q_SLOTS:
 private:
     static void texts(CalculationState &c)
     {
-        c.customer.name = "ALİ & CO";
-        c.customer.phone = "0212";
-        c.customer.fax = "  ";
+        auto customer = c.customer();
+        customer.name = "ALİ & CO";
+        customer.phone = "0212";
+        customer.fax = "  ";
+        c.setCustomer(customer);
         setOfferText(c, 1, "Cadde 1\r\nKat 2");
         setOfferText(c, 3, "Önsöz");
         setOfferText(c, 4, "Son söz");

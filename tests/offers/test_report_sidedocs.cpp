@@ -28,13 +28,17 @@ CalculationState newState()
 {
     CalculationState c;
     c.create(QString());
-    c.params.mainPool = {pool::Rectangle, 10, 5, 1.5, 50, 75, 30};
-    c.params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
-    c.poolTypeText = "Otel Havuzu";
-    c.texts.insert("edTakip", "T-1");
-    c.customer.name = "ALİ";
-    c.customer.phone = "0212";
-    c.customer.fax = "0213";
+    auto params = c.params();
+    params.mainPool = {pool::Rectangle, 10, 5, 1.5, 50, 75, 30};
+    params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    c.setPoolParameters(params);
+    c.setPoolTypeText("Otel Havuzu");
+    c.setText("edTakip", "T-1");
+    auto customer = c.customer();
+    customer.name = "ALİ";
+    customer.phone = "0212";
+    customer.fax = "0213";
+    c.setCustomer(customer);
     for (int memo = 1; memo <= 8; ++memo)
         setOfferText(c, memo, QString());
     setOfferText(c, 1, "Cadde 1\r\nKat 2");
@@ -59,8 +63,10 @@ CalculationState newState()
 
 void choose(CalculationState &c, int slot, double quantity)
 {
-    c.equipment[slot].productCode = "K" + QString::number(slot);
-    c.equipment[slot].quantity = quantity;
+    auto record = c.equipment().at(slot);
+    record.productCode = "K" + QString::number(slot);
+    record.quantity = quantity;
+    c.setSlot(slot, record);
 }
 
 ReportEnvironment env(const QString &dataFolder = "/d/")
@@ -136,13 +142,18 @@ private Q_SLOTS:
         QFETCH(bool, child);
         QFETCH(QStringList, tail);
         CalculationState c = newState();
-        c.controlVisible.insert("pipeRow4", overflowMain);
-        if (child)
-            c.params.childPool = {pool::Rectangle, 3, 3, 0.5, 9, 4.5, 12};
+        c.setControlVisible("pipeRow4", overflowMain);
+        if (child) {
+            auto params = c.params();
+            params.childPool = {pool::Rectangle, 3, 3, 0.5, 9, 4.5, 12};
+            c.setPoolParameters(params);
+        }
         choose(c, 21, 1);             // heater
         choose(c, 16, 2);             // ladders
         choose(c, 17, 1.4);           // counted as 1
-        c.equipment[18].quantity = 5; // no product: not counted
+        auto record = c.equipment().at(18);
+        record.quantity = 5; // no product: not counted
+        c.setSlot(18, record);
         FakeDialogs d;
         const QStringList card = body(buildReport(c, env(), true).card);
         const QStringList head{
@@ -181,7 +192,9 @@ private Q_SLOTS:
     void pipeDocument()
     {
         CalculationState c = newState();
-        c.params.childPool = {pool::Rectangle, 3, 3, 0.5, 9, 4.5, 12};
+        auto params = c.params();
+        params.childPool = {pool::Rectangle, 3, 3, 0.5, 9, 4.5, 12};
+        c.setPoolParameters(params);
         c.hideSection(10);
         FakeDialogs d;
         ReportDocuments docs = buildReport(c, env(), true);
@@ -346,7 +359,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         CalculationState c = newState();
         int rebuilds = 0;
-        c.hooks.rebuildReport = [&] { ++rebuilds; };
+        auto hooks = c.hooks();
+        hooks.rebuildReport = [&] { ++rebuilds; };
+        c.setHooks(hooks);
         FakeDialogs d;
         QVERIFY(!exportReport(c, env()));
         QCOMPARE(d.allTexts(),
@@ -354,8 +369,8 @@ private Q_SLOTS:
                              "kaydediniz."});
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
-        c.neverSaved = false;
-        c.filePath = dir.filePath("teklif.1.hvz");
+        c.setNeverSaved(false);
+        c.setFilePath(dir.filePath("teklif.1.hvz"));
         QVERIFY(writeFile(dir.filePath("teklif.1_kart.html"), "old"));
         d.log.clear();
         QVERIFY(exportReport(c, env()));
@@ -384,7 +399,7 @@ private Q_SLOTS:
                                         "C\xddL KARTI"));
 
         // A folder that does not exist: the system's error, and a rebuild.
-        c.filePath = dir.filePath("yok/teklif.hvz");
+        c.setFilePath(dir.filePath("yok/teklif.hvz"));
         d.log.clear();
         QVERIFY(!exportReport(c, env()));
         QCOMPARE(rebuilds, 2);
@@ -406,11 +421,13 @@ private Q_SLOTS:
                                      {{"KOD", "0501"}, {"TANIM", "KÜRESEL"}, {"PARENTID", 0}}}));
         QVERIFY(data.addRows("URUNLER", {{{"KOD", "V1"}, {"TANIM", "VANA C"}}}));
         CalculationState c = newState();
-        c.equipment[73].productCode = "V1";
-        c.equipment[73].groupCode = "0501";
-        c.equipment[73].quantity = 2;
-        c.equipment[73].unitPrice = 10;
-        c.equipment[73].vatRate = 18;
+        auto record = c.equipment().at(73);
+        record.productCode = "V1";
+        record.groupCode = "0501";
+        record.quantity = 2;
+        record.unitPrice = 10;
+        record.vatRate = 18;
+        c.setSlot(73, record);
         MemoryTable mech("TBMEKANIK", lineItemFields(), lineItemDefaults());
         MemoryTable elec("TBELK", lineItemFields(), lineItemDefaults());
         const QString file = data.filePath("teklif.hvz");

@@ -57,8 +57,8 @@ EquipmentSlot product(int kind, const QString &code, double quantity, double pri
 // Puts a product into a fixed slot with its quantity box and caption.
 void place(pool::CalculationState &c, int slot, const QString &code, double quantity)
 {
-    c.equipment[slot] = product(slot, code, quantity, 10 * quantity);
-    c.slotCaptions[size_t(slot)] = u"caption "_s + code;
+    c.setSlot(slot, product(slot, code, quantity, 10 * quantity));
+    c.setSlotCaption(slot, u"caption "_s + code);
     const QString box = pool::quantityBoxOfSlot(slot);
     if (!box.isEmpty())
         c.setBox(box, quantity);
@@ -168,13 +168,14 @@ private Q_SLOTS:
         QFETCH(int, currency);
         QFETCH(double, dollarRate);
         FakeDialogs dialogs;
-        m_c.equipment[0] = product(0, u"P-1"_s, 2, 200);
-        m_c.equipment.append(product(EquipmentSlot::kUserItem, QString(), 3, 40));
-        m_c.equipment.last().unit = u"m"_s;
+        m_c.setSlot(0, product(0, u"P-1"_s, 2, 200));
+        EquipmentSlot added = product(EquipmentSlot::kUserItem, QString(), 3, 40);
+        added.unit = u"m"_s;
+        m_c.appendItem(added);
         m_c.setList(ListName::cbPARA, currency);
         m_c.setBox(BoxName::ceUDoran, dollarRate);
         const int index = offers::parseReportTarget(target).number;
-        const EquipmentSlot before = m_c.equipment.at(index);
+        const EquipmentSlot before = m_c.equipment().at(index);
 
         ScriptedHandler handler;
         handler.answer = typed(0, 7, u"kg"_s);
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(q.unitLocked, target.startsWith(u'N'));
         QCOMPARE(q.priceCaption, currency == 0 ? u"Fiyat (€)"_s : u"Fiyat ($)"_s);
 
-        const EquipmentSlot &after = m_c.equipment.at(index);
+        const EquipmentSlot &after = m_c.equipment().at(index);
         QTEST(after.unitPrice, "storedPrice");
         QTEST(after.quantity, "storedQuantity");
         QTEST(after.unit, "storedUnit");
@@ -209,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(r.handled);
         QVERIFY(r.rebuild);
         QCOMPARE(r.anchor, u"#"_s + target);
-        QVERIFY(m_c.changed);
+        QVERIFY(m_c.changed());
         QCOMPARE(m_c.reportBuilds(), builds + 1);
     }
 
@@ -217,7 +218,7 @@ private Q_SLOTS:
     // quantity is never written.
     void sparePump()
     {
-        m_c.equipment[0] = product(0, u"P-1"_s, 1, 300);
+        m_c.setSlot(0, product(0, u"P-1"_s, 1, 300));
         m_c.setList(ListName::cbYedekPompa, 0);
         m_c.setBox(BoxName::ceYedekPompa, 2);
         ScriptedHandler handler;
@@ -226,8 +227,8 @@ private Q_SLOTS:
         QCOMPARE(handler.requests.first().title, u"Yedek Pompa"_s);
         QCOMPARE(handler.requests.first().values.quantity, 2.0);
         QVERIFY(handler.requests.first().quantityLocked);
-        QCOMPARE(m_c.equipment[0].unitPrice, 280.0);
-        QCOMPARE(m_c.equipment[0].quantity, 1.0);
+        QCOMPARE(m_c.equipment().at(0).unitPrice, 280.0);
+        QCOMPARE(m_c.equipment().at(0).quantity, 1.0);
         QCOMPARE(m_c.box(BoxName::ceYedekPompa), 2.0);
     }
 
@@ -261,8 +262,10 @@ private Q_SLOTS:
         QFETCH(int, pricing);
         m_c.setBox(priceBox, 12.5);
         m_c.setBox(quantityBox, 4);
-        m_c.linePricing[size_t(pricing)].vatRate = 18;
-        m_c.linePricing[size_t(pricing)].discount = 3;
+        pool::LinePricing start;
+        start.vatRate = 18;
+        start.discount = 3;
+        m_c.setLinePricing(pricing, start);
         ScriptedHandler handler;
         handler.answer = typed(14, 6, u"x"_s);
         const offers::ReportClickResult r = offers::handleReportClick(m_c, target, handler);
@@ -279,10 +282,10 @@ private Q_SLOTS:
 
         QCOMPARE(m_c.box(priceBox), 14.0);
         QCOMPARE(m_c.box(quantityBox), 6.0);
-        const pool::LinePricing &lp = m_c.linePricing[size_t(pricing)];
+        const pool::LinePricing &lp = m_c.linePricing()[size_t(pricing)];
         QCOMPARE(lp, (pool::LinePricing{1, 5, 8, 1.25, 0.5}));
         QCOMPARE(r.anchor, u"#"_s + target);
-        QVERIFY(m_c.changed);
+        QVERIFY(m_c.changed());
     }
 
     // Negative values are named and nothing changes; a cancelled dialog
@@ -290,7 +293,7 @@ private Q_SLOTS:
     void refusesNegativeValuesAndCancel()
     {
         FakeDialogs dialogs;
-        m_c.equipment[0] = product(0, u"P-1"_s, 2, 200);
+        m_c.setSlot(0, product(0, u"P-1"_s, 2, 200));
         ScriptedHandler handler;
         handler.answer = typed(-1, 2, u"Adet"_s);
         handler.answer->vatRate = -8;
@@ -300,11 +303,11 @@ private Q_SLOTS:
                  QStringList{u"Fiyat, KDV\r\n\r\nsıfırdan küçük olamaz."_s});
         QVERIFY(r.handled);
         QVERIFY(!r.rebuild);
-        QCOMPARE(m_c.equipment[0], product(0, u"P-1"_s, 2, 200));
+        QCOMPARE(m_c.equipment().at(0), product(0, u"P-1"_s, 2, 200));
         handler.answer.reset();
         r = offers::handleReportClick(m_c, u"N0"_s, handler);
         QVERIFY(!r.rebuild);
-        QVERIFY(!m_c.changed);
+        QVERIFY(!m_c.changed());
         QCOMPARE(m_c.reportBuilds(), builds);
         // A line that is not there opens nothing.
         r = offers::handleReportClick(m_c, u"X150"_s, handler);
@@ -324,10 +327,10 @@ private Q_SLOTS:
     void togglesPageBreaks()
     {
         QFETCH(QString, target);
-        m_c.headings = {{u"FİLTRELEME TESİSATI"_s, true, false}, {u"BORULAR"_s, true, false}};
+        m_c.setHeadings({{u"FİLTRELEME TESİSATI"_s, true, false}, {u"BORULAR"_s, true, false}});
         const auto flag = [&] {
-            return target.startsWith(u'P') ? m_c.headings.at(1).pageBreak
-                                          : m_c.equipment.at(2).pageBreak != 0;
+            return target.startsWith(u'P') ? m_c.headings().at(1).pageBreak
+                                          : m_c.equipment().at(2).pageBreak != 0;
         };
         ScriptedHandler handler;
         for (bool expected : {true, false}) {
@@ -338,8 +341,8 @@ private Q_SLOTS:
             QTEST(r.anchor, "anchor");
             QCOMPARE(m_c.reportBuilds(), builds + 1);
         }
-        QVERIFY(m_c.changed);
-        QVERIFY(!m_c.headings.at(0).pageBreak);
+        QVERIFY(m_c.changed());
+        QVERIFY(!m_c.headings().at(0).pageBreak);
     }
 
     void productPageAndTableLines()
@@ -348,7 +351,7 @@ private Q_SLOTS:
         offers::ReportClickResult r = offers::handleReportClick(m_c, u"U12-300"_s, handler);
         QVERIFY(!r.handled);
         QCOMPARE(handler.pages, QStringList{u"12-300"_s});
-        QVERIFY(!m_c.changed);
+        QVERIFY(!m_c.changed());
 
         r = offers::handleReportClick(m_c, u"E2"_s, handler);
         QVERIFY(r.handled && !r.rebuild);
@@ -357,29 +360,29 @@ private Q_SLOTS:
         QCOMPARE(handler.tableLines, (QList<QPair<bool, int>>{{true, 1}, {false, 0}}));
         QVERIFY(r.rebuild);
         QCOMPARE(r.anchor, u"#M1"_s);
-        QVERIFY(m_c.changed);
+        QVERIFY(m_c.changed());
     }
 
     // Deleting asks first; No changes nothing, Yes removes an added item.
     void deletesAddedItems()
     {
         FakeDialogs dialogs;
-        m_c.equipment.append(product(EquipmentSlot::kFinderItem, u"A-1"_s, 1, 5));
-        m_c.equipment.append(product(EquipmentSlot::kUserItem, QString(), 2, 7));
+        m_c.appendItem(product(EquipmentSlot::kFinderItem, u"A-1"_s, 1, 5));
+        m_c.appendItem(product(EquipmentSlot::kUserItem, QString(), 2, 7));
         ScriptedHandler handler;
         dialogs.yesNo << false << true;
         offers::ReportClickResult r = offers::handleReportClick(m_c, u"103"_s, handler);
         QVERIFY(r.handled && !r.rebuild);
-        QCOMPARE(m_c.equipment.size(), 105);
-        QVERIFY(!m_c.changed);
+        QCOMPARE(m_c.equipment().size(), 105);
+        QVERIFY(!m_c.changed());
         r = offers::handleReportClick(m_c, u"103"_s, handler);
         QVERIFY(r.rebuild);
         QVERIFY(r.anchor.isEmpty());
-        QCOMPARE(m_c.equipment.size(), 104);
-        QCOMPARE(m_c.equipment.last().kind, quint8(EquipmentSlot::kUserItem));
+        QCOMPARE(m_c.equipment().size(), 104);
+        QCOMPARE(m_c.equipment().last().kind, quint8(EquipmentSlot::kUserItem));
         QCOMPARE(dialogs.textsOf(FakeDialogs::Kind::YesNo),
                  QStringList(2, u"Ürün A-1\r\n\r\nSileceğinizden emin misiniz?"_s));
-        QVERIFY(m_c.changed);
+        QVERIFY(m_c.changed());
     }
 
     // A position of a numbered group is removed by moving every later one up.
@@ -416,8 +419,11 @@ private Q_SLOTS:
                 companions << u"T"_s + QString::number(p);
             }
         }
-        m_c.equipment[first + deleted + (deleted + 1 < filled ? 1 : 0)].pageBreak = 1;
-        m_c.tabs[strip] = {std::min(filled, size - 1), std::min(filled + 1, size)};
+        const int broken = first + deleted + (deleted + 1 < filled ? 1 : 0);
+        EquipmentSlot withBreak = m_c.equipment().at(broken);
+        withBreak.pageBreak = 1;
+        m_c.setSlot(broken, withBreak);
+        m_c.setTabStrip(strip, {std::min(filled, size - 1), std::min(filled + 1, size)});
         codes.removeAt(deleted);
         if (!companions.isEmpty())
             companions.removeAt(deleted);
@@ -431,26 +437,26 @@ private Q_SLOTS:
             offers::handleReportClick(m_c, QString::number(first + deleted), handler);
         QVERIFY(r.rebuild);
         for (int p = 0; p < size; ++p) {
-            const EquipmentSlot &s = m_c.equipment.at(first + p);
+            const EquipmentSlot &s = m_c.equipment().at(first + p);
             const QString box = pool::quantityBoxOfSlot(first + p);
             QCOMPARE(int(s.kind), first + p);
             QCOMPARE(s.productCode, codes.value(p));
             QCOMPARE(s.quantity, quantities.value(p));
             QCOMPARE(m_c.box(box), quantities.value(p));
-            QCOMPARE(m_c.slotCaptions[size_t(first + p)],
+            QCOMPARE(m_c.slotCaptions()[size_t(first + p)],
                      p < codes.size() ? u"caption "_s + codes.at(p) : QString());
             if (companion >= 0) {
-                QCOMPARE(m_c.equipment.at(companion + p).productCode, companions.value(p));
-                QCOMPARE(int(m_c.equipment.at(companion + p).kind), companion + p);
+                QCOMPARE(m_c.equipment().at(companion + p).productCode, companions.value(p));
+                QCOMPARE(int(m_c.equipment().at(companion + p).kind), companion + p);
                 QCOMPARE(m_c.box(pool::quantityBoxOfSlot(companion + p)),
                          p < companions.size() ? 10.0 + p + (p >= deleted ? 1 : 0) : 0.0);
             }
         }
         // The page break went with its line.
         if (deleted + 1 < filled)
-            QCOMPARE(int(m_c.equipment.at(first + deleted).pageBreak), 1);
-        QCOMPARE(m_c.tabs.value(strip).visibleCount, std::min(filled, size));
-        QVERIFY(m_c.tabs.value(strip).current < m_c.tabs.value(strip).visibleCount);
+            QCOMPARE(int(m_c.equipment().at(first + deleted).pageBreak), 1);
+        QCOMPARE(m_c.tabStrip(strip).visibleCount, std::min(filled, size));
+        QVERIFY(m_c.tabStrip(strip).current < m_c.tabStrip(strip).visibleCount);
     }
 
     // Option 2 of four goes: options 3 and 4 move up with their pumps,
@@ -462,14 +468,14 @@ private Q_SLOTS:
         for (int option = 0; option < 4; ++option) {
             place(m_c, pool::role::Disinfection1 + option, u"DS"_s + QString::number(option + 1), 1);
             m_c.editText(pool::disinfectionTextName(option), u"Seçenek "_s + QString::number(option + 1));
-            m_c.disinfectionChoice[size_t(option)] = 10 + option;
+            m_c.setDisinfectionChoice(option, 10 + option);
         }
-        m_c.equipment[pool::role::dosingPump(0, 2)] = product(pool::role::dosingPump(0, 2), u"PH3"_s, 1, 5);
-        m_c.equipment[pool::role::dosingPump(2, 3)] = product(pool::role::dosingPump(2, 3), u"SK4"_s, 2, 5);
+        m_c.setSlot(pool::role::dosingPump(0, 2), product(pool::role::dosingPump(0, 2), u"PH3"_s, 1, 5));
+        m_c.setSlot(pool::role::dosingPump(2, 3), product(pool::role::dosingPump(2, 3), u"SK4"_s, 2, 5));
         m_c.setList(ListName::cbDSB2, 1);
         m_c.setList(ListName::cbDSB3, 1); // "SEÇENEK-1 ile birlikte"
         m_c.setList(ListName::cbDSB4, 3); // "SEÇENEK-3 ile birlikte"
-        m_c.tabs[TabName::dezenfeksiyon] = {4, 5};
+        m_c.setTabStrip(TabName::dezenfeksiyon, {4, 5});
         m_c.markChanged(false);
 
         ScriptedHandler handler;
@@ -479,15 +485,15 @@ private Q_SLOTS:
                  QStringList{u"Ürün DS2\r\n\r\nSileceğinizden emin misiniz?"_s});
         const QStringList systems{u"DS1"_s, u"DS3"_s, u"DS4"_s, QString(), QString()};
         for (int option = 0; option < 5; ++option) {
-            QCOMPARE(m_c.equipment.at(pool::role::Disinfection1 + option).productCode,
+            QCOMPARE(m_c.equipment().at(pool::role::Disinfection1 + option).productCode,
                      systems.at(option));
             QCOMPARE(m_c.text(pool::disinfectionTextName(option)),
                      option < 3 ? QString(systems.at(option)).replace(u"DS"_s, u"Seçenek "_s) : QString());
         }
-        QCOMPARE(m_c.equipment.at(pool::role::dosingPump(0, 1)).productCode, u"PH3"_s);
-        QCOMPARE(m_c.equipment.at(pool::role::dosingPump(2, 2)).productCode, u"SK4"_s);
-        QVERIFY(!m_c.equipment.at(pool::role::dosingPump(0, 2)).isChosen());
-        QVERIFY(!m_c.equipment.at(pool::role::dosingPump(2, 3)).isChosen());
+        QCOMPARE(m_c.equipment().at(pool::role::dosingPump(0, 1)).productCode, u"PH3"_s);
+        QCOMPARE(m_c.equipment().at(pool::role::dosingPump(2, 2)).productCode, u"SK4"_s);
+        QVERIFY(!m_c.equipment().at(pool::role::dosingPump(0, 2)).isChosen());
+        QVERIFY(!m_c.equipment().at(pool::role::dosingPump(2, 3)).isChosen());
         // Option 3 merged with 1 becomes alone, option 4 merged with 3 now
         // names option 2 at its new place 3.
         QCOMPARE(m_c.list(ListName::cbDSB2), 0);
@@ -495,10 +501,10 @@ private Q_SLOTS:
         QCOMPARE(m_c.listText(ListName::cbDSB3), u"SEÇENEK-2 ile birlikte"_s);
         QCOMPARE(m_c.list(ListName::cbDSB4), 0);
         QCOMPARE(m_c.list(ListName::cbDSB5), 0);
-        QCOMPARE(m_c.disinfectionChoice, (std::array<int, 5>{10, 12, 13, -1, -1}));
-        QCOMPARE(m_c.tabs.value(TabName::dezenfeksiyon).visibleCount, 4);
-        QCOMPARE(m_c.tabs.value(TabName::dezenfeksiyon).current, 3);
-        QVERIFY(m_c.changed);
+        QCOMPARE(m_c.disinfectionChoice(), (std::array<int, 5>{10, 12, 13, -1, -1}));
+        QCOMPARE(m_c.tabStrip(TabName::dezenfeksiyon).visibleCount, 4);
+        QCOMPARE(m_c.tabStrip(TabName::dezenfeksiyon).current, 3);
+        QVERIFY(m_c.changed());
     }
 
     void mergeChoicesMoveDown_data()
@@ -529,9 +535,9 @@ private Q_SLOTS:
         place(m_c, pool::role::HeaterValve1, u"V-1"_s, 2);
         ScriptedHandler handler;
         QVERIFY(offers::handleReportClick(m_c, u"21"_s, handler).rebuild);
-        QVERIFY(!m_c.equipment.at(pool::role::Heater).isChosen());
-        QVERIFY(!m_c.equipment.at(pool::role::HeaterValve1).isChosen());
-        QCOMPARE(m_c.equipment.size(), 103);
+        QVERIFY(!m_c.equipment().at(pool::role::Heater).isChosen());
+        QVERIFY(!m_c.equipment().at(pool::role::HeaterValve1).isChosen());
+        QCOMPARE(m_c.equipment().size(), 103);
     }
 };
 

@@ -77,11 +77,12 @@ inline void startCalculation(pool::CalculationState &c, const QString &folder,
 inline void place(pool::CalculationState &c, int slot, const QString &code, double quantity,
                   double parameter = 0)
 {
-    EquipmentSlot &s = c.equipment[slot];
+    EquipmentSlot s = c.equipment().at(slot);
     s.productCode = code;
     s.quantity = quantity;
     s.parameter = parameter;
-    c.slotCaptions[size_t(slot)] = code;
+    c.setSlot(slot, s);
+    c.setSlotCaption(slot, code);
 }
 
 } // namespace poolfixture

@@ -32,7 +32,7 @@ PoolParametersInput plainPool()
 
 void choose(CalculationState &c, int slot, double quantity = 1, double parameter = 0)
 {
-    EquipmentSlot s = c.equipment.at(slot);
+    EquipmentSlot s = c.equipment().at(slot);
     s.productCode = u"P%1"_s.arg(slot);
     s.description = u"Ürün %1"_s.arg(slot);
     s.unitPrice = 10;
@@ -105,13 +105,13 @@ private Q_SLOTS:
             writeFile(data + "/secim.ini", ini);
         CalculationState c;
         c.create(data);
-        QTEST(c.selection.currencyCode(), "code");
-        QTEST(c.selection.currencyName(), "name");
-        QCOMPARE(c.selection.currencyNameEnglish(), u"Turkish Liras"_s);
-        QTEST(c.selection.currencyDecimals(), "decimals");
-        QTEST(c.selection.maxDosingPumpCapacity(), "maxDosing");
+        QTEST(c.selection().currencyCode(), "code");
+        QTEST(c.selection().currencyName(), "name");
+        QCOMPARE(c.selection().currencyNameEnglish(), u"Turkish Liras"_s);
+        QTEST(c.selection().currencyDecimals(), "decimals");
+        QTEST(c.selection().maxDosingPumpCapacity(), "maxDosing");
         QTEST(c.disinfectionKinds(), "kinds");
-        QVERIFY(!c.changed);
+        QVERIFY(!c.changed());
     }
 
     void creationDefaults()
@@ -122,10 +122,10 @@ private Q_SLOTS:
         writeFile(dir.filePath("datatxt/odeme.txt"), QString::fromUtf8("Peşin ödeme"));
         CalculationState c;
         c.create(dir.filePath("DATA"), QDate(2026, 12, 13));
-        QCOMPARE(c.equipment.size(), 103);
-        QCOMPARE(c.offerTexts.value(QString::fromUtf8("ÖDEME ŞARTLARI")),
+        QCOMPARE(c.equipment().size(), 103);
+        QCOMPARE(c.offerTexts().value(QString::fromUtf8("ÖDEME ŞARTLARI")),
                  QString::fromUtf8("Peşin ödeme"));
-        QCOMPARE(c.offerTexts.value(QString::fromUtf8("GARANTİ")), QString());
+        QCOMPARE(c.offerTexts().value(QString::fromUtf8("GARANTİ")), QString());
         QCOMPARE(c.box("cePB"), 14.0);
         QCOMPARE(c.box("ceFH"), 1.0);
         QCOMPARE(c.box("ceSicaklikFarki"), 17.0);
@@ -137,14 +137,14 @@ private Q_SLOTS:
         QCOMPARE(c.listText("cbYedekPompa"), u"Yok"_s);
         QCOMPARE(c.listText("cbDSB3"), u"Sadece Kendisi"_s);
         QCOMPARE(c.listText("cbPARA"), QString::fromUtf8("€ olarak"));
-        QCOMPARE(fromDayNumber(c.params.offerDate).date(), QDate(2026, 12, 13));
+        QCOMPARE(fromDayNumber(c.params().offerDate).date(), QDate(2026, 12, 13));
         // A day number from a damaged file gives no date rather than an overflow.
         for (double wild : {-2.4735e183, 1e300, std::nan(""), 4e6})
             QVERIFY(!fromDayNumber(wild).isValid());
         QCOMPARE(fromDayNumber(0.5).date(), QDate(1899, 12, 30));
-        QVERIFY(c.neverSaved);
+        QVERIFY(c.neverSaved());
         QCOMPARE(c.windowCaption(), QString::fromUtf8("Havuz Hesapları (Yeni)"));
-        QVERIFY(!c.controlEnabled.value("btnProforma"));
+        QVERIFY(!c.controlEnabled().value("btnProforma"));
         // Ranges of the boxes hold for program writes too.
         c.setBox("cePB", 30);
         QCOMPARE(c.box("cePB"), 20.0);
@@ -158,21 +158,21 @@ private Q_SLOTS:
         s.kind = 7;
         s.productCode = u"DS1"_s;
         QCOMPARE(c.storeSlot(s), 7);
-        QVERIFY(c.changed);
-        QCOMPARE(c.equipment.size(), 103);
+        QVERIFY(c.changed());
+        QCOMPARE(c.equipment().size(), 103);
         s.kind = EquipmentSlot::kUserItem;
         QCOMPARE(c.storeSlot(s), 103);
-        QCOMPARE(c.equipment.size(), 104);
+        QCOMPARE(c.equipment().size(), 104);
 
         c.markChanged(false);
         QVERIFY(!c.setSlotQuantity(7, 0));
-        QVERIFY(!c.changed);
+        QVERIFY(!c.changed());
         QVERIFY(c.setSlotQuantity(7, 3));
-        QVERIFY(c.changed);
-        QCOMPARE(c.captions.value("lblDegisti"), QString::fromUtf8("Değişti  "));
-        QVERIFY(c.controlEnabled.value("btnProforma"));
+        QVERIFY(c.changed());
+        QCOMPARE(c.captions().value("lblDegisti"), QString::fromUtf8("Değişti  "));
+        QVERIFY(c.controlEnabled().value("btnProforma"));
         c.markChanged(false);
-        QCOMPARE(c.captions.value("lblDegisti"), QString());
+        QCOMPARE(c.captions().value("lblDegisti"), QString());
     }
 
     // Quantity boxes: media keep decimals, others are whole; the grid box
@@ -183,25 +183,27 @@ private Q_SLOTS:
         c.create(QString());
         c.startNew(plainPool());
         QVERIFY(c.editBox("ceKuvars2", 12.5));
-        QCOMPARE(c.equipment.at(12).quantity, 12.5);
+        QCOMPARE(c.equipment().at(12).quantity, 12.5);
         QVERIFY(c.editBox("ceDipSuz", 2.6));
-        QCOMPARE(c.equipment.at(7).quantity, 3.0);
+        QCOMPARE(c.equipment().at(7).quantity, 3.0);
         QCOMPARE(c.box("ceDipSuz"), 3.0);
         QVERIFY(c.editBox("ceizgara", 40.5));
-        QCOMPARE(c.equipment.at(5).quantity, 40.5);
-        QCOMPARE(c.equipment.at(98).quantity, 81.0);
+        QCOMPARE(c.equipment().at(5).quantity, 40.5);
+        QCOMPARE(c.equipment().at(98).quantity, 81.0);
         QCOMPARE(c.box("ceprofil"), 81.0);
 
         choose(c, 42, 5, 100); // lamps of 100 W
         choose(c, 47, 0, 300); // transformer of 300 W
         QVERIFY(c.editBox("ceLamba1", 7));
-        QCOMPARE(c.equipment.at(42).quantity, 7.0);
-        QCOMPARE(c.equipment.at(47).quantity, 3.0); // 700 / 300
+        QCOMPARE(c.equipment().at(42).quantity, 7.0);
+        QCOMPARE(c.equipment().at(47).quantity, 3.0); // 700 / 300
         QCOMPARE(c.box("ceTrafo1"), 3.0);
 
-        c.tabs["dezenfeksiyon"].current = 2;
+        auto strip = c.tabStrip("dezenfeksiyon");
+        strip.current = 2;
+        c.setTabStrip("dezenfeksiyon", strip);
         QVERIFY(c.editBox("ceDP2", 2));
-        QCOMPARE(c.equipment.at(34).quantity, 2.0);
+        QCOMPARE(c.equipment().at(34).quantity, 2.0);
     }
 
     void clearCascades_data()
@@ -231,23 +233,23 @@ private Q_SLOTS:
         for (int s = 0; s < 103; ++s)
             choose(c, s, 2);
         c.showSection(4);
-        c.tabs["kuvars"] = {2, 3};
+        c.setTabStrip("kuvars", {2, 3});
         c.markChanged(false);
         c.clearSlots({cleared});
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
         QVERIFY(!c.slotChosen(cleared));
-        QCOMPARE(c.equipment.at(cleared).quantity, 0.0);
-        QCOMPARE(c.equipment.at(cleared).unitPrice, 0.0);
-        QCOMPARE(c.equipment.at(cleared).unit, EquipmentSlot::defaultUnit(cleared));
-        QCOMPARE(int(c.equipment.at(cleared).kind), cleared);
+        QCOMPARE(c.equipment().at(cleared).quantity, 0.0);
+        QCOMPARE(c.equipment().at(cleared).unitPrice, 0.0);
+        QCOMPARE(c.equipment().at(cleared).unit, EquipmentSlot::defaultUnit(cleared));
+        QCOMPARE(int(c.equipment().at(cleared).kind), cleared);
         for (int s : alsoCleared)
             QVERIFY2(!c.slotChosen(s), qPrintable(QString::number(s)));
         for (int s : kept)
             QVERIFY2(c.slotChosen(s), qPrintable(QString::number(s)));
         if (cleared <= 1) {
             QVERIFY(!c.sectionVisible(4));
-            QCOMPARE(c.tabs.value("kuvars").visibleCount, 1);
-            QCOMPARE(c.tabs.value("kuvars").current, 0);
+            QCOMPARE(c.tabs().value("kuvars").visibleCount, 1);
+            QCOMPARE(c.tabs().value("kuvars").current, 0);
             QVERIFY(!c.isVisible("filterValveRow"));
         }
         if (cleared == 0) {
@@ -256,11 +258,11 @@ private Q_SLOTS:
             QCOMPARE(c.listText("cbYedekPompa"), u"Yok"_s);
             QCOMPARE(c.box("ceDEBI"), 0.0);
             for (int v = 77; v <= 80; ++v)
-                QVERIFY(!c.slotButtonEnabled[v]);
+                QVERIFY(!c.slotButtonEnabled()[v]);
         }
         if (cleared == 21) {
-            QVERIFY(!c.slotButtonEnabled[85]);
-            QVERIFY(!c.slotButtonEnabled[86]);
+            QVERIFY(!c.slotButtonEnabled()[85]);
+            QVERIFY(!c.slotButtonEnabled()[86]);
         }
     }
 
@@ -288,15 +290,15 @@ private Q_SLOTS:
         c.startNew(plainPool());
         choose(c, 0, 1, 12.5);
         c.pumpChosen();
-        QVERIFY(c.slotButtonEnabled[77]);
-        QVERIFY(!c.slotButtonEnabled[79]);
+        QVERIFY(c.slotButtonEnabled()[77]);
+        QVERIFY(!c.slotButtonEnabled()[79]);
         QVERIFY(c.chooseListItem("cbYedekPompa", 0));
         QCOMPARE(c.box("ceYedekPompa"), 1.0);
         QCOMPARE(c.totalPumps(), 2);
         QCOMPARE(c.box("cevp1"), 2.0);
-        QVERIFY(c.slotButtonEnabled[79]);
-        QVERIFY(!c.slotButtonEnabled[80]); // no main discharge pipe yet
-        QCOMPARE(c.slotCaptions[80].mid(c.slotCaptions[80].indexOf(QChar(2)) + 1),
+        QVERIFY(c.slotButtonEnabled()[79]);
+        QVERIFY(!c.slotButtonEnabled()[80]); // no main discharge pipe yet
+        QCOMPARE(c.slotCaptions()[80].mid(c.slotCaptions()[80].indexOf(QChar(2)) + 1),
                  QString::fromUtf8("Pompa sayısı birden fazla iken Ana Basma Boru çapı ile Hat "
                                    "sayısını belirlediğinizde seçebilirsiniz."));
     }
@@ -308,20 +310,20 @@ private Q_SLOTS:
         CalculationState c;
         c.create(QString());
         c.startNew(plainPool());
-        c.slotButtonEnabled[73] = true;
-        c.slotButtonEnabled[74] = true;
+        c.setSlotButtonEnabled(73, true);
+        c.setSlotButtonEnabled(74, true);
         c.setBox("ceBoru2", 75);
         c.setBox("ceHat2", 1);
         choose(c, 73);
         choose(c, 74);
         c.clearSlots({73, 74});
-        QVERIFY(!c.slotButtonEnabled[73]);
-        QCOMPARE(c.slotCaptions[73],
+        QVERIFY(!c.slotButtonEnabled()[73]);
+        QCOMPARE(c.slotCaptions()[73],
                  "Arial,9,clRed,clWhite,,b" + QString(QChar(2)) +
                      QString::fromUtf8("Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat "
                                        "sayısını belirleyin."));
-        QVERIFY(c.slotButtonEnabled[74]);
-        QCOMPARE(c.slotCaptions[74], QString());
+        QVERIFY(c.slotButtonEnabled()[74]);
+        QCOMPARE(c.slotCaptions()[74], QString());
 
         QVERIFY(c.valveRuleHolds(76));
         QVERIFY(!c.valveRuleHolds(86));
@@ -340,11 +342,11 @@ private Q_SLOTS:
         c.create(QString());
         c.startNewForRow(plainPool(), 17, u"T-12345678901234567890-XYZ"_s,
                          u"Ayşe Yılmaz"_s);
-        QCOMPARE(c.registerNumber, 17);
-        QCOMPARE(c.params.trackingCode, u"T-12345678901234567890-XY"_s);
-        QCOMPARE(c.customer.name, QString::fromUtf8("Ayşe Yılmaz"));
-        QVERIFY(c.changed);
-        QVERIFY(c.neverSaved);
+        QCOMPARE(c.registerNumber(), 17);
+        QCOMPARE(c.params().trackingCode, u"T-12345678901234567890-XY"_s);
+        QCOMPARE(c.customer().name, QString::fromUtf8("Ayşe Yılmaz"));
+        QVERIFY(c.changed());
+        QVERIFY(c.neverSaved());
         PoolGeometry g = plainPool().mainPool;
         g.depth = 1.255;
         QCOMPARE(registerDimensionsText(g), u"10x5x1,26"_s);
@@ -361,18 +363,20 @@ private Q_SLOTS:
     {
         CalculationState c;
         c.create(QString());
-        c.params = buildPoolParameters(plainPool(), &c.poolTypeText);
+        QString poolType;
+        c.setPoolParameters(buildPoolParameters(plainPool(), &poolType));
+        c.setPoolTypeText(poolType);
         c.setBox("ceFH", 22);
         c.setBox("ceSS", 7);
         c.setBox("ceilkdebi", 10.7);
         c.initialiseForPool(true);
-        QVERIFY(!c.changed);
+        QVERIFY(!c.changed());
         QCOMPARE(c.box("ceFH"), 22.0);
         QCOMPARE(c.box("ceSS"), 7.0);
         QCOMPARE(c.box("ceilkdebi"), 10.7);
         QCOMPARE(c.box("ceNozul"), 0.0);
-        QCOMPARE(c.currentSection, 2);
-        QVERIFY(!c.loading);
+        QCOMPARE(c.currentSection(), 2);
+        QVERIFY(!c.loading());
     }
 
     void stepList()
@@ -432,7 +436,9 @@ private Q_SLOTS:
         c.setBox(pipeRow(PipesChild, 3).lines, 0);
         QVERIFY(!c.sectionDone(10));
         int rows = 0;
-        c.hooks.mechanicalRowCount = [&] { return rows; };
+        auto hooks = c.hooks();
+        hooks.mechanicalRowCount = [&] { return rows; };
+        c.setHooks(hooks);
         QVERIFY(!c.sectionDone(33));
         rows = 1;
         QVERIFY(c.sectionDone(33));
@@ -443,25 +449,25 @@ private Q_SLOTS:
         CalculationState c;
         c.create(QString());
         c.startNew(plainPool());
-        QCOMPARE(c.currentSection, 2);
+        QCOMPARE(c.currentSection(), 2);
         QVERIFY(c.backEnabled());
         c.next(); // no pump: 3 to 6 are hidden
-        QCOMPARE(c.currentSection, 7);
+        QCOMPARE(c.currentSection(), 7);
         c.next();
         c.next();
-        QCOMPARE(c.currentSection, 9);
+        QCOMPARE(c.currentSection(), 9);
         c.next(); // 10 is hidden
-        QCOMPARE(c.currentSection, 11);
+        QCOMPARE(c.currentSection(), 11);
         c.back();
         c.back();
-        QCOMPARE(c.currentSection, 8);
+        QCOMPARE(c.currentSection(), 8);
         c.goToSection(4, true); // section 5 is hidden: ignored
-        QCOMPARE(c.currentSection, 8);
+        QCOMPARE(c.currentSection(), 8);
         c.goToSection(0, false);
-        QCOMPARE(c.currentSection, 1);
+        QCOMPARE(c.currentSection(), 1);
         QVERIFY(!c.backEnabled());
         c.back();
-        QCOMPARE(c.currentSection, 1);
+        QCOMPARE(c.currentSection(), 1);
         c.goToSection(34, false);
         QVERIFY(!c.nextEnabled());
         // Choosing a pump opens the filter and the pipes.
@@ -469,7 +475,7 @@ private Q_SLOTS:
         c.pumpChosen();
         c.goToSection(1, false);
         c.next();
-        QCOMPARE(c.currentSection, 3);
+        QCOMPARE(c.currentSection(), 3);
         QVERIFY(c.isVisible("pageBorular"));
     }
 
@@ -519,15 +525,17 @@ private Q_SLOTS:
         FakeRegister reg;
         CalculationState c;
         c.create(QString());
-        c.registerNumber = 42;
-        c.calculationRegister = &reg;
-        c.neverSaved = neverSaved;
+        c.setRegisterNumber(42);
+        c.setCalculationRegister(&reg);
+        c.setNeverSaved(neverSaved);
         c.markChanged(changed);
         bool saved = false;
-        c.hooks.save = [&] {
+        auto hooks = c.hooks();
+        hooks.save = [&] {
             saved = true;
             return saveWorks;
         };
+        c.setHooks(hooks);
         if (answer >= 0)
             dialogs.yesNoCancel.enqueue(Dialogs::Answer(answer));
         QTEST(c.requestClose(), "closes");
@@ -547,7 +555,9 @@ private Q_SLOTS:
         CalculationState c;
         c.create(QString());
         int builds = 0;
-        c.hooks.rebuildReport = [&] { ++builds; };
+        auto hooks = c.hooks();
+        hooks.rebuildReport = [&] { ++builds; };
+        c.setHooks(hooks);
         {
             CalculationState::UpdateGuard guard(c);
             c.rebuildReport();

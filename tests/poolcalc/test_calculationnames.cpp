@@ -88,7 +88,7 @@ private Q_SLOTS:
     {
         CalculationState c;
         c.create(QString());
-        QStringList strips = c.tabs.keys();
+        QStringList strips = c.tabs().keys();
         QStringList named = TabName::all();
         strips.sort();
         named.sort();
@@ -138,7 +138,9 @@ private Q_SLOTS:
     {
         CalculationState c;
         c.create(QString());
-        c.equipment[role::dosingPump(1, 2)].quantity = 3;
+        auto record = c.equipment().at(role::dosingPump(1, 2));
+        record.quantity = 3;
+        c.setSlot(role::dosingPump(1, 2), record);
         c.chooseTab(TabName::dezenfeksiyon, 2);
         QVERIFY(!c.isVisible(BoxName::ceDP2));
         QCOMPARE(c.box(BoxName::ceDP2), 0.0);
@@ -181,9 +183,9 @@ private Q_SLOTS:
         c.create(QString());
         const QString typed = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"_s;
         c.editText(TextName::edTakip, typed);
-        QCOMPARE(c.params.trackingCode, typed.left(PoolParameters::kTrackingCodeLength));
-        QCOMPARE(c.texts.value(TextName::edTakip), typed);
-        QVERIFY(c.changed);
+        QCOMPARE(c.params().trackingCode, typed.left(PoolParameters::kTrackingCodeLength));
+        QCOMPARE(c.texts().value(TextName::edTakip), typed);
+        QVERIFY(c.changed());
     }
 };
 

@@ -142,12 +142,12 @@ private Q_SLOTS:
         selector.byCode.enqueue(u"FLT-1200"_s);
         QVERIFY(chooseFilter(c));
 
-        const EquipmentSlot &f = c.equipment.at(1);
+        const EquipmentSlot &f = c.equipment().at(1);
         QCOMPARE(f.quantity, 3.0);
         QCOMPARE(f.parameter, 1200.0);
         QCOMPARE(f.groupCode, u"0201"_s);
         QCOMPARE(num::formatFloat(u"#.##"_s, c.box("cefhnew")), u"17,68"_s);
-        QCOMPARE(c.slotCaptions[1],
+        QCOMPARE(c.slotCaptions()[1],
                  u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"3 Adet FLT-1200"_s);
         // The filter vessels count in the balance tank of the TSE method.
         const double tank = 50 * 0.075 / 4.5 + 0.052 * 50 * std::pow(10.0, -0.144 * 60 / 30) +
@@ -156,7 +156,7 @@ private Q_SLOTS:
         for (int section : {4, 5, 6})
             QVERIFY(c.sectionVisible(section));
         QVERIFY(!c.isVisible(u"filterValveRow"_s));
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // The same filter again changes nothing.
@@ -164,7 +164,7 @@ private Q_SLOTS:
         c.setBox(u"cefhnew"_s, 0);
         selector.byCode.enqueue(u"FLT-1200"_s);
         QVERIFY(!chooseFilter(c));
-        QVERIFY(!c.changed);
+        QVERIFY(!c.changed());
         QCOMPARE(c.box("cefhnew"), 0.0);
         QCOMPARE(selector.requests.last().codes.at(selector.requests.last().currentRow),
                  u"FLT-1200"_s);
@@ -220,18 +220,18 @@ private Q_SLOTS:
         c.setBox(u"ceBoru3"_s, pipe);
         c.setBox(u"ceHat3"_s, lines);
         place(c, 1, u"FLT-1200B"_s, filters, 1200);
-        c.slotButtonEnabled[84] = false; // as ball valves without a pipe left it
+        c.setSlotButtonEnabled(84, false); // as ball valves without a pipe left it
         place(c, 84, u"VF-63"_s, 5);
         c.setBox(u"cevf1"_s, 5);
 
         c.filterChosen();
         QTEST(c.isVisible(u"filterValveRow"_s), "rowVisible");
         if (type != 0) {
-            QTEST(c.captions.value(u"btnVF1"_s), "button");
+            QTEST(c.captions().value(u"btnVF1"_s), "button");
             QTEST(c.isVisible(u"cbvf1"_s), "boxVisible");
-            QCOMPARE(c.slotButtonEnabled[84], enabled);
+            QCOMPARE(c.slotButtonEnabled()[84], enabled);
         }
-        QTEST(c.slotCaptions[84], "caption");
+        QTEST(c.slotCaptions()[84], "caption");
         QCOMPARE(c.slotChosen(84), enabled && type != 0);
         QCOMPARE(c.box("cevf1"), 0.0);
         for (int section : {4, 5, 6})
@@ -262,11 +262,11 @@ private Q_SLOTS:
         c.setList(u"cbFiltre"_s, 2);
         place(c, 1, u"FLT-1200B"_s, 2, 1200);
         c.filterChosen();
-        QVERIFY(!c.slotButtonEnabled[84]);
+        QVERIFY(!c.slotButtonEnabled()[84]);
 
         QVERIFY(c.chooseListItem(u"cbvf1"_s, 1));
-        QVERIFY(c.slotButtonEnabled[84]);
-        QCOMPARE(c.slotCaptions[84], QString());
+        QVERIFY(c.slotButtonEnabled()[84]);
+        QCOMPARE(c.slotCaptions()[84], QString());
         place(c, 84, u"VF-63"_s, 10);
         c.setBox(u"cevf1"_s, 10);
 
@@ -274,16 +274,16 @@ private Q_SLOTS:
         QVERIFY(c.chooseListItem(u"cbvf1"_s, 0));
         QVERIFY(!c.slotChosen(84));
         QCOMPARE(c.box("cevf1"), 0.0);
-        QVERIFY(!c.slotButtonEnabled[84]);
-        QCOMPARE(c.slotCaptions[84],
+        QVERIFY(!c.slotButtonEnabled()[84]);
+        QCOMPARE(c.slotCaptions()[84],
                  hint("Ana Basma Boru çapını ve hat sayısını belirlemelisiniz."));
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // While a file loads the box is taken as it is.
         place(c, 84, u"VF-63"_s, 10);
-        c.loading = true;
+        c.setLoading(true);
         c.chooseListItem(u"cbvf1"_s, 1);
-        c.loading = false;
+        c.setLoading(false);
         QVERIFY(c.slotChosen(84));
     }
 
@@ -401,11 +401,11 @@ private Q_SLOTS:
         QCOMPARE(selector.requests.size(), 1);
         QTEST(selector.requests.first().caption, "title");
         QCOMPARE(selector.requests.first().codes, codes);
-        QCOMPARE(c.equipment.at(84).productCode, codes.first());
-        QCOMPARE(c.equipment.at(84).quantity, quantity);
+        QCOMPARE(c.equipment().at(84).productCode, codes.first());
+        QCOMPARE(c.equipment().at(84).quantity, quantity);
         QCOMPARE(c.box("cevf1"), quantity);
-        QVERIFY(c.slotCaptions[84].endsWith(codes.first()));
-        QVERIFY(c.changed);
+        QVERIFY(c.slotCaptions()[84].endsWith(codes.first()));
+        QVERIFY(c.changed());
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         selector.byCode.enqueue(codes.first());
@@ -422,7 +422,7 @@ private Q_SLOTS:
         c.filterChosen();
         for (int slot : {11, 12, 13, 14, 15})
             place(c, slot, u"KUM-1"_s, 100);
-        c.tabs[u"kuvars"_s] = CalculationState::TabStrip{2, 3};
+        c.setTabStrip(u"kuvars"_s, CalculationState::TabStrip{2, 3});
         c.setBox(u"cefhnew"_s, 17.68);
         const int builds = c.reportBuilds();
 
@@ -432,10 +432,10 @@ private Q_SLOTS:
         for (int section : {4, 5, 6})
             QVERIFY(!c.sectionVisible(section));
         QVERIFY(c.sectionVisible(3));
-        QCOMPARE(c.tabs.value(u"kuvars"_s).current, 0);
-        QCOMPARE(c.tabs.value(u"kuvars"_s).visibleCount, 1);
+        QCOMPARE(c.tabs().value(u"kuvars"_s).current, 0);
+        QCOMPARE(c.tabs().value(u"kuvars"_s).visibleCount, 1);
         QVERIFY(!c.isVisible(u"filterValveRow"_s));
-        QCOMPARE(c.slotCaptions[84], QString());
+        QCOMPARE(c.slotCaptions()[84], QString());
         QCOMPARE(c.box("cefhnew"), 0.0);
         QCOMPARE(c.reportBuilds(), builds + 1);
     }
@@ -474,21 +474,21 @@ private Q_SLOTS:
         start(c, testPool(MethodGeneral));
         place(c, 1, u"FLT-1200"_s, 3, 1200);
         c.filterChosen();
-        c.tabs[u"kuvars"_s] = CalculationState::TabStrip{tab, tab + 1};
+        c.setTabStrip(u"kuvars"_s, CalculationState::TabStrip{tab, tab + 1});
         const int builds = c.reportBuilds();
         selector.byCode.enqueue(code);
         QVERIFY(chooseFilterMedium(c, FilterMedium(medium)));
         QTEST(selector.requests.first().caption, "title");
         QCOMPARE(selector.requests.first().codes, QStringList{code});
-        QCOMPARE(c.equipment.at(slot).productCode, code);
-        QCOMPARE(c.equipment.at(slot).quantity, 1.0);
+        QCOMPARE(c.equipment().at(slot).productCode, code);
+        QCOMPARE(c.equipment().at(slot).quantity, 1.0);
         QCOMPARE(c.box(box), 1.0);
-        QTEST(c.tabs.value(u"kuvars"_s).visibleCount, "quartzTabs");
+        QTEST(c.tabs().value(u"kuvars"_s).visibleCount, "quartzTabs");
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // Quantities in kg keep their decimals.
         QVERIFY(c.editBox(box, 62.5));
-        QCOMPARE(c.equipment.at(slot).quantity, 62.5);
+        QCOMPARE(c.equipment().at(slot).quantity, 62.5);
     }
 };
 

@@ -40,7 +40,7 @@ void startNew(CalculationState &c, const PoolParametersInput &in)
 // Puts a product into a fixed slot as the selectors would.
 void choose(CalculationState &c, int slot, double quantity, double parameter = 0)
 {
-    EquipmentSlot s = c.equipment.at(slot);
+    EquipmentSlot s = c.equipment().at(slot);
     s.productCode = u"P%1"_s.arg(slot);
     s.quantity = quantity;
     s.parameter = parameter;
@@ -111,9 +111,9 @@ private Q_SLOTS:
         QFETCH(double, massage);
         CalculationState c;
         startNew(c, in);
-        QCOMPARE(c.circulationFlows[0], main);
-        QCOMPARE(c.circulationFlows[1], child);
-        QCOMPARE(c.circulationFlows[2], massage);
+        QCOMPARE(c.circulationFlows()[0], main);
+        QCOMPARE(c.circulationFlows()[1], child);
+        QCOMPARE(c.circulationFlows()[2], massage);
         QCOMPARE(c.box("ceilkdebi"), main + child + massage);
         QTEST(c.box("ceSS"), "mainTime");
         if (in.calcMethod == MethodTse && in.hasChildPool) {
@@ -148,9 +148,11 @@ private Q_SLOTS:
         QFETCH(double, qc);
         QFETCH(double, qs);
         CalculationState c;
-        c.params.childPool.shape = child ? Rectangle : Absent;
-        c.params.massagePool.shape = massage ? Rectangle : Absent;
-        c.circulationFlows = {qm, qc, qs};
+        auto params = c.params();
+        params.childPool.shape = child ? Rectangle : Absent;
+        params.massagePool.shape = massage ? Rectangle : Absent;
+        c.setPoolParameters(params);
+        c.setCirculationFlows({qm, qc, qs});
         const PoolShares s = c.computePoolShares();
         QTEST(s.main, "main");
         QTEST(s.child, "childShare");
@@ -176,8 +178,8 @@ private Q_SLOTS:
         const double before[3] = {c.box("ceSS"), c.box("ceSsCocuk"), c.box("ceSSMasaj")};
         const PoolShares s = c.computePoolShares();
         QVERIFY(c.editBox("ceilkdebi", 200));
-        QCOMPARE(c.circulationFlows[0], 200 * s.main);
-        QCOMPARE(c.circulationFlows[1], 200 * s.child);
+        QCOMPARE(c.circulationFlows()[0], 200 * s.main);
+        QCOMPARE(c.circulationFlows()[1], 200 * s.child);
         if (method == 1) {
             QCOMPARE(c.box("ceSS"), before[0]);
             QCOMPARE(c.box("ceSsCocuk"), before[1]);
@@ -186,7 +188,7 @@ private Q_SLOTS:
             QCOMPARE(c.box("ceSsCocuk"), 8 / (200 * s.child));
             QCOMPARE(c.box("ceSSMasaj"), 0.0);
         }
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
     }
 
     // Times of zero give flows of zero; a total of zero gives TSE times of zero.
@@ -198,7 +200,7 @@ private Q_SLOTS:
         in.childPool = other(10, 8, 12);
         startNew(c, in);
         QVERIFY(c.editBox("ceSS", 0));
-        QCOMPARE(c.circulationFlows[0], 0.0);
+        QCOMPARE(c.circulationFlows()[0], 0.0);
         QVERIFY(c.editBox("ceSsCocuk", 0));
         QCOMPARE(c.box("ceilkdebi"), 0.0);
         QCOMPARE(c.computePoolShares().main, 1.0);
@@ -243,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(c.box("ceFA"), 53 / 35.0);
         QVERIFY(!c.slotChosen(1));
         QCOMPARE(c.box("cessnew"), 0.0); // no pump: no realized times
-        QCOMPARE(c.captions.value("lblFlokKapasite"), u"En Az Kapasite 0,1 lt/saat"_s);
+        QCOMPARE(c.captions().value("lblFlokKapasite"), u"En Az Kapasite 0,1 lt/saat"_s);
 
         choose(c, 0, 2, 26.5);
         c.applyPumpedFlow(53);
@@ -316,8 +318,8 @@ private Q_SLOTS:
         QFETCH(double, grid);
         QCOMPARE(c.box("ceizgara"), grid);
         QTEST(c.box("ceprofil"), "profile");
-        QCOMPARE(c.equipment.at(in.overflowSystem == 1 ? 6 : 5).quantity, grid);
-        QTEST(c.equipment.at(98).quantity, "profile");
+        QCOMPARE(c.equipment().at(in.overflowSystem == 1 ? 6 : 5).quantity, grid);
+        QTEST(c.equipment().at(98).quantity, "profile");
         QCOMPARE(c.sectionVisible(12), !(in.overflowSystem == 0 && in.overflowKind == 0));
         QCOMPARE(c.sectionVisible(13), in.overflowSystem == 1);
         QCOMPARE(c.sectionVisible(15), in.overflowSystem == 0);
@@ -373,7 +375,7 @@ private Q_SLOTS:
         startNew(c, in);
         QTEST(c.box("ceNozulm2"), "perNozzle");
         QTEST(c.box("ceNozul"), "count");
-        QTEST(c.equipment.at(2).quantity, "count");
+        QTEST(c.equipment().at(2).quantity, "count");
     }
 
     void concreteInserts()
@@ -384,9 +386,9 @@ private Q_SLOTS:
         CalculationState c;
         startNew(c, in); // 9 feed nozzles
         QVERIFY(c.editBox("ceVakumNozulu", 2));
-        QCOMPARE(c.equipment.at(4).quantity, 2.0);
+        QCOMPARE(c.equipment().at(4).quantity, 2.0);
         QVERIFY(c.chooseListItem("cbBesleme", 1));
-        QCOMPARE(c.equipment.at(4).quantity, 11.0);
+        QCOMPARE(c.equipment().at(4).quantity, 11.0);
         QCOMPARE(c.box("ceBetonAraParcasi"), 11.0);
         QVERIFY(c.editBox("ceNozulm2", 10) == false); // read-only in TSE mode
     }
@@ -396,7 +398,7 @@ private Q_SLOTS:
         CalculationState c;
         startNew(c, input(1, 2, other(50, 100, 30)));
         QCOMPARE(num::roundDecimals(c.box("ceIsiticiKapasite"), 1), 66580.7);
-        QVERIFY(c.controlEnabled.value("btnISITICISEC"));
+        QVERIFY(c.controlEnabled().value("btnISITICISEC"));
         choose(c, 21, 1, 70000);
         QVERIFY(c.chooseListItem("cbIsitici", 0)); // the kind keeps C and the heater
         QVERIFY(c.slotChosen(21));
@@ -405,7 +407,7 @@ private Q_SLOTS:
         QVERIFY(!c.slotChosen(21));
         QVERIFY(c.editBox("ceRejimeGirmeSuresi", 0));
         QCOMPARE(c.box("ceIsiticiKapasite"), 0.0);
-        QVERIFY(!c.controlEnabled.value("btnISITICISEC"));
+        QVERIFY(!c.controlEnabled().value("btnISITICISEC"));
     }
 
     void summaryTexts()

@@ -50,7 +50,7 @@ void start(CalculationState &c, const QString &kind, double pumped)
 
 void choose(CalculationState &c, int slot)
 {
-    EquipmentSlot s = c.equipment.at(slot);
+    EquipmentSlot s = c.equipment().at(slot);
     s.productCode = u"P%1"_s.arg(slot);
     s.quantity = 1;
     c.storeSlot(s);
@@ -173,8 +173,8 @@ private Q_SLOTS:
                                      .arg(c.box(name), 0, 'g', 17)
                                      .arg(value)));
         }
-        QCOMPARE(c.equipment.at(7).quantity, c.box("ceDipSuz"));
-        QCOMPARE(c.equipment.at(10).quantity, c.box("ceDTDipSuz"));
+        QCOMPARE(c.equipment().at(7).quantity, c.box("ceDipSuz"));
+        QCOMPARE(c.equipment().at(10).quantity, c.box("ceDTDipSuz"));
     }
 
     // Leaving a share, velocity or line box resizes the row its name names;
@@ -235,7 +235,7 @@ private Q_SLOTS:
             QVERIFY2(std::fabs(c.box(name) - v) < 1e-9,
                      qPrintable(
                          u"%1: %2, expected %3"_s.arg(name).arg(c.box(name)).arg(v)));
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
     }
 
     // Shares and velocities are results in the TSE method.
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(c.box("ceBoruFiyat2"), 2.0);  // Ø 63 has price 0
         QCOMPARE(c.box("ceBoruFiyat3"), 3.0);  // Ø 75 is not in the table
         QCOMPARE(c.box("ceBoruFiyat4"), 7.25); // Ø 110
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
 
         QVERIFY(c.editBox("ceBoruFiyat1", 5));
         QVERIFY(c.editBox("ceHat1", 2)); // Ø 63, priced 0 in the table
@@ -330,12 +330,12 @@ private Q_SLOTS:
     {
         CalculationState c;
         start(c, "three", 180);
-        QCOMPARE(c.captions.value("drain7"), u"HAVUZ DİP SÜZGECİ (125 mm)"_s);
-        QCOMPARE(c.captions.value("drain8"), u"ÇOCUK H.DİP SÜZGECİ (50 mm)"_s);
-        QCOMPARE(c.captions.value("drain9"), u"MASAJ H.DİP SÜZGECİ (75 mm)"_s);
-        QCOMPARE(c.captions.value("drain10"), u"DEN.TANKI DİP SÜZGECİ (225 mm)"_s);
+        QCOMPARE(c.captions().value("drain7"), u"HAVUZ DİP SÜZGECİ (125 mm)"_s);
+        QCOMPARE(c.captions().value("drain8"), u"ÇOCUK H.DİP SÜZGECİ (50 mm)"_s);
+        QCOMPARE(c.captions().value("drain9"), u"MASAJ H.DİP SÜZGECİ (75 mm)"_s);
+        QCOMPARE(c.captions().value("drain10"), u"DEN.TANKI DİP SÜZGECİ (225 mm)"_s);
         for (int s : {7, 8, 9, 10, 73, 74, 75, 81, 83, 88, 89, 90, 92, 93, 94})
-            QVERIFY2(c.slotButtonEnabled[size_t(s)], qPrintable(QString::number(s)));
+            QVERIFY2(c.slotButtonEnabled()[size_t(s)], qPrintable(QString::number(s)));
         for (int s : {7, 8, 73, 74, 88})
             choose(c, s);
 
@@ -344,30 +344,30 @@ private Q_SLOTS:
         QCOMPARE(c.box("cecBoru3"), 50.0);
         QVERIFY(c.slotChosen(88));
         QCOMPARE(c.box("cevhc1"), 2.0);
-        QCOMPARE(c.equipment.at(88).quantity, 2.0);
+        QCOMPARE(c.equipment().at(88).quantity, 2.0);
 
         // Two main suction lines are Ø 90: the drain and the valves chosen
         // for Ø 125 go, the rest stays.
         QVERIFY(c.editBox("ceHat2", 2));
         QCOMPARE(c.box("ceBoru2"), 90.0);
-        QCOMPARE(c.captions.value("drain7"), u"HAVUZ DİP SÜZGECİ (90 mm)"_s);
+        QCOMPARE(c.captions().value("drain7"), u"HAVUZ DİP SÜZGECİ (90 mm)"_s);
         QVERIFY(!c.slotChosen(7));
         QVERIFY(!c.slotChosen(74));
         QVERIFY(c.slotChosen(8));
         QVERIFY(c.slotChosen(73));
-        QVERIFY(c.slotButtonEnabled[74]);
+        QVERIFY(c.slotButtonEnabled()[74]);
 
         // No pump, no pipes: plain captions, disabled buttons with hints.
         c.applyPumpedFlow(0);
-        QCOMPARE(c.captions.value("drain7"), u"HAVUZ DİP SÜZGECİ"_s);
-        QCOMPARE(c.captions.value("drain8"), u"ÇOCUK HAVUZU DİP SÜZGECİ"_s);
-        QCOMPARE(c.captions.value("drain9"), u"MASAJ HAVUZU DİP SÜZGECİ"_s);
-        QCOMPARE(c.captions.value("drain10"), u"DEN.TANKI DİP SÜZGECİ"_s);
+        QCOMPARE(c.captions().value("drain7"), u"HAVUZ DİP SÜZGECİ"_s);
+        QCOMPARE(c.captions().value("drain8"), u"ÇOCUK HAVUZU DİP SÜZGECİ"_s);
+        QCOMPARE(c.captions().value("drain9"), u"MASAJ HAVUZU DİP SÜZGECİ"_s);
+        QCOMPARE(c.captions().value("drain10"), u"DEN.TANKI DİP SÜZGECİ"_s);
         for (int s : {7, 8, 9, 10, 73, 88})
-            QVERIFY2(!c.slotButtonEnabled[size_t(s)], qPrintable(QString::number(s)));
+            QVERIFY2(!c.slotButtonEnabled()[size_t(s)], qPrintable(QString::number(s)));
         for (int s : {8, 73, 88})
             QVERIFY2(!c.slotChosen(s), qPrintable(QString::number(s)));
-        QVERIFY(c.slotCaptions[73].endsWith(
+        QVERIFY(c.slotCaptions()[73].endsWith(
             u"Sirkülasyon pompasını seçin; Ana Basma Boru çapı ve hat sayısını belirleyin."_s));
         QCOMPARE(c.box("ceDipSuz"), 0.0);
     }

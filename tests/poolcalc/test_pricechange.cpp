@@ -91,18 +91,22 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         pool::CalculationState c;
         c.create(QString());
-        c.equipment[0].productCode = u"P-1"_s;
-        c.equipment[0].unitPrice = 100;
-        c.equipment[1].unitPrice = 100; // no product: an empty role keeps its figure
+        EquipmentSlot pump = c.equipment().at(0);
+        pump.productCode = u"P-1"_s;
+        pump.unitPrice = 100;
+        c.setSlot(0, pump);
+        EquipmentSlot filter = c.equipment().at(1);
+        filter.unitPrice = 100; // no product: an empty role keeps its figure
+        c.setSlot(1, filter);
         EquipmentSlot user;
         user.kind = EquipmentSlot::kUserItem;
         user.groupCode = u"Z"_s;
         user.unitPrice = 40;
-        c.equipment.append(user);
+        c.appendItem(user);
         EquipmentSlot expensive;
         expensive.kind = EquipmentSlot::kUserItem;
         expensive.unitPrice = 5000;
-        c.equipment.append(expensive);
+        c.appendItem(expensive);
         const QString runs[] = {BoxName::ceTAFiyat,     BoxName::ceBoruFiyat1,  BoxName::ceBoruFiyat4,
                                 BoxName::cecBoruFiyat2, BoxName::cemBoruFiyat3};
         for (const QString &box : runs)
@@ -111,29 +115,29 @@ private Q_SLOTS:
         tables.TBMEKANIK.appendRow({{u"TANIM"_s, u"İşçilik"_s}, {u"FIYAT"_s, 200.0}});
         tables.TBMEKANIK.appendRow({{u"TANIM"_s, u"Ücretsiz"_s}, {u"FIYAT"_s, 0.0}});
         tables.TBELK.appendRow({{u"TANIM"_s, u"Pano"_s}, {u"FIYAT"_s, 9.99}});
-        c.changed = false;
+        c.setChangedFlag(false);
         const int builds = c.reportBuilds();
 
         const int count = offers::changeCalculationPrices(c, {&tables.TBMEKANIK, &tables.TBELK},
                                                           changeOf(3, 10, false, 5, 1000));
         QCOMPARE(count, 9);
-        QCOMPARE(c.equipment[0].unitPrice, 110.0);
-        QCOMPARE(c.equipment[1].unitPrice, 100.0);
-        QCOMPARE(c.equipment.at(c.equipment.size() - 2).unitPrice, 44.0);
-        QCOMPARE(c.equipment.last().unitPrice, 5000.0);
+        QCOMPARE(c.equipment()[0].unitPrice, 110.0);
+        QCOMPARE(c.equipment()[1].unitPrice, 100.0);
+        QCOMPARE(c.equipment().at(c.equipment().size() - 2).unitPrice, 44.0);
+        QCOMPARE(c.equipment().last().unitPrice, 5000.0);
         for (const QString &box : runs)
             QCOMPARE(c.box(box), 11.0);
         QCOMPARE(tables.TBMEKANIK.valueAt(0, u"FIYAT"_s).toDouble(), 220.0);
         QCOMPARE(tables.TBMEKANIK.valueAt(1, u"FIYAT"_s).toDouble(), 0.0);
         QCOMPARE(tables.TBELK.valueAt(0, u"FIYAT"_s).toDouble(), 10.99);
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
         QCOMPARE(c.reportBuilds(), builds + 1);
 
         // Nothing in the range: nothing is marked, nothing rebuilt.
-        c.changed = false;
+        c.setChangedFlag(false);
         QCOMPARE(offers::changeCalculationPrices(c, {&tables.TBMEKANIK}, changeOf(1, 10, false, 9000)),
                  0);
-        QVERIFY(!c.changed);
+        QVERIFY(!c.changed());
         QCOMPARE(c.reportBuilds(), builds + 1);
     }
 };

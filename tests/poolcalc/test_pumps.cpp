@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.allTexts(), QStringList{message});
         QVERIFY(selector.requests.isEmpty());
         QVERIFY(!c.slotChosen(0));
-        QVERIFY(!c.changed);
+        QVERIFY(!c.changed());
     }
 
     // Heads 6, 8, 12 and flows 20, 15, 5 give the duty point (9, 12.5) for
@@ -159,14 +159,14 @@ private Q_SLOTS:
         selector.byCode.enqueue(u"PMP-A"_s);
         QVERIFY(choosePump(c));
 
-        const EquipmentSlot &pump = c.equipment.at(0);
+        const EquipmentSlot &pump = c.equipment().at(0);
         QCOMPARE(pump.productCode, u"PMP-A"_s);
         QCOMPARE(pump.groupCode, u"0101"_s);
         QCOMPARE(pump.parameter, 12.5);
         QCOMPARE(pump.quantity, 3.0);
         QCOMPARE(pump.unitPrice, 100.0);
-        QCOMPARE(c.slotCaptions[0], u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) +
-                                        u"3 Adet Pompa A (12,5 m³/h)"_s);
+        QCOMPARE(c.slotCaptions()[0], u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) +
+                                          u"3 Adet Pompa A (12,5 m³/h)"_s);
         QCOMPARE(c.box("ceDEBI"), 37.5);
         QCOMPARE(c.box("cessnew"), 300 / 37.5);
         QCOMPARE(c.box("ceFA"), 37.5 / 35);
@@ -174,10 +174,10 @@ private Q_SLOTS:
             QVERIFY(c.sectionVisible(section));
         for (int section : {4, 5, 6})
             QVERIFY(!c.sectionVisible(section));
-        QVERIFY(c.slotButtonEnabled[77]);
-        QVERIFY(c.slotButtonEnabled[78]);
-        QVERIFY(c.slotButtonEnabled[79]); // three pumps
-        QVERIFY(c.changed);
+        QVERIFY(c.slotButtonEnabled()[77]);
+        QVERIFY(c.slotButtonEnabled()[78]);
+        QVERIFY(c.slotButtonEnabled()[79]); // three pumps
+        QVERIFY(c.changed());
         QCOMPARE(c.reportBuilds(), builds + 1);
         QCOMPARE(selector.requests.first().currentRow, 0);
 
@@ -185,8 +185,8 @@ private Q_SLOTS:
         c.setList(u"cbIhracat"_s, 1);
         selector.byCode.enqueue(u"PMP-B"_s);
         QVERIFY(choosePump(c));
-        QCOMPARE(c.equipment.at(0).unitPrice, 620.0);
-        QCOMPARE(c.equipment.at(0).quantity, 2.0);
+        QCOMPARE(c.equipment().at(0).unitPrice, 620.0);
+        QCOMPARE(c.equipment().at(0).quantity, 2.0);
         QCOMPARE(selector.requests.last().codes.at(selector.requests.last().currentRow),
                  u"PMP-A"_s); // the pump of the slot is preselected
     }
@@ -208,17 +208,17 @@ private Q_SLOTS:
 
         selector.byCode.enqueue(u"PMP-A"_s);
         QVERIFY(!choosePump(c));
-        QVERIFY(!c.changed);
-        QCOMPARE(c.slotCaptions[77], u"VLV-63"_s);
+        QVERIFY(!c.changed());
+        QCOMPARE(c.slotCaptions()[77], u"VLV-63"_s);
         QCOMPARE(c.box("cevp1"), 3.0);
         QCOMPARE(c.reportBuilds(), builds);
 
         selector.byCode.enqueue(u"PMP-B"_s);
         QVERIFY(choosePump(c));
-        QVERIFY(c.changed);
-        QCOMPARE(c.slotCaptions[77], QString());
+        QVERIFY(c.changed());
+        QCOMPARE(c.slotCaptions()[77], QString());
         QCOMPARE(c.box("cevp1"), 0.0);
-        QCOMPARE(c.equipment.at(77).productCode, u"VLV-63"_s);
+        QCOMPARE(c.equipment().at(77).productCode, u"VLV-63"_s);
         QCOMPARE(c.box("ceDEBI"), 2 * 23.75);
     }
 
@@ -279,17 +279,17 @@ private Q_SLOTS:
             QCOMPARE(c.box(u"cevp2"_s), total);
             QCOMPARE(c.box(u"cevp3"_s), checkValve ? total : 0.0);
             // A chosen valve is priced for every pump.
-            QCOMPARE(c.equipment.at(77).quantity, total);
+            QCOMPARE(c.equipment().at(77).quantity, total);
         }
-        QCOMPARE(c.slotButtonEnabled[79], checkValve);
-        QCOMPARE(c.slotButtonEnabled[80], outletValve);
+        QCOMPARE(c.slotButtonEnabled()[79], checkValve);
+        QCOMPARE(c.slotButtonEnabled()[80], outletValve);
         if (!checkValve) {
             QVERIFY(!c.slotChosen(79));
-            QCOMPARE(c.slotCaptions[79],
+            QCOMPARE(c.slotCaptions()[79],
                      valveHint("Pompa sayısı birden fazla iken seçebilirsiniz."));
         }
         if (!outletValve)
-            QCOMPARE(c.slotCaptions[80],
+            QCOMPARE(c.slotCaptions()[80],
                      valveHint("Pompa sayısı birden fazla iken Ana Basma Boru çapı ile Hat "
                                "sayısını belirlediğinizde seçebilirsiniz."));
     }
@@ -299,11 +299,11 @@ private Q_SLOTS:
     {
         CalculationState c;
         startCalculation(c, QString(), publicPool());
-        c.loading = true;
+        c.setLoading(true);
         c.chooseListItem(u"cbYedekPompa"_s, 0);
         QCOMPARE(c.box("ceYedekPompa"), 0.0);
         QVERIFY(c.isVisible(u"ceYedekPompa"_s));
-        c.loading = false;
+        c.setLoading(false);
     }
 
     // A new head or total flow invalidates the pump and all that hangs on it.
@@ -330,7 +330,7 @@ private Q_SLOTS:
         for (int slot : {0, 1, 11, 12, 14, 15, 84, 100, 77})
             QVERIFY2(!c.slotChosen(slot), qPrintable(QString::number(slot)));
         QCOMPARE(c.box("ceDEBI"), 0.0);
-        QCOMPARE(c.slotCaptions[0], QString());
+        QCOMPARE(c.slotCaptions()[0], QString());
         QCOMPARE(c.reportBuilds(), builds + 1);
     }
 
@@ -344,12 +344,14 @@ private Q_SLOTS:
         c.pumpChosen();
         c.chooseListItem(u"cbYedekPompa"_s, 0);
         place(c, 77, u"VLV-63"_s, 2);
-        c.equipment[0].productCode.clear();
+        EquipmentSlot pump = c.equipment().at(0);
+        pump.productCode.clear();
+        c.setSlot(0, pump);
         c.pumpChosen();
         for (int section : {3, 4, 5, 6, 10, 18})
             QVERIFY(!c.sectionVisible(section));
         for (int v = 77; v <= 80; ++v) {
-            QVERIFY(!c.slotButtonEnabled[size_t(v)]);
+            QVERIFY(!c.slotButtonEnabled()[size_t(v)]);
             QVERIFY(!c.slotChosen(v));
         }
         QCOMPARE(c.list(u"cbYedekPompa"_s), 1);

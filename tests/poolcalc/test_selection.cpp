@@ -298,13 +298,18 @@ private Q_SLOTS:
         QFETCH(QStringList, codes);
         CalculationState s;
         s.create(QString());
-        s.selection.setLines({u"MAX_DOZAJ_POMPA_KAPASITE=20"_s});
-        if (box == u"grid"_s)
-            s.equipment[5].parameter = value;
-        else if (box == u"volume"_s)
-            s.params.totalVolume = value;
-        else if (!box.isEmpty())
+        s.setSelectionLines({u"MAX_DOZAJ_POMPA_KAPASITE=20"_s});
+        if (box == u"grid"_s) {
+            auto record = s.equipment().at(5);
+            record.parameter = value;
+            s.setSlot(5, record);
+        } else if (box == u"volume"_s) {
+            auto params = s.params();
+            params.totalVolume = value;
+            s.setPoolParameters(params);
+        } else if (!box.isEmpty()) {
             s.setBox(box, value);
+        }
         GroupCondition c;
         c.tests = {GroupCodeCondition::fromEntry(role == 1 || role == 2 ? u"0'1"_s : u"0401"_s)};
         QStringList got;
@@ -422,7 +427,9 @@ private Q_SLOTS:
         CalculationState s;
         s.create(QString());
         int builds = 0;
-        s.hooks.rebuildReport = [&] { ++builds; };
+        auto hooks = s.hooks();
+        hooks.rebuildReport = [&] { ++builds; };
+        s.setHooks(hooks);
         s.setBox(u"ceBoru2"_s, 63);
         GeneralSelection sel;
         sel.slot = 7;
@@ -439,33 +446,35 @@ private Q_SLOTS:
         QCOMPARE(r.columns, (QStringList{u"Kod"_s, u"Eleman"_s, u"Fiyat"_s}));
         QCOMPARE(r.rows, (QList<QStringList>{{u"D-ANY"_s, u"D-ANY"_s, u"SOR"_s},
                                              {u"D-63"_s, u"D-63"_s, u"40,00"_s}}));
-        const EquipmentSlot &slot = s.equipment.at(7);
+        const EquipmentSlot &slot = s.equipment().at(7);
         QCOMPARE(slot.productCode, u"D-63"_s);
         QCOMPARE(slot.groupCode, u"0401"_s);
         QCOMPARE(slot.parameter, 63.0);
         QCOMPARE(slot.quantity, 1.0);
         QCOMPARE(slot.unitPrice, 40.0);
         QCOMPARE(s.box(u"ceDipSuz"_s), 1.0);
-        QCOMPARE(s.slotCaptions[7], captionStylePrefix() + u"D-63"_s);
-        QVERIFY(s.changed);
+        QCOMPARE(s.slotCaptions()[7], captionStylePrefix() + u"D-63"_s);
+        QVERIFY(s.changed());
         QCOMPARE(builds, 1);
 
         // The same product again: nothing changes, no rebuild.
         s.markChanged(false);
         s.setBox(u"ceDipSuz"_s, 4);
-        s.equipment[7].quantity = 4;
+        auto record = s.equipment().at(7);
+        record.quantity = 4;
+        s.setSlot(7, record);
         selector.byCode.enqueue(u"D-63"_s);
         QVERIFY(!selectGeneral(s, sel));
         QCOMPARE(selector.requests.last().currentRow, 1);
-        QVERIFY(!s.changed);
-        QCOMPARE(s.equipment.at(7).quantity, 4.0);
+        QVERIFY(!s.changed());
+        QCOMPARE(s.equipment().at(7).quantity, 4.0);
         QCOMPARE(builds, 1);
 
         // Another product keeps a quantity that is not 0.
         selector.byCode.enqueue(u"D-ANY"_s);
         QVERIFY(selectGeneral(s, sel));
-        QCOMPARE(s.equipment.at(7).quantity, 4.0);
-        QCOMPARE(s.equipment.at(7).parameter, 0.0);
+        QCOMPARE(s.equipment().at(7).quantity, 4.0);
+        QCOMPARE(s.equipment().at(7).parameter, 0.0);
 
         // A free item goes to the shared buffer.
         GeneralSelection free = sel;
@@ -479,15 +488,17 @@ private Q_SLOTS:
         QVERIFY(dialogs.log.isEmpty());
 
         // A slot whose product left the catalogue is emptied, never a crash.
-        s.equipment[8].productCode = u"GONE"_s;
-        s.equipment[8].quantity = 3;
-        s.equipment[8].unitPrice = 9;
+        auto gone = s.equipment().at(8);
+        gone.productCode = u"GONE"_s;
+        gone.quantity = 3;
+        gone.unitPrice = 9;
+        s.setSlot(8, gone);
         CaptionStyle style;
         style.countPrefix = true;
         QCOMPARE(fillSlotFromProduct(s, 8, style), QString());
-        QVERIFY(!s.equipment.at(8).isChosen());
-        QCOMPARE(s.equipment.at(8).quantity, 0.0);
-        QCOMPARE(s.equipment.at(8).unitPrice, 0.0);
+        QVERIFY(!s.equipment().at(8).isChosen());
+        QCOMPARE(s.equipment().at(8).quantity, 0.0);
+        QCOMPARE(s.equipment().at(8).unitPrice, 0.0);
 
         // Nothing fits: the general message, no window, slot unchanged.
         s.setBox(u"ceBoru2"_s, 75);
@@ -497,7 +508,7 @@ private Q_SLOTS:
         QVERIFY(!selectGeneral(s, none));
         QCOMPARE(selector.requests.size(), shown);
         QCOMPARE(dialogs.lastText(), u"Şartları sağlayan hiç bir kayıt bulunamadı."_s);
-        QCOMPARE(s.equipment.at(7).productCode, u"D-ANY"_s);
+        QCOMPARE(s.equipment().at(7).productCode, u"D-ANY"_s);
     }
 
     void commandLine()

@@ -28,8 +28,8 @@ private Q_SLOTS:
 
         pool::CalculationState c;
         c.create(QString());
-        c.registerNumber = 2;
-        c.calculationRegister = &reg;
+        c.setRegisterNumber(2);
+        c.setCalculationRegister(&reg);
         QVERIFY(c.requestClose()); // unchanged and never saved: no question
         QVERIFY(dialogs.log.isEmpty());
 

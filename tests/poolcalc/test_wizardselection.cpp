@@ -165,18 +165,18 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(selector.requests.first().codes.cbegin(),
                                selector.requests.first().codes.cend()),
                  QSet<QString>(listed.cbegin(), listed.cend()));
-        const EquipmentSlot &heater = c.equipment.at(role::Heater);
+        const EquipmentSlot &heater = c.equipment().at(role::Heater);
         const double count = std::ceil(capacity / perHeater);
         QCOMPARE(heater.productCode, code);
         QCOMPARE(heater.quantity, count);
         QCOMPARE(heater.parameter, perHeater);
-        QCOMPARE(shown(c.slotCaptions[role::Heater]),
+        QCOMPARE(shown(c.slotCaptions()[role::Heater]),
                  QString::number(count) + u" Adet Ürün "_s + code + u" ("_s +
                      num::formatFloat(u"#.##"_s, perHeater) + u" kcal/h)"_s);
         // The inlet-outlet valves wait for nothing more; the by-pass valve
         // waits for the main discharge pipe.
-        QVERIFY(c.slotButtonEnabled[role::HeaterValveLast]);
-        QCOMPARE(c.slotButtonEnabled[role::HeaterValve1], c.box(BoxName::ceBoru3) > 0);
+        QVERIFY(c.slotButtonEnabled()[role::HeaterValveLast]);
+        QCOMPARE(c.slotButtonEnabled()[role::HeaterValve1], c.box(BoxName::ceBoru3) > 0);
         QVERIFY(dialogs.log.isEmpty());
     }
 
@@ -190,19 +190,19 @@ private Q_SLOTS:
         start(c, generalPool(50, 100, 30));
         selector.byCode.enqueue(u"LAMP-A"_s);
         QVERIFY(chooseFitting(c, role::Lamp1));
-        QCOMPARE(c.equipment.at(role::Lamp1).quantity, 5.0); // 50 × 500 / 5000
+        QCOMPARE(c.equipment().at(role::Lamp1).quantity, 5.0); // 50 × 500 / 5000
         QCOMPARE(c.box(u"ceLamba1"_s), 5.0);
-        QCOMPARE(c.tabs.value(TabName::lamba).visibleCount, 2);
+        QCOMPARE(c.tabs().value(TabName::lamba).visibleCount, 2);
         selector.byCode.enqueue(u"TRF-300"_s);
         QVERIFY(chooseFitting(c, role::Transformer1));
-        QCOMPARE(c.equipment.at(role::Transformer1).quantity, 2.0); // 5 × 100 W / 300
+        QCOMPARE(c.equipment().at(role::Transformer1).quantity, 2.0); // 5 × 100 W / 300
         QCOMPARE(c.box(u"ceTrafo1"_s), 2.0);
 
         // The first tab already lights the pool: the second lamp still counts 1.
         c.chooseTab(TabName::lamba, 1);
         selector.byCode.enqueue(u"LAMP-B"_s);
         QVERIFY(chooseFitting(c, role::Lamp1 + 1));
-        QCOMPARE(c.equipment.at(role::Lamp1 + 1).quantity, 1.0);
+        QCOMPARE(c.equipment().at(role::Lamp1 + 1).quantity, 1.0);
         QCOMPARE(selector.requests.last().caption, u"Beton Havuzlar İçin Lamba"_s);
     }
 
@@ -221,24 +221,24 @@ private Q_SLOTS:
         start(c, in);
         setPipe(c, PipesMain, 2, 63, 2);
         setPipe(c, PipesMassage, 2, 90, 0);
-        c.slotButtonEnabled[role::MainDrain] = true;
-        c.slotButtonEnabled[role::MassageDrain] = true;
+        c.setSlotButtonEnabled(role::MainDrain, true);
+        c.setSlotButtonEnabled(role::MassageDrain, true);
         place(c, role::ChildDrain, u"DRN-ANY"_s, 3);
         selector.byCode.enqueue(u"DRN-63"_s);
         QVERIFY(chooseFitting(c, role::MainDrain));
         QCOMPARE(selector.requests.last().codes, (QStringList{"DRN-ANY", "DRN-63"}));
-        QCOMPARE(c.equipment.at(role::MainDrain).quantity, 2.0);
+        QCOMPARE(c.equipment().at(role::MainDrain).quantity, 2.0);
         QCOMPARE(c.box(BoxName::ceDipSuz), 2.0);
         selector.byCode.enqueue(u"DRN-90"_s);
         QVERIFY(chooseFitting(c, role::MassageDrain));
         QCOMPARE(selector.requests.last().caption,
                  u"Beton Havuzlar İçin Dip Süzgeci (Masaj Havuzu)"_s);
-        QCOMPARE(c.equipment.at(role::MassageDrain).quantity, 1.0); // no lines: at least one
-        QCOMPARE(c.equipment.at(role::ChildDrain).productCode, u"DRN-ANY"_s);
-        QCOMPARE(c.equipment.at(role::ChildDrain).quantity, 3.0);
+        QCOMPARE(c.equipment().at(role::MassageDrain).quantity, 1.0); // no lines: at least one
+        QCOMPARE(c.equipment().at(role::ChildDrain).productCode, u"DRN-ANY"_s);
+        QCOMPARE(c.equipment().at(role::ChildDrain).quantity, 3.0);
 
         // A disabled drain button does nothing.
-        c.slotButtonEnabled[role::MainDrain] = false;
+        c.setSlotButtonEnabled(role::MainDrain, false);
         QVERIFY(runProgramSelection(c, role::MainDrain));
         QCOMPARE(selector.requests.size(), 2);
     }
@@ -252,7 +252,7 @@ private Q_SLOTS:
         start(c, generalPool(50, 100, 30));
         selector.byCode.enqueue(u"GRID-25"_s);
         QVERIFY(chooseFitting(c, role::OverflowGrid));
-        QCOMPARE(c.equipment.at(role::OverflowGrid).quantity, 31.0); // ⌈30 × 1.03⌉
+        QCOMPARE(c.equipment().at(role::OverflowGrid).quantity, 31.0); // ⌈30 × 1.03⌉
         selector.byCode.enqueue(u"K45-25"_s);
         QVERIFY(chooseFitting(c, role::Corner45));
         QCOMPARE(selector.requests.last().codes, QStringList{"K45-25"});
@@ -278,10 +278,12 @@ private Q_SLOTS:
         place(c, role::BalanceTankDrain, u"DRN-ANY"_s, 1);
         c.setBox(BoxName::ceTAMiktar, 3);
         int offered = -1;
-        c.hooks.chooseOverflowSystem = [&](int current) -> std::optional<int> {
+        auto hooks = c.hooks();
+        hooks.chooseOverflowSystem = [&](int current) -> std::optional<int> {
             offered = current;
             return SkimmerSystem;
         };
+        c.setHooks(hooks);
         // Unsaved changes: a cancelled question stops everything.
         c.markChanged(true);
         dialogs.yesNoCancel.enqueue(Dialogs::Answer::Cancel);
@@ -292,7 +294,7 @@ private Q_SLOTS:
         dialogs.yesNoCancel.enqueue(Dialogs::Answer::No);
         QVERIFY(changeOverflowSystem(c));
         QCOMPARE(offered, int(TopOverflow));
-        QVERIFY(c.params.hasSkimmers());
+        QVERIFY(c.params().hasSkimmers());
         QVERIFY(!c.slotChosen(role::OverflowGrid));
         QVERIFY(!c.slotChosen(role::Corner45));
         QVERIFY(!c.slotChosen(role::BalanceTankDrain));
@@ -301,12 +303,13 @@ private Q_SLOTS:
         QVERIFY(c.sectionVisible(wizard::LevelRegulator));
         QVERIFY(!c.sectionVisible(wizard::BalanceTankDrain));
         QCOMPARE(c.box(BoxName::ceizgara), 2.0); // ⌈max(0 / 6, 50 / 35)⌉
-        QCOMPARE(c.captions.value(ControlName::btnIzgara), u"SKİMMER SEÇ"_s);
+        QCOMPARE(c.captions().value(ControlName::btnIzgara), u"SKİMMER SEÇ"_s);
 
         // Back to a top overflow: the skimmers go, the tank comes back.
         place(c, role::Skimmer, u"SKM"_s, 2);
         c.markChanged(false);
-        c.hooks.chooseOverflowSystem = [](int) { return std::optional<int>(TopOverflow); };
+        hooks.chooseOverflowSystem = [](int) { return std::optional<int>(TopOverflow); };
+        c.setHooks(hooks);
         QVERIFY(changeOverflowSystem(c));
         QVERIFY(!c.slotChosen(role::Skimmer));
         QCOMPARE(c.box(BoxName::ceDengeTanki), 3.5);
@@ -319,7 +322,9 @@ private Q_SLOTS:
         in.calcMethod = MethodTse;
         in.poolTypeIndex = 1;
         start(tse, in);
-        tse.hooks.chooseOverflowSystem = [](int) { return std::optional<int>(SkimmerSystem); };
+        auto tseHooks = tse.hooks();
+        tseHooks.chooseOverflowSystem = [](int) { return std::optional<int>(SkimmerSystem); };
+        tse.setHooks(tseHooks);
         QVERIFY(!changeOverflowSystem(tse));
     }
 
@@ -332,19 +337,21 @@ private Q_SLOTS:
         place(c, role::FeedNozzle, u"NOZ"_s, 5);
         place(c, role::Lamp1 + 1, u"LAMP-A"_s, 5);
         place(c, role::BalanceTankDrain, u"DRN-ANY"_s, 1);
-        c.tabs[TabName::lamba].visibleCount = 3;
+        auto strip = c.tabStrip(TabName::lamba);
+        strip.visibleCount = 3;
+        c.setTabStrip(TabName::lamba, strip);
         toggleConstruction(c);
-        QCOMPARE(c.params.poolConstruction, quint8(1));
-        QCOMPARE(c.captions.value(ControlName::btnLinerBeton), u"BETON HAVUZ YAP"_s);
+        QCOMPARE(c.params().poolConstruction, quint8(1));
+        QCOMPARE(c.captions().value(ControlName::btnLinerBeton), u"BETON HAVUZ YAP"_s);
         QCOMPARE(c.summary().constructionText, u"Liner Havuz"_s);
         for (int s : {int(role::FeedNozzle), role::Lamp1 + 1, int(role::BalanceTankDrain)})
             QVERIFY(!c.slotChosen(s));
-        QCOMPARE(c.tabs.value(TabName::lamba).visibleCount, 1);
+        QCOMPARE(c.tabs().value(TabName::lamba).visibleCount, 1);
         QCOMPARE(c.box(BoxName::ceNozul), 5.0); // recounted: ⌈50 / 10⌉
         QCOMPARE(dialogs.allTexts(),
                  QStringList{u"Besleme Nozulu, Vakum Nozulu, Lambalar, Trafolar, Dip Süzgeçlerini "
                              u"ve Denge Tankı Dip Süzgecini yeniden seçmelisiniz."_s});
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
     }
 
     // Systems: the quantity of a capacity-rated system, the dosing rows its
@@ -355,30 +362,30 @@ private Q_SLOTS:
         FakeSelector selector;
         CalculationState c;
         start(c, generalPool(250, 500, 70)); // 0.008 × 500 = 4 l/h > 3
-        QCOMPARE(c.captions.value(ControlName::lbDPKap),
+        QCOMPARE(c.captions().value(ControlName::lbDPKap),
                  u"Dozaj Pompaları İçin En Az Kapasite 4,0 lt/saat"_s);
         selector.byCode.enqueue(u"UV-2"_s);
         QVERIFY(chooseDisinfectionSystem(c, 0));
         QCOMPARE(selector.requests.last().caption, u"Dezenfeksiyon sistemi : Klorlu"_s);
         QVERIFY(!selector.requests.last().codes.contains(u"UV-0"_s));
-        QCOMPARE(c.equipment.at(role::Disinfection1).quantity, 2.0); // ⌈4 / 2⌉
+        QCOMPARE(c.equipment().at(role::Disinfection1).quantity, 2.0); // ⌈4 / 2⌉
         QCOMPARE(c.box(u"ceDS1"_s), 2.0);
-        QCOMPARE(c.disinfectionChoice[0], 0);
-        QCOMPARE(c.tabs.value(TabName::dezenfeksiyon).visibleCount, 2);
+        QCOMPARE(c.disinfectionChoice()[0], 0);
+        QCOMPARE(c.tabs().value(TabName::dezenfeksiyon).visibleCount, 2);
         for (const QString &b : {BoxName::ceDP1, BoxName::ceDP2, BoxName::ceDP3})
             QVERIFY(!c.isVisible(b));
 
         // "011": the redox and free-chlorine rows, not the pH row.
         selector.byCode.enqueue(u"SYS-011"_s);
         QVERIFY(chooseDisinfectionSystem(c, 0));
-        QCOMPARE(c.equipment.at(role::Disinfection1).quantity, 1.0);
+        QCOMPARE(c.equipment().at(role::Disinfection1).quantity, 1.0);
         QVERIFY(!c.isVisible(BoxName::ceDP1));
         QVERIFY(c.isVisible(BoxName::ceDP2));
         QVERIFY(c.isVisible(BoxName::ceDP3));
         selector.byCode.enqueue(u"DP-1.5"_s);
         QVERIFY(chooseDosingPump(c, 1));
         QVERIFY(!selector.requests.last().codes.contains(u"DP-0"_s));
-        QCOMPARE(c.equipment.at(role::dosingPump(1, 0)).quantity, 3.0); // ⌈4 / 1.5⌉
+        QCOMPARE(c.equipment().at(role::dosingPump(1, 0)).quantity, 3.0); // ⌈4 / 1.5⌉
         QCOMPARE(c.box(BoxName::ceDP2), 3.0);
         QVERIFY(!chooseDosingPump(c, 0)); // the pH row is hidden
 
@@ -407,11 +414,11 @@ private Q_SLOTS:
         CalculationState c;
         start(c, generalPool(250, 500, 70));
         c.applyPumpedFlow(2000); // 0.002 × 2000 = 4 l/h > 3
-        QCOMPARE(c.captions.value(ControlName::lblFlokKapasite), u"En Az Kapasite 4,0 lt/saat"_s);
+        QCOMPARE(c.captions().value(ControlName::lblFlokKapasite), u"En Az Kapasite 4,0 lt/saat"_s);
         selector.byCode.enqueue(u"DP-1.5"_s);
         QVERIFY(chooseFlocculationPump(c));
         QVERIFY(!selector.requests.last().codes.contains(u"DP-0"_s));
-        QCOMPARE(c.equipment.at(role::FlocculationPump).quantity, 3.0);
+        QCOMPARE(c.equipment().at(role::FlocculationPump).quantity, 3.0);
         QCOMPARE(c.box(BoxName::ceFlok), 3.0);
     }
 
@@ -460,9 +467,9 @@ private Q_SLOTS:
         CalculationState c;
         start(c, generalPool(100, 199.99, 40));
         // No pump: the pump valves show their hint and cannot be chosen.
-        QVERIFY(!c.slotButtonEnabled[role::PumpValve1]);
-        QCOMPARE(c.slotCaptions[role::PumpValve1], hint(u"Sirkülasyon pompasını seçin."));
-        QCOMPARE(c.slotCaptions[role::PumpValveLast],
+        QVERIFY(!c.slotButtonEnabled()[role::PumpValve1]);
+        QCOMPARE(c.slotCaptions()[role::PumpValve1], hint(u"Sirkülasyon pompasını seçin."));
+        QCOMPARE(c.slotCaptions()[role::PumpValveLast],
                  hint(u"Sirkülasyon pompasını seçin; Pompa sayısı birden fazla iken Ana Basma "
                       u"Boru çapı ile Hat sayısını belirlediğinizde seçebilirsiniz."));
         QVERIFY(!chooseValve(c, role::PumpValve1));
@@ -476,18 +483,18 @@ private Q_SLOTS:
         QVERIFY(selectValve(c, u"btnvp1"_s));
         QCOMPARE(selector.requests.last().codes, QStringList{"V-63"});
         QCOMPARE(selector.requests.last().caption, u"Pompa Basma Vanası"_s);
-        QCOMPARE(c.equipment.at(role::PumpValve1).quantity, 2.0);
+        QCOMPARE(c.equipment().at(role::PumpValve1).quantity, 2.0);
         QCOMPARE(c.box(u"cevp1"_s), 2.0);
 
         selector.byCode.enqueue(u"V-63"_s);
         QVERIFY(selectValve(c, u"btnvh4"_s));
-        QCOMPARE(c.equipment.at(role::MainPoolValveLast).quantity, 1.0);
+        QCOMPARE(c.equipment().at(role::MainPoolValveLast).quantity, 1.0);
 
         setPipe(c, PipesMain, 3, 90, 2);
         c.applyValveRule(role::MainPoolValve1, true, false);
         selector.byCode.enqueue(u"V-90"_s);
         QVERIFY(selectValve(c, u"btnvh1"_s));
-        QCOMPARE(c.equipment.at(role::MainPoolValve1).quantity, 2.0);
+        QCOMPARE(c.equipment().at(role::MainPoolValve1).quantity, 2.0);
 
         QVERIFY(!selectValve(c, u"btnxx9"_s));
         QCOMPARE(dialogs.lastText(), u"btnxx9 hatalı"_s);
@@ -513,12 +520,12 @@ private Q_SLOTS:
         selector.byCode.enqueue(u"LAD"_s);
         QVERIFY(chooseAccessory(c, role::Ladder1));
         QCOMPARE(selector.requests.last().caption, u"Merdiveni seçiniz"_s);
-        QCOMPARE(c.equipment.at(role::Ladder1).quantity, 1.0);
+        QCOMPARE(c.equipment().at(role::Ladder1).quantity, 1.0);
         QCOMPARE(c.box(u"ceMerdiven1"_s), 1.0);
-        QCOMPARE(c.tabs.value(TabName::merdiven).visibleCount, 2);
+        QCOMPARE(c.tabs().value(TabName::merdiven).visibleCount, 2);
         selector.byCode.enqueue(u"V-50"_s);
         QVERIFY(chooseAccessory(c, role::OtherValve1));
-        QCOMPARE(c.tabs.value(TabName::vana).visibleCount, 2);
+        QCOMPARE(c.tabs().value(TabName::vana).visibleCount, 2);
         // A missing key: the message, and every group is offered.
         selector.byCode.enqueue(std::nullopt);
         QVERIFY(!chooseAccessory(c, role::ControlPanel));
@@ -535,7 +542,7 @@ private Q_SLOTS:
         QCOMPARE(c.box(BoxName::ceizgara), 2.0); // ⌈50 / 35⌉
         c.applyPumpedFlow(20);
         QCOMPARE(c.box(BoxName::ceizgara), 4.0); // ⌈max(20 / 6, 50 / 35)⌉
-        QCOMPARE(c.equipment.at(role::Skimmer).quantity, 4.0);
+        QCOMPARE(c.equipment().at(role::Skimmer).quantity, 4.0);
         QCOMPARE(c.box(BoxName::ceDengeTanki), 0.0);
     }
 

@@ -22,12 +22,16 @@ CalculationState newState()
 {
     CalculationState c;
     c.create(QString());
-    c.selection.setLines({u"RAPOR_DEZSIS=03"_s});
-    c.params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
-    c.texts.insert(u"edTakip"_s, u"T-1"_s);
-    c.customer.name = u"ACAR YAPI"_s;
-    c.customer.fax = u"0212 1"_s;
-    c.controlVisible.insert(u"pipeRow4"_s, false);
+    c.setSelectionLines({u"RAPOR_DEZSIS=03"_s});
+    auto params = c.params();
+    params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    c.setPoolParameters(params);
+    c.setText(u"edTakip"_s, u"T-1"_s);
+    auto customer = c.customer();
+    customer.name = u"ACAR YAPI"_s;
+    customer.fax = u"0212 1"_s;
+    c.setCustomer(customer);
+    c.setControlVisible(u"pipeRow4"_s, false);
     for (int run = 1; run <= 8; ++run)
         c.setBox(pool::pipeRows().at(run - 1).lines, 0);
     return c;
@@ -36,7 +40,7 @@ CalculationState newState()
 void put(CalculationState &c, int slot, const QString &code, double price, double quantity = 1,
          const QString &description = QString())
 {
-    EquipmentSlot &s = c.equipment[slot];
+    EquipmentSlot s = c.equipment().at(slot);
     s.productCode = code;
     s.groupCode = u"0301"_s;
     s.unitPrice = price;
@@ -44,6 +48,7 @@ void put(CalculationState &c, int slot, const QString &code, double price, doubl
     s.vatRate = 18;
     s.description = description.isEmpty() ? code : description;
     s.pageBreak = 1;
+    c.setSlot(slot, s);
 }
 
 void setRun(CalculationState &c, int run, double diameter, double length, double price, int lines)
@@ -170,14 +175,16 @@ private slots:
         QFETCH(bool, overflow);
         QFETCH(QStringList, expected);
         CalculationState c = newState();
-        c.controlVisible.insert(u"pipeRow4"_s, overflow);
+        c.setControlVisible(u"pipeRow4"_s, overflow);
         setRun(c, 1, 90, 10, 4, 1);
         setRun(c, 2, 90, 20, 4, 1);
         setRun(c, 3, 63, 5, 3, 2);
         setRun(c, 4, 110, 7, 6, 1);
         c.setBox(u"ceTAMiktar"_s, 4);
         c.setBox(u"ceTAFiyat"_s, 25);
-        c.linePricing[8].vatRate = 8;
+        auto pricing = c.linePricing().at(8);
+        pricing.vatRate = 8;
+        c.setLinePricing(8, pricing);
         const proforma::ProformaDocument doc = proforma::proformaFromCalculation(c, {}, 0);
         QCOMPARE(codes(doc), expected);
         for (const EquipmentSlot &s : doc.items) {
@@ -234,7 +241,7 @@ private slots:
         hesap.setValue(u"ADSOYAD"_s, u"Acar"_s);
         QVERIFY(hesap.post());
         CalculationState c = newState();
-        c.registerNumber = hesap.value(u"NUM"_s).toInt();
+        c.setRegisterNumber(hesap.value(u"NUM"_s).toInt());
         put(c, 73, u"V1"_s, 50);
         const QDate today(2026, 5, 6);
         if (blockFolder) {
@@ -253,7 +260,7 @@ private slots:
         }
         QCOMPARE(QFileInfo(made.path).fileName(), fileName);
         StoreTable &prof = *f.store.TBPROF;
-        QCOMPARE(prof.value(u"HESAP"_s).toInt(), c.registerNumber);
+        QCOMPARE(prof.value(u"HESAP"_s).toInt(), c.registerNumber());
         for (const QString &field : {u"TANIM"_s, u"ADSOYAD"_s}) {
             QVERIFY(!hesap.value(field).toString().isEmpty());
             QCOMPARE(prof.value(field), hesap.value(field));

@@ -58,14 +58,14 @@ struct Equipper {
         g.title = key;
         g.roleFilter = role;
         g.valveDiameter = valveDiameter;
-        g.condition = buildGroupCondition(c.selection, key);
+        g.condition = buildGroupCondition(c.selection(), key);
         if (listGeneral(c, g.condition, role, valveDiameter).isEmpty()) {
             missing << what + ": no product";
             return;
         }
         selector.answers.enqueue(0);
         selectGeneral(c, g);
-        const EquipmentSlot &s = c.equipment.at(slot);
+        const EquipmentSlot &s = c.equipment().at(slot);
         if (!s.isChosen() || s.description.isEmpty())
             missing << what + ": the slot stayed empty";
     }
@@ -174,7 +174,7 @@ private Q_SLOTS:
         CalculationState c;
         c.create(m_demo, QDate(2026, 12, 13));
         c.startNew(in);
-        const PoolParameters &p = c.params;
+        const PoolParameters &p = c.params();
         const QString construction = QString::number(p.poolConstruction);
 
         // Pump, filter, filter valves and media through the section's own choices.
@@ -232,16 +232,17 @@ private Q_SLOTS:
         const QString heaterKey = "ISITICI" + QString::number(heaterKind);
         selector.answers.enqueue(0);
         const std::optional<ChosenProduct> heater = selectHeater(
-            buildGroupCondition(c.selection, heaterKey), {capacity, heaterKind}, false, {});
+            buildGroupCondition(c.selection(), heaterKey), {capacity, heaterKind}, false, {});
         if (!heater) {
             e.missing
                 << QString("slot 21, key %1: no heater for %2 kcal/h").arg(heaterKey).arg(capacity);
         } else {
-            EquipmentSlot &s = c.equipment[21];
+            EquipmentSlot s = c.equipment().at(21);
             s.productCode = heater->code;
             s.groupCode = heater->groupCode;
             s.parameter = heater->technicalValue;
             s.quantity = heater->count;
+            c.setSlot(21, s);
             fillSlotFromProduct(c, 21, {});
             c.heaterChosen();
         }
@@ -249,17 +250,17 @@ private Q_SLOTS:
         // Every kind of the disinfection list offers a system for this pool;
         // the options of the row are chosen with the dosing pumps each system
         // needs, and the flocculation pump.
-        const int kinds = c.selection.value("_DEZSISADET").toInt();
+        const int kinds = c.selection().value("_DEZSISADET").toInt();
         QVERIFY(kinds > 0);
         for (int kind = 0; kind < kinds; ++kind) {
             const QString key = "DEZSIS" + QString::number(kind);
-            if (listGeneral(c, buildGroupCondition(c.selection, key), DosingFilter).isEmpty())
+            if (listGeneral(c, buildGroupCondition(c.selection(), key), DosingFilter).isEmpty())
                 e.missing << QString("disinfection kind %1, key %2: no system").arg(kind).arg(key);
         }
         for (int k = 0; k < disinfectionKinds.size(); ++k) {
             e.equip(22 + k, "DEZSIS" + QString::number(disinfectionKinds[k]), DosingFilter);
             const std::optional<CatalogueProduct> system =
-                findProduct(c.equipment.at(22 + k).productCode);
+                findProduct(c.equipment().at(22 + k).productCode);
             if (!system || system->tur != 1)
                 continue;
             const QString pumps = QString::number(int(system->param1)).rightJustified(3, '0');
@@ -271,7 +272,7 @@ private Q_SLOTS:
 
         // Valves, sized from their pipes, the pump and heater connections and
         // the pool volumes.
-        const std::optional<CatalogueProduct> pump = findProduct(c.equipment.at(0).productCode);
+        const std::optional<CatalogueProduct> pump = findProduct(c.equipment().at(0).productCode);
         QVERIFY(pump);
         const double discharge = inchToMillimetres(pump->param2);
         e.equipValve(73, "VH1", e.diameter(PipesMain, 3));

@@ -279,12 +279,12 @@ int ReportPrinter::print()
     if (usePdf()) {
         // No printer to ask: the pages go to a PDF file.
         QString name = reportTabCaptions().value(which);
-        if (!m_state.filePath.isEmpty())
-            name = QFileInfo(m_state.filePath).completeBaseName() + u" "_s + name;
+        if (!m_state.filePath().isEmpty())
+            name = QFileInfo(m_state.filePath()).completeBaseName() + u" "_s + name;
         name.replace(QRegularExpression(uR"([\\/:*?"<>|])"_s), u"_"_s);
-        const QString start = m_state.filePath.isEmpty()
+        const QString start = m_state.filePath().isEmpty()
                                   ? QDir::home().filePath(name + u".pdf"_s)
-                                  : QFileInfo(m_state.filePath).dir().filePath(name + u".pdf"_s);
+                                  : QFileInfo(m_state.filePath()).dir().filePath(name + u".pdf"_s);
         const auto file = dialogs().saveFile(u"PDF Dosyası Olarak Yazdır"_s, start,
                                              u"PDF Dosyaları (*.pdf)|*.pdf"_s, u"pdf"_s);
         if (!file)

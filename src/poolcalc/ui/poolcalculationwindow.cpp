@@ -59,7 +59,7 @@ namespace
 // Display format of a box; the state's caption of the box wins when it has one.
 QString boxFormat(const CalculationState &s, const QString &name)
 {
-    const QString own = s.captions.value(name);
+    const QString own = s.captions().value(name);
     if (!own.isEmpty())
         return own;
     static const QHash<QString, QString> fixed = [] {
@@ -137,20 +137,21 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
         if (!m_catalogue->open())
             m_catalogue.reset();
     }
-    m_state.hooks.mechanicalRowCount = [] { return memoryTables().TBMEKANIK.recordCount(); };
-    m_state.hooks.electricalRowCount = [] { return memoryTables().TBELK.recordCount(); };
+    pool::CalculationHooks hooks = m_state.hooks();
+    hooks.mechanicalRowCount = [] { return memoryTables().TBMEKANIK.recordCount(); };
+    hooks.electricalRowCount = [] { return memoryTables().TBELK.recordCount(); };
     if (!dataFolder.isEmpty()) {
-        m_state.hooks.save = [this] {
+        hooks.save = [this] {
             offers::OfferSaveContext context;
             context.hesap = catalogueStore().TBHESAP;
             context.dataFolder = QDir(m_dataFolder).absolutePath() + QLatin1Char('/');
             return offers::saveOfferFile(m_state, context);
         };
     }
-    m_state.hooks.chooseOverflowSystem = [this](int current) {
+    hooks.chooseOverflowSystem = [this](int current) {
         return OverflowChangeDialog::choose(current, this);
     };
-    m_state.hooks.focusControl = [this](const QString &name) {
+    hooks.focusControl = [this](const QString &name) {
         QWidget *w = m_boxes.value(name);
         if (!w)
             w = m_lists.value(name);
@@ -161,7 +162,7 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
             w->setFocus(Qt::OtherFocusReason);
         }
     };
-    m_state.hooks.rebuildReport = [this] {
+    hooks.rebuildReport = [this] {
         if (m_services.buildReport) {
             showReport(m_services.buildReport(m_state));
         } else if (!m_dataFolder.isEmpty()) {
@@ -172,6 +173,7 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
             showReport({docs.summary, docs.detail, docs.texts, docs.card, docs.pipes});
         }
     };
+    m_state.setHooks(hooks);
     buildWindow();
     buildSections();
     for (QWidget *w : findChildren<QWidget *>())
@@ -352,7 +354,7 @@ void PoolCalculationWindow::buildWindow()
         }
     });
     connect(saveButton, &QPushButton::clicked, this, [this] {
-        if (m_state.hooks.save && m_state.hooks.save())
+        if (m_state.hooks().save && m_state.hooks().save())
             refresh();
     });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -983,30 +985,30 @@ void PoolCalculationWindow::refresh()
     }
     if (m_overflowChangeButton)
         m_overflowChangeButton->setEnabled(
-            s.controlEnabled.value(ControlName::btnTasmaDegistir, true));
+            s.controlEnabled().value(ControlName::btnTasmaDegistir, true));
     for (const SlotRow &r : m_slotRows) {
         const int slot = r.slot();
         if (slot < 0 || slot >= EquipmentSlot::kFixedSlotCount)
             continue;
-        bool enabled = s.slotButtonEnabled[size_t(slot)];
+        bool enabled = s.slotButtonEnabled()[size_t(slot)];
         if (!r.enableKey.isEmpty())
-            enabled = enabled && s.controlEnabled.value(r.enableKey, true);
+            enabled = enabled && s.controlEnabled().value(r.enableKey, true);
         r.button->setEnabled(enabled);
-        r.caption->setCaption(s.slotCaptions[size_t(slot)]);
-        r.caption->setVisible(!s.slotCaptions[size_t(slot)].isEmpty());
-        if (!r.buttonCaptionKey.isEmpty() && s.captions.contains(r.buttonCaptionKey))
-            r.button->setText(s.captions.value(r.buttonCaptionKey));
+        r.caption->setCaption(s.slotCaptions()[size_t(slot)]);
+        r.caption->setVisible(!s.slotCaptions()[size_t(slot)].isEmpty());
+        if (!r.buttonCaptionKey.isEmpty() && s.captions().contains(r.buttonCaptionKey))
+            r.button->setText(s.captions().value(r.buttonCaptionKey));
     }
     for (const Binding &b : m_captionLabels) {
-        if (!s.captions.contains(b.control))
+        if (!s.captions().contains(b.control))
             continue;
         if (auto *l = qobject_cast<QLabel *>(b.widget))
-            l->setText(s.captions.value(b.control));
+            l->setText(s.captions().value(b.control));
         else if (auto *btn = qobject_cast<QPushButton *>(b.widget))
-            btn->setText(s.captions.value(b.control));
+            btn->setText(s.captions().value(b.control));
     }
     for (const TabStripView &t : m_strips) {
-        const CalculationState::TabStrip strip = s.tabs.value(t.name);
+        const CalculationState::TabStrip strip = s.tabs().value(t.name);
         const QSignalBlocker block(t.tabs);
         for (int i = 0; i < t.tabs->count(); ++i)
             t.tabs->setTabVisible(i, i < qMax(1, strip.visibleCount));
@@ -1015,9 +1017,9 @@ void PoolCalculationWindow::refresh()
     for (auto it = m_panels.cbegin(); it != m_panels.cend(); ++it) {
         const int n = it.key();
         it.value()->setVisible(s.sectionVisible(n));
-        QString heading = s.captions.value(u"section"_s + QString::number(n));
+        QString heading = s.captions().value(u"section"_s + QString::number(n));
         if (heading.isEmpty())
-            heading = sectionHeading(n, s.params.hasSkimmers());
+            heading = sectionHeading(n, s.params().hasSkimmers());
         heading.replace(u"&&"_s, u"&"_s);
         if (auto *l = it.value()->findChild<QLabel *>(u"sectionHeading"_s))
             l->setText(heading.trimmed());
@@ -1034,10 +1036,10 @@ void PoolCalculationWindow::refresh()
 
     refreshSummary();
     refreshStepList();
-    changedLabel->setText(s.captions.value(ControlName::lblDegisti));
+    changedLabel->setText(s.captions().value(ControlName::lblDegisti));
     proformaButton->setEnabled(m_services.makeProforma && m_services.proformaEnabled
                             && m_services.proformaEnabled(s));
-    saveButton->setEnabled(bool(s.hooks.save));
+    saveButton->setEnabled(bool(s.hooks().save));
     setWindowTitle(s.windowCaption());
     m_refreshing = false;
 }
@@ -1084,7 +1086,7 @@ void PoolCalculationWindow::refreshStepList()
         item->setData(StepListDelegate::VisibleRole, m_state.sectionVisible(i + 1));
         item->setData(StepListDelegate::DoneRole, m_state.sectionDone(i + 1));
     }
-    stepList->setCurrentRow(m_state.currentSection - 1);
+    stepList->setCurrentRow(m_state.currentSection() - 1);
     backButton->setEnabled(m_state.backEnabled());
     nextButton->setEnabled(m_state.nextEnabled());
     stepList->viewport()->update();
@@ -1107,7 +1109,7 @@ void PoolCalculationWindow::goToSection(int index, bool onlyIfVisible)
 
 void PoolCalculationWindow::showCurrentSection(bool scroll, bool focus)
 {
-    const int n = m_state.currentSection;
+    const int n = m_state.currentSection();
     QWidget *panel = m_panels.value(n);
     if (!panel)
         return;
@@ -1190,7 +1192,7 @@ int PoolCalculationWindow::sectionOf(QObject *o) const
 void PoolCalculationWindow::selectSectionOf(QObject *o)
 {
     const int n = sectionOf(o);
-    if (n <= 0 || n == m_state.currentSection || !m_state.sectionVisible(n))
+    if (n <= 0 || n == m_state.currentSection() || !m_state.sectionVisible(n))
         return;
     m_state.goToSection(n - 1, false);
     refreshStepList();

@@ -188,8 +188,10 @@ CalculationState longState()
 {
     CalculationState c;
     c.create(QString());
-    c.params.mainPool = {pool::Rectangle, 10, 5, 1.5, 50, 75, 30};
-    c.params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    auto params = c.params();
+    params.mainPool = {pool::Rectangle, 10, 5, 1.5, 50, 75, 30};
+    params.offerDate = pool::toDayNumber(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    c.setPoolParameters(params);
     for (int memo = 1; memo <= 8; ++memo)
         setOfferText(c, memo, QString());
     QStringList lines;
@@ -379,11 +381,13 @@ private Q_SLOTS:
             viewers << new HtmlViewer(&tabs);
             tabs.addTab(viewers.constLast(), caption);
         }
-        c.hooks.rebuildReport = [&] {
+        auto hooks = c.hooks();
+        hooks.rebuildReport = [&] {
             const ReportDocuments d = buildReport(c, e, false);
             for (int i = 0; i < viewers.size(); ++i)
                 viewers.at(i)->setLines(documentLines(d, ReportDocument(i)));
         };
+        c.setHooks(hooks);
         ReportPrinter printer(
             c, &tabs, viewers, [e] { return e; }, nullptr);
         printer.forcePdf = true;
@@ -447,7 +451,9 @@ private Q_SLOTS:
         printer->forcePdf = true;
         ReportToolbar bar(printer, c, &window);
         bool rebuilt = false;
-        c.hooks.rebuildReport = [&] { rebuilt = true; };
+        auto hooks = c.hooks();
+        hooks.rebuildReport = [&] { rebuilt = true; };
+        c.setHooks(hooks);
 
         // Find runs on the viewer of the active tab.
         tabs->setCurrentIndex(Card);
@@ -463,8 +469,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(fx.root.path()).entryList({"*.html"}, QDir::Files), QStringList());
 
         // A saved one writes its five files beside the offer file.
-        c.filePath = fx.root.filePath("havuz.hvz");
-        c.neverSaved = false;
+        c.setFilePath(fx.root.filePath("havuz.hvz"));
+        c.setNeverSaved(false);
         rebuilt = false;
         bar.exportButton->click();
         QVERIFY(rebuilt);
@@ -501,7 +507,9 @@ private Q_SLOTS:
             tabs.addTab(viewers.constLast(), caption);
         }
         bool rebuilt = false;
-        c.hooks.rebuildReport = [&] { rebuilt = true; };
+        auto hooks = c.hooks();
+        hooks.rebuildReport = [&] { rebuilt = true; };
+        c.setHooks(hooks);
         ReportPrinter printer(
             c, &tabs, viewers, [e] { return e; }, nullptr);
         printer.forcePdf = true;
@@ -612,7 +620,9 @@ private Q_SLOTS:
         CalculationState c;
         c.create(fx.dataFolder);
         bool rebuilt = false;
-        c.hooks.rebuildReport = [&] { rebuilt = true; };
+        auto hooks = c.hooks();
+        hooks.rebuildReport = [&] { rebuilt = true; };
+        c.setHooks(hooks);
         OfferTexts w(c, fx.dataFolder);
         QCOMPARE(w.memo(5)->toPlainText(), QString("Montaj dahildir.\nİşçilik garantisi 2 yıl."));
         QCOMPARE(w.memo(3)->toPlainText(), QString()); // its file is missing
@@ -644,7 +654,7 @@ private Q_SLOTS:
         QVERIFY(rebuilt);
         QCOMPARE(offerText(c, 6), QString("Ödeme: %50 peşin\r\n%50 teslimde"));
         QCOMPARE(w.memo(6)->toPlainText(), QString("Ödeme: %50 peşin\n%50 teslimde"));
-        QVERIFY(c.changed);
+        QVERIFY(c.changed());
 
         // A file that cannot be read is told; the text stays.
         dlg.texts.enqueue(fx.root.filePath("datatxt/yok.txt"));

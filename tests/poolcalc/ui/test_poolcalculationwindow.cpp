@@ -255,28 +255,28 @@ private Q_SLOTS:
         QVERIFY(!w.pages->isTabVisible(2)); // "Borular" without a pump
 
         w.nextButton->click(); // 3 to 6 hidden without a pump
-        QCOMPARE(w.state().currentSection, 7);
+        QCOMPARE(w.state().currentSection(), 7);
         QCOMPARE(w.stepList->currentRow(), 6);
         QCOMPARE(w.pages->currentIndex(), 3);
         w.backButton->click();
-        QCOMPARE(w.state().currentSection, 2);
+        QCOMPARE(w.state().currentSection(), 2);
         QCOMPARE(w.pages->currentIndex(), 1);
 
         QTest::keyClick(w.boxWidget("cePB"), Qt::Key_PageDown);
-        QCOMPARE(w.state().currentSection, 7);
+        QCOMPARE(w.state().currentSection(), 7);
         QTest::keyClick(w.boxWidget("ceNozulm2"), Qt::Key_PageUp);
-        QCOMPARE(w.state().currentSection, 2);
+        QCOMPARE(w.state().currentSection(), 2);
 
         w.stepList->setCurrentRow(9); // hidden pipes: snaps back
-        QCOMPARE(w.state().currentSection, 2);
+        QCOMPARE(w.state().currentSection(), 2);
         QCOMPARE(w.stepList->currentRow(), 1);
         w.stepList->setCurrentRow(16);
-        QCOMPARE(w.state().currentSection, 17);
+        QCOMPARE(w.state().currentSection(), 17);
 
         // Entering a control of a section selects it without moving.
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(w.boxWidget("ceSicaklikFarki"), &in);
-        QCOMPARE(w.state().currentSection, 11);
+        QCOMPARE(w.state().currentSection(), 11);
         QCOMPARE(w.stepList->currentRow(), 10);
 
         // The conversion window opens over this modal window, as its child.
@@ -328,13 +328,13 @@ private Q_SLOTS:
         CalculationWindowServices services;
         services.chooseSlot = [&](CalculationState &s, int slot, QWidget *) {
             asked << slot;
-            EquipmentSlot rec = s.equipment.at(slot);
+            EquipmentSlot rec = s.equipment().at(slot);
             rec.productCode = u"P-100"_s;
             rec.quantity = 2;
             rec.parameter = 30;
             s.storeSlot(rec);
-            s.slotCaptions[size_t(slot)] =
-                u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"2 adet Pompa"_s;
+            s.setSlotCaption(slot,
+                             u"Arial,10,clBlue,clWhite,clGray,b"_s + QChar(2) + u"2 adet Pompa"_s);
             s.applyPumpedFlow(60);
             s.pumpChosen();
         };
@@ -361,12 +361,14 @@ private Q_SLOTS:
         QCOMPARE(w.boxWidget("ceDEBI")->text(), u"60"_s);
 
         // The quartz sand tab in view decides the slot of its button.
-        w.state().tabs[u"kuvars"_s].visibleCount = 2;
+        auto strip = w.state().tabStrip(u"kuvars"_s);
+        strip.visibleCount = 2;
+        w.state().setTabStrip(u"kuvars"_s, strip);
         w.refresh();
         auto *tabs = w.sectionPanel(4)->findChild<QTabWidget *>();
         QVERIFY(tabs->isTabVisible(1) && !tabs->isTabVisible(2));
         tabs->setCurrentIndex(1);
-        QCOMPARE(w.state().tabs.value(u"kuvars"_s).current, 1);
+        QCOMPARE(w.state().tabs().value(u"kuvars"_s).current, 1);
         w.slotButton(12)->click();
         QCOMPARE(asked.last(), 12);
     }
@@ -430,7 +432,7 @@ private Q_SLOTS:
             fake.yesNoCancel.enqueue(Dialogs::Answer(answer));
         RecordingRegister reg;
         PoolCalculationWindow w{QString()};
-        w.state().calculationRegister = &reg;
+        w.state().setCalculationRegister(&reg);
         w.state().startNewForRow(pool10x10x3(), 7, u"T-1"_s, u"ALİ"_s);
         w.state().markChanged(changed);
         w.refresh();
@@ -482,7 +484,7 @@ private Q_SLOTS:
                 QTest::keyClicks(h->customerEdit, u"ali"_s);
                 h->okButton->click();
             } else if (auto *w = qobject_cast<PoolCalculationWindow *>(modal)) {
-                rowNumber = w->state().registerNumber;
+                rowNumber = w->state().registerNumber();
                 customer = w->findChild<QLineEdit *>("Edit1")->text();
                 w->state().markChanged(false);
                 w->closeButton->click();
@@ -586,7 +588,7 @@ private Q_SLOTS:
         QVERIFY(liner && liner->isEnabled());
         QCOMPARE(liner->text(), u"LİNER HAVUZ YAP"_s);
         liner->click();
-        QCOMPARE(w.state().params.poolConstruction, quint8(1));
+        QCOMPARE(w.state().params().poolConstruction, quint8(1));
         QCOMPARE(liner->text(), u"BETON HAVUZ YAP"_s);
         QVERIFY(fake.lastText().endsWith(u"Denge Tankı Dip Süzgecini yeniden seçmelisiniz."_s));
 
@@ -605,7 +607,7 @@ private Q_SLOTS:
         });
         tasma->click();
         QCOMPARE(title, u"Taşma Sistemi Değiştir"_s);
-        QVERIFY(w.state().params.hasSkimmers());
+        QVERIFY(w.state().params().hasSkimmers());
         QCOMPARE(w.slotButton(6)->text(), u"SKİMMER SEÇ"_s);
 
         QPushButton *heater = w.slotButton(21);

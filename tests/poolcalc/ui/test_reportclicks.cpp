@@ -67,11 +67,12 @@ private Q_SLOTS:
         };
         PoolCalculationWindow w{QString(), services};
         w.state().startNew(smallPool());
-        EquipmentSlot &pump = w.state().equipment[0];
+        EquipmentSlot pump = w.state().equipment().at(0);
         pump.productCode = u"P-1"_s;
         pump.description = u"Pompa 1 HP"_s;
         pump.quantity = 2;
         pump.unitPrice = 100;
+        w.state().setSlot(0, pump);
         w.state().rebuildReport();
         HtmlViewer *detail = w.reportViewers.at(1);
 
@@ -92,10 +93,10 @@ private Q_SLOTS:
         const int before = builds;
         Q_EMIT detail->linkClicked(u"N0"_s);
         QVERIFY(seen);
-        QCOMPARE(w.state().equipment[0].unitPrice, 120.0);
-        QCOMPARE(w.state().equipment[0].quantity, 2.0);
+        QCOMPARE(w.state().equipment().at(0).unitPrice, 120.0);
+        QCOMPARE(w.state().equipment().at(0).quantity, 2.0);
         QCOMPARE(builds, before + 1);
-        QVERIFY(w.state().changed);
+        QVERIFY(w.state().changed());
 
         // A pipe run: "Uzunluk", the unit locked, the length editable.
         QTimer::singleShot(0, [&] {
@@ -128,7 +129,7 @@ private Q_SLOTS:
         w.reportTabs->setCurrentIndex(1);
         detail->verticalScrollBar()->setValue(0);
         Q_EMIT detail->linkClicked(u"-3"_s);
-        QCOMPARE(int(w.state().equipment[2].pageBreak), 1);
+        QCOMPARE(int(w.state().equipment().at(2).pageBreak), 1);
         QVERIFY(detail->verticalScrollBar()->value() > 0);
     }
 
@@ -151,14 +152,14 @@ private Q_SLOTS:
         EquipmentSlot added;
         added.kind = EquipmentSlot::kUserItem;
         added.description = u"Ek kalem"_s;
-        w.state().equipment.append(added);
+        w.state().appendItem(added);
         HtmlViewer *detail = w.reportViewers.at(1);
 
         fake.yesNo << true;
         Q_EMIT detail->linkClicked(u"103"_s);
         QCOMPARE(fake.textsOf(FakeDialogs::Kind::YesNo),
                  QStringList{u"Ek kalem\r\n\r\nSileceğinizden emin misiniz?"_s});
-        QCOMPARE(w.state().equipment.size(), 103);
+        QCOMPARE(w.state().equipment().size(), 103);
 
         Q_EMIT detail->linkClicked(u"UKF-750"_s);
         Q_EMIT detail->linkClicked(u"M2"_s);
