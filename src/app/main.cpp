@@ -156,7 +156,9 @@ int main(int argc, char *argv[])
         if (!document.isEmpty()) {
             StartDocumentOpeners openers;
             openers.offer = [mainWindow](const QString &path) {
-                openOfferDocument(mainWindow, path);
+                openOfferDocument(mainWindow, path, {}, [mainWindow](const QString &code) {
+                    mainWindow->showProductPage(code);
+                });
             };
             openers.proforma = [mainWindow](const QString &path) {
                 openProformaFile(mainWindow, path,

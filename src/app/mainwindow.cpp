@@ -140,7 +140,10 @@ void MainWindow::createActions()
     });
     m_actHavuzHesaplari = make(u"Havuz Hesapları"_s, 8, [this] {
         runModal([this] {
-            CalculationSession(this, [this](const QString &t) { setInfo(t); }).startNew();
+            CalculationSession::Services services = CalculationSession::programServices();
+            services.window.productPage = [this](const QString &c) { showProductPage(c); };
+            CalculationSession(this, [this](const QString &t) { setInfo(t); }, services)
+                .startNew();
         });
     });
     m_actProforma = make(u"Proforma Fatura"_s, 9,

@@ -7,11 +7,14 @@
 #include "offers/registerfilelookup.h"
 
 void openOfferDocument(QWidget *parent, const QString &path,
-                       const std::function<void(const QString &)> &status)
+                       const std::function<void(const QString &)> &status,
+                       const std::function<void(const QString &)> &productPage)
 {
     if (!offers::checkOfferFileForOpening(path))
         return;
     const int number = offers::registerNumberOfFile(
         offers::RegisterKind::Calculations, *catalogueStore().TBHESAP, path, appState().dataFolder);
-    CalculationSession(parent, status).open(path, number);
+    CalculationSession::Services services = CalculationSession::programServices();
+    services.window.productPage = productPage;
+    CalculationSession(parent, status, services).open(path, number);
 }

@@ -327,6 +327,7 @@ int runPool(CliContext &ctx, QStringList args)
             out.insert(u"captions"_s, captionsJson(calc));
             out.insert(u"enabled"_s, enabledJson(calc));
             out.insert(u"sectionsDone"_s, sectionsDoneJson(calc));
+            insertEditorJson(out, calc);
         }
         cliPrint(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
         return 0;

@@ -1,9 +1,16 @@
 #include "cli/poolscript.h"
 
+#include "catalogue/cataloguesource.h"
 #include "cli/command.h"
+#include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
+#include "offers/exchangefile.h"
 #include "offers/offerfile.h"
+#include "offers/report.h"
+#include "offers/reportclick.h"
 #include "platform/noinputdialogs.h"
+#include "poolcalc/pricechange.h"
+#include "poolcalc/prices.h"
 #include "poolcalc/layoutchange.h"
 #include "poolcalc/wizardbuttons.h"
 
@@ -38,6 +45,7 @@ struct ActionAnswers {
     bool hasChoice = false; // "choose" given
     QJsonValue choice;      // code, null (cancel)
     QString error;          // set when a choice named nothing there was
+    QString path;           // the file an open or save dialog answers with
 };
 
 class ScriptDialogs final : public NoInputDialogs
@@ -55,6 +63,16 @@ public:
     {
         cliError(oneLine(text));
         return answers ? answers->answer : Answer::Yes;
+    }
+    std::optional<QString> openFile(const QString &, const QString &, const QString &) override
+    {
+        return answers && !answers->path.isEmpty() ? std::optional<QString>(answers->path)
+                                                   : std::nullopt;
+    }
+    std::optional<QString> saveFile(const QString &caption, const QString &startPath,
+                                    const QString &filter, const QString &) override
+    {
+        return openFile(caption, startPath, filter);
     }
 };
 
@@ -135,6 +153,261 @@ bool saveCalculation(CalculationState &calc, const QString &dataFolder, const QS
     return true;
 }
 
+// --- Report clicks ------------------------------------------------------------
+
+// The controls of the line dialogs a click answers.
+const QStringList &dialogFieldNames()
+{
+    static const QStringList names{u"ceFiyat"_s, u"edBirim"_s, u"ceMiktar"_s, u"ceKDV"_s,
+                                   u"ceKG"_s,    u"ceHacim"_s, u"ceInd"_s,    u"cbInd"_s};
+    return names;
+}
+
+// The dialog's values after the fields given were typed in.
+offers::LineEditValues answeredValues(offers::LineEditValues v, const QJsonObject &fields)
+{
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const QString &name = it.key();
+        const QJsonValue value = it.value();
+        if (!dialogFieldNames().contains(name))
+            throw PoolScriptError{u"Bilinmeyen alan \""_s + name + u"\"."_s};
+        if (name == u"edBirim"_s) {
+            if (!value.isString())
+                throw PoolScriptError{u"fields.edBirim bir metin olmalı."_s};
+            v.unit = value.toString().left(10);
+            continue;
+        }
+        if (name == u"cbInd"_s) {
+            const QString text = value.toString();
+            if (value.isDouble() && (value.toDouble() == 0 || value.toDouble() == 1))
+                v.discountKind = value.toInt();
+            else if (text == u"%"_s || text == u"€"_s)
+                v.discountKind = text == u"%"_s ? 0 : 1;
+            else
+                throw PoolScriptError{u"fields.cbInd \"%\" (0) ya da \"€\" (1) olmalı."_s};
+            continue;
+        }
+        if (!value.isDouble())
+            throw PoolScriptError{u"fields."_s + name + u" bir sayı olmalı."_s};
+        const double x = value.toDouble();
+        if (name == u"ceFiyat"_s)
+            v.price = x;
+        else if (name == u"ceMiktar"_s)
+            v.quantity = x;
+        else if (name == u"ceKDV"_s)
+            v.vatRate = x;
+        else if (name == u"ceKG"_s)
+            v.weight = x;
+        else if (name == u"ceHacim"_s)
+            v.volume = x;
+        else
+            v.discount = x;
+    }
+    return v;
+}
+
+MemoryTable &lineTable(bool electrical)
+{
+    return electrical ? memoryTables().TBELK : memoryTables().TBMEKANIK;
+}
+
+// Answers the dialogs of a click with the action's fields.
+class ScriptClickHandler final : public offers::ReportClickHandler
+{
+public:
+    ScriptClickHandler(const CalculationState &calc, const QJsonObject &fields)
+        : m_calc(calc), m_fields(fields)
+    {
+    }
+    std::optional<offers::LineEditValues> editLine(const offers::LineEditRequest &request) override
+    {
+        return answeredValues(request.values, m_fields);
+    }
+    void showProductPage(const QString &) override {}
+    // The line of TBMEKANIK or TBELK as its dialog would change it: the price
+    // only when it was typed; with no rate for the report currency it stays.
+    bool editTableLine(bool electrical, int row) override
+    {
+        MemoryTable &table = lineTable(electrical);
+        if (row < 0 || row >= table.recordCount())
+            return false;
+        const offers::PriceSettings settings = offers::PriceSettings::fromCalculation(m_calc);
+        offers::LineEditValues v;
+        v.price = settings.displayPrice(table.valueAt(row, u"FIYAT"_s).toDouble());
+        v.quantity = table.valueAt(row, u"MIKTAR"_s).toDouble();
+        v.unit = table.valueAt(row, u"BIRIM"_s).toString();
+        v.vatRate = table.valueAt(row, u"KDV"_s).toDouble();
+        v.discount = table.valueAt(row, u"INDIRIM"_s).toDouble();
+        v.discountKind = table.valueAt(row, u"INDTUR"_s).toInt();
+        v.weight = table.valueAt(row, u"AGIRLIK"_s).toDouble();
+        v.volume = table.valueAt(row, u"HACIM"_s).toDouble();
+        v = answeredValues(v, m_fields);
+        if (const QString message = offers::negativeFieldsMessage(v); !message.isEmpty()) {
+            dialogs().showInfo(message);
+            return false;
+        }
+        if (!table.setRecNo(row) || !table.edit())
+            return false;
+        if (m_fields.contains(u"ceFiyat"_s)) {
+            bool ok = false;
+            const double euro = settings.euroPrice(v.price, &ok);
+            if (ok)
+                table.setValue(u"FIYAT"_s, euro);
+            else
+                dialogs().showInfo(offers::conversionRateMessage());
+        }
+        table.setValue(u"MIKTAR"_s, v.quantity);
+        table.setValue(u"BIRIM"_s, v.unit);
+        table.setValue(u"KDV"_s, v.vatRate);
+        table.setValue(u"INDIRIM"_s, offers::discountForKind(v.discount, v.discountKind));
+        table.setValue(u"INDTUR"_s, qBound(0, v.discountKind, 1));
+        table.setValue(u"AGIRLIK"_s, v.weight);
+        table.setValue(u"HACIM"_s, v.volume);
+        if (!table.post()) {
+            table.cancel();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const CalculationState &m_calc;
+    QJsonObject m_fields;
+};
+
+// The detail document as the window shows it: a click can only reach what it
+// links. Building it also brings the heading list up to date.
+QStringList detailDocument(CalculationState &calc, catalogue::CatalogueSource *source)
+{
+    offers::ReportEnvironment env = offers::programReportEnvironment();
+    env.catalogue = source;
+    return offers::buildReport(calc, env, false).detail;
+}
+
+void click(CalculationState &calc, const QJsonObject &a, catalogue::CatalogueSource *source)
+{
+    const QJsonValue v = a.value(u"click"_s);
+    const QString target = v.isDouble() ? QString::number(v.toInteger()) : v.toString();
+    const QJsonValue f = a.value(u"fields"_s);
+    if (!f.isUndefined() && !f.isObject())
+        throw PoolScriptError{u"fields bir nesne olmalı."_s};
+    const QJsonObject fields = f.toObject();
+    answeredValues({}, fields); // names and types first
+    const QString link = u"href=\""_s + target + u"\""_s;
+    const QStringList detail = detailDocument(calc, source);
+    const bool linked = std::any_of(detail.begin(), detail.end(),
+                                    [&](const QString &line) { return line.contains(link); });
+    if (target.isEmpty() || !linked)
+        throw PoolScriptError{u"Raporda \""_s + target + u"\" diye bir hedef yok."_s};
+    ScriptClickHandler handler(calc, fields);
+    offers::handleReportClick(calc, target, handler);
+}
+
+// {"raise": {"choice": 0-3, "bounds": [..], "percent": P, "direction": "up"|"down"}}
+void raisePrices(CalculationState &calc, const QJsonValue &v)
+{
+    if (!v.isObject())
+        throw PoolScriptError{u"raise bir nesne olmalı."_s};
+    const QJsonObject o = v.toObject();
+    static const QStringList known{u"choice"_s, u"bounds"_s, u"percent"_s, u"direction"_s};
+    for (const QString &k : o.keys()) {
+        if (!known.contains(k))
+            throw PoolScriptError{u"raise: bilinmeyen alan \""_s + k + u"\"."_s};
+    }
+    offers::PriceChange change;
+    const QJsonValue choice = o.value(u"choice"_s);
+    if (!choice.isUndefined() &&
+        (!choice.isDouble() || choice.toDouble() != std::floor(choice.toDouble()) ||
+         choice.toInt() < 0 || choice.toInt() > 3))
+        throw PoolScriptError{u"raise.choice 0 ile 3 arasında bir tam sayı olmalı."_s};
+    change.choice = choice.toInt(0);
+    static const int boundCounts[4] = {0, 1, 1, 2};
+    const QJsonArray bounds = o.value(u"bounds"_s).toArray();
+    if (bounds.size() != boundCounts[change.choice])
+        throw PoolScriptError{u"raise.bounds bu seçimde "_s +
+                              QString::number(boundCounts[change.choice]) +
+                              u" sayı içermeli."_s};
+    for (const QJsonValue &b : bounds) {
+        if (!b.isDouble())
+            throw PoolScriptError{u"raise.bounds sayılardan oluşmalı."_s};
+    }
+    if (change.choice == offers::PriceChange::From)
+        change.from = bounds.at(0).toDouble();
+    else if (change.choice == offers::PriceChange::UpTo)
+        change.upTo = bounds.at(0).toDouble();
+    else if (change.choice == offers::PriceChange::Between) {
+        change.rangeLow = bounds.at(0).toDouble();
+        change.rangeHigh = bounds.at(1).toDouble();
+    }
+    const QJsonValue percent = o.value(u"percent"_s);
+    if (!percent.isDouble() || percent.toDouble() > 1000)
+        throw PoolScriptError{u"raise.percent 0 ile 1000 arasında bir sayı olmalı."_s};
+    change.percent = percent.toDouble();
+    const QString direction = o.value(u"direction"_s).toString(u"up"_s);
+    if (direction != u"up"_s && direction != u"down"_s)
+        throw PoolScriptError{u"raise.direction \"up\" ya da \"down\" olmalı."_s};
+    change.lower = direction == u"down"_s;
+    if (!change.canConfirm())
+        throw PoolScriptError{u"raise: yüzde ve sınırlar sıfırdan büyük olmalı (aralığın alt "
+                              u"sınırı üst sınırından küçük)."_s};
+    offers::changeCalculationPrices(calc, {&memoryTables().TBMEKANIK, &memoryTables().TBELK},
+                                    change);
+}
+
+// What "export" and "import" name: the table or the items and the file kind.
+offers::ExchangeKind exchangeKindOf(const QJsonValue &v)
+{
+    const QString name = v.toString();
+    if (name == u"mechanical"_s)
+        return offers::ExchangeKind::MechanicalLines;
+    if (name == u"electrical"_s)
+        return offers::ExchangeKind::ElectricalLines;
+    if (name == u"user"_s)
+        return offers::ExchangeKind::CalculationItems;
+    throw PoolScriptError{u"Bilinmeyen aktarım \""_s + name +
+                          u"\" (\"mechanical\", \"electrical\" ya da \"user\")."_s};
+}
+
+QString exchangePath(const QJsonObject &a)
+{
+    const QString path = a.value(u"path"_s).toString();
+    if (path.isEmpty())
+        throw PoolScriptError{u"path bir dosya yolu olmalı."_s};
+    return path;
+}
+
+void exportFile(CalculationState &calc, const QJsonObject &a)
+{
+    const offers::ExchangeKind kind = exchangeKindOf(a.value(u"export"_s));
+    const bool written = kind == offers::ExchangeKind::CalculationItems
+                             ? offers::writeItemsToFile(calc.equipment(), kind)
+                             : offers::writeLinesToFile(
+                                   lineTable(kind == offers::ExchangeKind::ElectricalLines), kind);
+    if (!written)
+        throw PoolScriptError{u"\""_s + QDir::toNativeSeparators(exchangePath(a)) +
+                              u"\" yazılamadı."_s};
+}
+
+void importFile(CalculationState &calc, const QJsonObject &a)
+{
+    const offers::ExchangeKind kind = exchangeKindOf(a.value(u"import"_s));
+    CalculationState::UpdateGuard guard(calc);
+    bool added = false;
+    if (kind == offers::ExchangeKind::CalculationItems) {
+        QList<EquipmentSlot> items;
+        added = offers::readItemsFromFile(items, kind);
+        for (const EquipmentSlot &item : std::as_const(items))
+            calc.appendItem(item);
+    } else {
+        added = offers::readLinesFromFile(
+            lineTable(kind == offers::ExchangeKind::ElectricalLines), kind);
+    }
+    if (added) {
+        calc.markChanged(true);
+        calc.rebuildReport();
+    }
+}
+
 QString where(int index)
 {
     return u"actions["_s + QString::number(index) + u"]"_s;
@@ -161,6 +434,7 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
     } restore{previousDialogs, previousSelector};
 
     ActionAnswers answers;
+    std::unique_ptr<catalogue::CatalogueSource> source; // for the report a click reads
     dialogs.answers = &answers;
     selector.answers = &answers;
     CalculationHooks hooks = calc.hooks();
@@ -202,6 +476,8 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
             answers.hasChoice = true;
             answers.choice = a.value(u"choose"_s);
         }
+        if (a.contains(u"export"_s) || a.contains(u"import"_s))
+            answers.path = exchangePath(a);
 
         if (a.contains(u"button"_s)) {
             const QString name = a.value(u"button"_s).toString();
@@ -250,9 +526,23 @@ void runPoolActions(CalculationState &calc, const QJsonArray &actions, const QSt
                 throw PoolScriptError{where(i) + u".save için --data ya da bir dosya yolu gerekli."_s};
             if (!saveCalculation(calc, dataFolder, v.toString()))
                 throw PoolScriptError{u"Hesap kaydedilemedi."_s};
+        } else if (a.contains(u"click"_s)) {
+            if (!source && catalogueStore().isConnected()) {
+                source = std::make_unique<catalogue::CatalogueSource>(catalogueStore());
+                if (!source->open())
+                    source.reset();
+            }
+            click(calc, a, source.get());
+        } else if (a.contains(u"raise"_s)) {
+            raisePrices(calc, a.value(u"raise"_s));
+        } else if (a.contains(u"export"_s)) {
+            exportFile(calc, a);
+        } else if (a.contains(u"import"_s)) {
+            importFile(calc, a);
         } else {
-            throw PoolScriptError{where(i) +
-                                  u": \"button\", \"box\", \"list\", \"tab\" ya da \"save\" bekleniyordu."_s};
+            throw PoolScriptError{where(i) + u": \"button\", \"box\", \"list\", \"tab\", "
+                                             u"\"save\", \"click\", \"raise\", \"export\" ya "
+                                             u"da \"import\" bekleniyordu."_s};
         }
         if (!answers.error.isEmpty())
             throw PoolScriptError{answers.error};
@@ -288,7 +578,13 @@ QJsonArray equipmentJson(const CalculationState &calc)
                                {"quantity", s.quantity},
                                {"unit", s.unit},
                                {"description", s.description},
-                               {"unitPrice", s.unitPrice}});
+                               {"unitPrice", s.unitPrice},
+                               {"vatRate", s.vatRate},
+                               {"discount", s.discount},
+                               {"discountKind", int(s.discountKind)},
+                               {"weight", s.weight},
+                               {"volume", s.volume},
+                               {"pageBreak", s.pageBreak != 0}});
     }
     return out;
 }
@@ -328,4 +624,61 @@ QJsonArray sectionsDoneJson(const CalculationState &calc)
     for (int n = 1; n <= kSectionCount; ++n)
         out.append(calc.sectionDone(n));
     return out;
+}
+
+namespace
+{
+
+QJsonArray tableJson(const MemoryTable &table)
+{
+    static const char *fields[] = {"TANIM", "BIRIM",   "MIKTAR", "FIYAT", "KDV",
+                                   "INDIRIM", "AGIRLIK", "HACIM", "INDTUR"};
+    QJsonArray out;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        QJsonObject line;
+        for (const char *f : fields)
+            line.insert(QLatin1String(f), QJsonValue::fromVariant(table.valueAt(row, QString::fromLatin1(f))));
+        out.append(line);
+    }
+    return out;
+}
+
+} // namespace
+
+void insertEditorJson(QJsonObject &out, const CalculationState &calc)
+{
+    QJsonArray pricing;
+    for (const LinePricing &lp : calc.linePricing())
+        pricing.append(QJsonObject{{"vatRate", lp.vatRate},
+                                   {"discount", lp.discount},
+                                   {"discountKind", int(lp.discountKind)},
+                                   {"weight", lp.weight},
+                                   {"volume", lp.volume}});
+    out.insert(u"linePricing"_s, pricing);
+    QJsonArray headings;
+    for (const ReportHeading &h : calc.headings())
+        headings.append(QJsonObject{{"text", h.text}, {"pageBreak", h.pageBreak}});
+    out.insert(u"headings"_s, headings);
+    QJsonObject texts;
+    for (const QString &name : TextName::all())
+        texts.insert(name, calc.text(name));
+    out.insert(u"texts"_s, texts);
+    QJsonObject lists;
+    for (const ListDef &l : listDefinitions())
+        lists.insert(l.name, calc.list(l.name));
+    out.insert(u"lists"_s, lists);
+    QJsonArray kinds;
+    for (int k : calc.disinfectionChoice())
+        kinds.append(k);
+    out.insert(u"disinfectionChoice"_s, kinds);
+    QJsonObject tabs;
+    for (const QString &name : TabName::all()) {
+        const CalculationState::TabStrip strip = calc.tabStrip(name);
+        tabs.insert(name, QJsonObject{{"current", strip.current},
+                                      {"visibleCount", strip.visibleCount}});
+    }
+    out.insert(u"tabs"_s, tabs);
+    out.insert(u"changed"_s, calc.changed());
+    out.insert(u"mechanical"_s, tableJson(memoryTables().TBMEKANIK));
+    out.insert(u"electrical"_s, tableJson(memoryTables().TBELK));
 }

@@ -15,7 +15,8 @@ struct PoolScriptError {
     QString message;
 };
 
-// Runs the actions. Messages the program shows go to standard error, one per
+// Runs the actions ("button", "box", "list", "tab", "save", and the report's
+// "click", "raise", "export" and "import"). Messages the program shows go to standard error, one per
 // line; questions are answered Yes unless the action says "answer": "no" or
 // "cancel". `dataFolder` (may be empty) is where "save" keeps its register
 // row. Throws PoolScriptError.
@@ -28,3 +29,7 @@ QJsonArray equipmentJson(const pool::CalculationState &calc);
 QJsonObject captionsJson(const pool::CalculationState &calc);
 QJsonObject enabledJson(const pool::CalculationState &calc);
 QJsonArray sectionsDoneJson(const pool::CalculationState &calc);
+// What the report's editing changes: pricing of pipe runs and drain, the
+// heading list, free texts, lists, disinfection kinds, tab strips, the
+// changed flag and the mechanical and electrical lines.
+void insertEditorJson(QJsonObject &out, const pool::CalculationState &calc);

@@ -70,6 +70,8 @@ LineEditDialog::LineEditDialog(const Options &options, QWidget *parent) : QDialo
             w->setEnabled(false);
         }
     }
+    if (options.unitLocked)
+        unitEdit->setEnabled(false);
 
     cancelButton = new QPushButton(u"&Vazgeç"_s, this);
     cancelButton->setObjectName(u"btnVazgec"_s);

@@ -31,6 +31,7 @@ public:
         QString quantityCaption = u"Miktar"_s; // "Uzunluk" for a pipe run
         bool lineDiscounts = false; // "Kalemlere Uygula"
         bool quantityLocked = false; // quantity and unit shown grey, not changed
+        bool unitLocked = false;     // the unit alone (a pipe run's "m")
         bool withDescription = false; // a free line: its text is edited too
     };
 

@@ -13,6 +13,8 @@
 #include "poolcalc/prices.h"
 #include "poolcalc/ui/groupchooserdialog.h"
 #include "offers/report.h"
+#include "offers/reportclick.h"
+#include "offers/ui/lineeditdialog.h"
 #include "offers/ui/offertexts.h"
 #include "offers/ui/reporttoolbar.h"
 #include "poolcalc/filters.h"
@@ -380,6 +382,8 @@ void PoolCalculationWindow::buildWindow()
     for (const char *tab :
          {"Teklif İcmali", "Teklif Detay", "Diğer", "Havuz Kartı", "Boru Çapları"}) {
         auto *viewer = new HtmlViewer(reportTabs);
+        connect(viewer, &HtmlViewer::linkClicked, this,
+                [this, viewer](const QString &href) { reportLinkClicked(viewer, href); });
         reportViewers.append(viewer);
         reportTabs->addTab(viewer, u(tab));
     }
@@ -1358,6 +1362,61 @@ void PoolCalculationWindow::chooseSlot(int slot)
             runProgramSelection(m_state, slot);
     }
     refresh();
+}
+
+namespace
+{
+
+// The report's clicks as the window answers them: the line dialog TFHEDIT,
+// the services for product pages and the line tables.
+class WindowClickHandler final : public offers::ReportClickHandler
+{
+public:
+    WindowClickHandler(QWidget *window, const CalculationWindowServices &services)
+        : m_window(window), m_services(services)
+    {
+    }
+    std::optional<offers::LineEditValues> editLine(const offers::LineEditRequest &request) override
+    {
+        offers::LineEditDialog::Options options;
+        options.title = request.title;
+        options.priceCaption = request.priceCaption;
+        options.quantityCaption = request.quantityCaption;
+        options.lineDiscounts = request.lineDiscounts;
+        options.quantityLocked = request.quantityLocked;
+        options.unitLocked = request.unitLocked;
+        offers::LineEditDialog dialog(options, m_window);
+        dialog.setValues(request.values);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.values();
+    }
+    void showProductPage(const QString &code) override
+    {
+        if (m_services.productPage)
+            m_services.productPage(code);
+    }
+    bool editTableLine(bool electrical, int row) override
+    {
+        return m_services.editTableLine && m_services.editTableLine(m_window, electrical, row);
+    }
+
+private:
+    QWidget *m_window;
+    const CalculationWindowServices &m_services;
+};
+
+} // namespace
+
+void PoolCalculationWindow::reportLinkClicked(HtmlViewer *viewer, const QString &href)
+{
+    WindowClickHandler handler(this, m_services);
+    const offers::ReportClickResult result = offers::handleReportClick(m_state, href, handler);
+    if (!result.rebuild)
+        return;
+    refresh();
+    if (viewer && result.anchor.startsWith(u'#'))
+        viewer->scrollToAnchor(result.anchor.mid(1));
 }
 
 void PoolCalculationWindow::showReport(const QList<QStringList> &documents)

@@ -61,6 +61,13 @@ struct CalculationWindowServices {
     // the button stays disabled.
     std::function<bool(const pool::CalculationState &)> proformaEnabled;
     std::function<void(QWidget *window, pool::CalculationState &)> makeProforma;
+    // A product link of the report: the product's catalogue page. Without it
+    // the link shows nothing.
+    std::function<void(const QString &code)> productPage;
+    // A mechanical ("M") or electrical ("E") line of the report: opens the
+    // line dialog on row `row` (0-based) of TBMEKANIK or TBELK; returns
+    // whether the line was changed. Without it the link opens nothing.
+    std::function<bool(QWidget *window, bool electrical, int row)> editTableLine;
 };
 
 // "Havuz Hesapları": the calculation window. A view of its CalculationState:
@@ -155,6 +162,9 @@ public:
     void listChosen(const QString &name, int index);
     void tabChosen(const QString &strip, int index);
     void textEdited(const QString &name, const QString &text);
+    // A link of a report viewer: edit, delete, page break or product page;
+    // after a change the viewer goes back to the clicked place.
+    void reportLinkClicked(HtmlViewer *viewer, const QString &href);
     // "Yükle": closes (after the closing question) with LoadAnotherResult.
     void loadAnother();
     // "Diğerleri".
