@@ -245,21 +245,25 @@ MemoryTable &workLineTable(WorkLines lines)
     return lines == WorkLines::Mechanical ? memoryTables().TBMEKANIK : memoryTables().TBELK;
 }
 
-void openWorkLineDialog(pool::CalculationState &state, WorkLines lines, int row, QWidget *parent)
+bool openWorkLineDialog(pool::CalculationState &state, WorkLines lines, int row, QWidget *parent)
 {
     MemoryTable &table = workLineTable(lines);
     if (row >= 0 && row < table.recordCount())
         table.setRecNo(row);
+    bool saved = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&table, &MemoryTable::changed, [&saved] { saved = true; });
     WorkLineDialog dialog(table, lines, row, PriceSettings::fromCalculation(state), parent);
     dialog.exec();
+    QObject::disconnect(watch);
+    return saved;
 }
 
 bool editWorkLine(pool::CalculationState &state, WorkLines lines, int number, QWidget *parent)
 {
     if (number < 1 || number > workLineTable(lines).recordCount())
         return false;
-    openWorkLineDialog(state, lines, number - 1, parent);
-    return true;
+    return openWorkLineDialog(state, lines, number - 1, parent);
 }
 
 } // namespace offers

@@ -69,13 +69,14 @@ private:
 
 // Opens the dialog on line `number` (counted from 1) of the calculation's
 // mechanical (`TBMEKANIK`) or electrical (`TBELK`) table, which becomes the
-// current line; the report-click targets "M" and "E" use it. Returns false,
-// showing nothing, when there is no such line.
+// current line; the report-click targets "M" and "E" use it. Returns whether
+// the line was saved; false, showing nothing, when there is no such line.
 bool editWorkLine(pool::CalculationState &state, WorkLines lines, int number,
                   QWidget *parent = nullptr);
 // The same for a table and a row (0-based; -1 adds a line), as "Ekle" and
-// "Düzelt" of the calculation window's line grids use it.
-void openWorkLineDialog(pool::CalculationState &state, WorkLines lines, int row, QWidget *parent);
+// "Düzelt" of the calculation window's line grids use it. Returns whether
+// the table was changed.
+bool openWorkLineDialog(pool::CalculationState &state, WorkLines lines, int row, QWidget *parent);
 // The table of a kind of work line.
 MemoryTable &workLineTable(WorkLines lines);
 

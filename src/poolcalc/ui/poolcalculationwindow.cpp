@@ -1372,8 +1372,9 @@ namespace
 class WindowClickHandler final : public offers::ReportClickHandler
 {
 public:
-    WindowClickHandler(QWidget *window, const CalculationWindowServices &services)
-        : m_window(window), m_services(services)
+    WindowClickHandler(QWidget *window, pool::CalculationState &state,
+                       const CalculationWindowServices &services)
+        : m_window(window), m_state(state), m_services(services)
     {
     }
     std::optional<offers::LineEditValues> editLine(const offers::LineEditRequest &request) override
@@ -1398,11 +1399,17 @@ public:
     }
     bool editTableLine(bool electrical, int row) override
     {
-        return m_services.editTableLine && m_services.editTableLine(m_window, electrical, row);
+        if (m_services.editTableLine)
+            return m_services.editTableLine(m_window, electrical, row);
+        return offers::editWorkLine(m_state,
+                                    electrical ? offers::WorkLines::Electrical
+                                               : offers::WorkLines::Mechanical,
+                                    row + 1, m_window);
     }
 
 private:
     QWidget *m_window;
+    pool::CalculationState &m_state;
     const CalculationWindowServices &m_services;
 };
 
@@ -1410,7 +1417,7 @@ private:
 
 void PoolCalculationWindow::reportLinkClicked(HtmlViewer *viewer, const QString &href)
 {
-    WindowClickHandler handler(this, m_services);
+    WindowClickHandler handler(this, m_state, m_services);
     const offers::ReportClickResult result = offers::handleReportClick(m_state, href, handler);
     if (!result.rebuild)
         return;

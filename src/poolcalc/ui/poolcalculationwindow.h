@@ -66,7 +66,7 @@ struct CalculationWindowServices {
     std::function<void(const QString &code)> productPage;
     // A mechanical ("M") or electrical ("E") line of the report: opens the
     // line dialog on row `row` (0-based) of TBMEKANIK or TBELK; returns
-    // whether the line was changed. Without it the link opens nothing.
+    // whether the line was changed. Empty: the program's own line dialog.
     std::function<bool(QWidget *window, bool electrical, int row)> editTableLine;
 };
 

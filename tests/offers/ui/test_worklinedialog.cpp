@@ -3,6 +3,7 @@
 // length and the closing question.
 #include "foundation/numfmt.h"
 #include "foundation/store/memorytable.h"
+#include "offers/lineitems.h"
 #include "offers/ui/worklinedialog.h"
 #include "poolcalc/calculationstate.h"
 #include "support/fakedialogs.h"
@@ -151,9 +152,20 @@ private Q_SLOTS:
             shown = d->windowTitle() + u"|"_s + d->descriptionEdit->toPlainText();
             d->exitButton->click();
         });
-        QVERIFY(offers::editWorkLine(state, WorkLines::Mechanical, 2));
+        // Closed without a change: the line was not changed.
+        QVERIFY(!offers::editWorkLine(state, WorkLines::Mechanical, 2));
         QCOMPARE(shown, u"Mekanik Donanım ve İşçilik (Düzelt)|İkinci"_s);
         QCOMPARE(lines.recNo(), 1);
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<WorkLineDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->descriptionEdit->setPlainText(u"İkinci, düzeltildi"_s);
+            d->saveButton->click();
+            d->exitButton->click();
+        });
+        QVERIFY(offers::editWorkLine(state, WorkLines::Mechanical, 2));
+        QCOMPARE(offers::lineItemAt(lines, 1).description, u"İkinci, düzeltildi"_s);
         QVERIFY(!offers::editWorkLine(state, WorkLines::Mechanical, 3));
         QVERIFY(!offers::editWorkLine(state, WorkLines::Mechanical, 0));
         lines.clear();
