@@ -1,5 +1,7 @@
 #include "offers/ui/pricechangedialog.h"
 
+#include "offers/ui/numberfield.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -22,32 +24,13 @@ namespace offers
 namespace
 {
 
-// A number field that shows "0.##": at most two decimals, none when whole.
-class AmountField : public QDoubleSpinBox
+// A "0.##" field from 0 to `maximum`.
+NumberField *amountField(QWidget *parent, const QString &name, double maximum)
 {
-public:
-    AmountField(QWidget *parent, const QString &name, double maximum) : QDoubleSpinBox(parent)
-    {
-        setObjectName(name);
-        setDecimals(2);
-        setRange(0, maximum);
-        setButtonSymbols(QAbstractSpinBox::NoButtons);
-        setAlignment(Qt::AlignRight);
-    }
-
-    QString textFromValue(double value) const override
-    {
-        QString text = locale().toString(value, 'f', 2);
-        const QString point = locale().decimalPoint();
-        if (text.contains(point)) {
-            while (text.endsWith(u'0'))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(point.size());
-        }
-        return text;
-    }
-};
+    auto *field = new NumberField(parent, name, 2);
+    field->setRange(0, maximum);
+    return field;
+}
 
 const char *const kChoiceCaptions[4] = {
     "TÜM ÜRÜNLERİN",
@@ -71,10 +54,10 @@ PriceChangeDialog::PriceChangeDialog(const PriceChange &initial, QWidget *parent
         groupRows->addWidget(choiceButtons[i]);
         connect(choiceButtons[i], &QRadioButton::clicked, this, [this, i] { choose(i, true); });
     }
-    fromBox = new AmountField(choiceButtons[1], u"Ce1"_s, 1e9);
-    upToBox = new AmountField(choiceButtons[2], u"ce2"_s, 1e9);
-    rangeLowBox = new AmountField(choiceButtons[3], u"ce31"_s, 1e9);
-    rangeHighBox = new AmountField(choiceButtons[3], u"ce32"_s, 1e9);
+    fromBox = amountField(choiceButtons[1], u"Ce1"_s, 1e9);
+    upToBox = amountField(choiceButtons[2], u"ce2"_s, 1e9);
+    rangeLowBox = amountField(choiceButtons[3], u"ce31"_s, 1e9);
+    rangeHighBox = amountField(choiceButtons[3], u"ce32"_s, 1e9);
     m_fields[1] = {fromBox};
     m_fields[2] = {upToBox};
     m_fields[3] = {rangeLowBox, rangeHighBox};
@@ -89,7 +72,7 @@ PriceChangeDialog::PriceChangeDialog(const PriceChange &initial, QWidget *parent
 
     auto *percentRow = new QHBoxLayout;
     percentRow->addWidget(new QLabel(u"FİYATLARINI  %"_s, this));
-    percentBox = new AmountField(this, u"ceind"_s, 1000);
+    percentBox = amountField(this, u"ceind"_s, 1000);
     percentRow->addWidget(percentBox);
     directionList = new QComboBox(this);
     directionList->setObjectName(u"cbInd"_s);
