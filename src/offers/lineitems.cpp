@@ -94,19 +94,24 @@ QString electricalTitle()
     return u"Elektrik Tesisatı ve İşçilik"_s;
 }
 
-LineItem lineItemAt(const MemoryTable &table, int row)
+LineItem lineItemOf(const QVariantMap &row)
 {
     LineItem l;
-    l.description = table.valueAt(row, u"TANIM"_s).toString();
-    l.quantity = table.valueAt(row, u"MIKTAR"_s).toDouble();
-    l.unit = table.valueAt(row, u"BIRIM"_s).toString();
-    l.unitPrice = table.valueAt(row, u"FIYAT"_s).toDouble();
-    l.vatRate = table.valueAt(row, u"KDV"_s).toDouble();
-    l.discount = table.valueAt(row, u"INDIRIM"_s).toDouble();
-    l.discountKind = table.valueAt(row, u"INDTUR"_s).toInt();
-    l.weight = table.valueAt(row, u"AGIRLIK"_s).toDouble();
-    l.volume = table.valueAt(row, u"HACIM"_s).toDouble();
+    l.description = row.value(u"TANIM"_s).toString();
+    l.quantity = row.value(u"MIKTAR"_s).toDouble();
+    l.unit = row.value(u"BIRIM"_s).toString();
+    l.unitPrice = row.value(u"FIYAT"_s).toDouble();
+    l.vatRate = row.value(u"KDV"_s).toDouble();
+    l.discount = row.value(u"INDIRIM"_s).toDouble();
+    l.discountKind = row.value(u"INDTUR"_s).toInt();
+    l.weight = row.value(u"AGIRLIK"_s).toDouble();
+    l.volume = row.value(u"HACIM"_s).toDouble();
     return l;
+}
+
+LineItem lineItemAt(const MemoryTable &table, int row)
+{
+    return lineItemOf(table.rowAt(row));
 }
 
 void followLineTables(pool::CalculationState &state, QObject *context)

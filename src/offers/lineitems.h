@@ -4,6 +4,7 @@
 #include "poolcalc/equipmentslot.h"
 
 #include <QString>
+#include <QVariantMap>
 
 class MemoryTable;
 
@@ -70,6 +71,8 @@ struct LineItem {
     double volume = 0;    // HACIM
 };
 LineItem lineItemAt(const MemoryTable &table, int row);
+// The same from a row's fields by name (missing fields give 0 and "").
+LineItem lineItemOf(const QVariantMap &row);
 
 // Keeps a calculation in step with its mechanical and electrical line tables:
 // a post or a delete there marks the calculation changed and rebuilds its

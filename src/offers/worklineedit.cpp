@@ -39,19 +39,7 @@ QString WorkLineEdit::priceCaption() const
 
 void WorkLineEdit::load()
 {
-    LineItem line;
-    if (adding()) {
-        const QVariantMap defaults = lineItemDefaults();
-        line.quantity = defaults.value(u"MIKTAR"_s).toDouble();
-        line.unit = defaults.value(u"BIRIM"_s).toString();
-        line.vatRate = defaults.value(u"KDV"_s).toDouble();
-        line.discount = defaults.value(u"INDIRIM"_s).toDouble();
-        line.discountKind = defaults.value(u"INDTUR"_s).toInt();
-        line.weight = defaults.value(u"AGIRLIK"_s).toDouble();
-        line.volume = defaults.value(u"HACIM"_s).toDouble();
-    } else {
-        line = lineItemAt(m_table, m_row);
-    }
+    const LineItem line = adding() ? lineItemOf(lineItemDefaults()) : lineItemAt(m_table, m_row);
     m_description = line.description;
     m_euroPrice = line.unitPrice;
     m_values.price = m_prices.displayPrice(line.unitPrice);

@@ -46,15 +46,10 @@ LineEditDialog::LineEditDialog(const Options &options, QWidget *parent) : QDialo
     volumeBox = new NumberField(this, u"ceHacim"_s, 3);
     form->addRow(u"Hacim (m³)"_s, volumeBox);
 
-    auto *discountRow = new QWidget(this);
-    auto *discountLine = new QHBoxLayout(discountRow);
-    discountLine->setContentsMargins(0, 0, 0, 0);
-    discountBox = new NumberField(discountRow, u"ceInd"_s, 2);
-    discountKindList = new QComboBox(discountRow);
-    discountKindList->setObjectName(u"cbInd"_s);
-    discountKindList->addItems({u"%"_s, u"€"_s});
-    discountLine->addWidget(discountBox, 1);
-    discountLine->addWidget(discountKindList);
+    const DiscountRow discount = makeDiscountRow(this, u"ceInd"_s, u"cbInd"_s);
+    QWidget *discountRow = discount.row;
+    discountBox = discount.amount;
+    discountKindList = discount.kind;
     auto *discountLabel = new QLabel(u"İndirim"_s, this);
     form->addRow(discountLabel, discountRow);
     discountedPriceBox = new NumberField(this, u"ceindfiyat"_s, 2);

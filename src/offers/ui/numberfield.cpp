@@ -1,5 +1,9 @@
 #include "offers/ui/numberfield.h"
 
+#include <QHBoxLayout>
+
+using namespace Qt::StringLiterals;
+
 namespace offers
 {
 
@@ -24,6 +28,21 @@ QString NumberField::textFromValue(double value) const
             text.chop(point.size());
     }
     return text;
+}
+
+DiscountRow makeDiscountRow(QWidget *parent, const QString &amountName, const QString &kindName)
+{
+    DiscountRow d;
+    d.row = new QWidget(parent);
+    auto *line = new QHBoxLayout(d.row);
+    line->setContentsMargins(0, 0, 0, 0);
+    d.amount = new NumberField(d.row, amountName, 2);
+    d.kind = new QComboBox(d.row);
+    d.kind->setObjectName(kindName);
+    d.kind->addItems({u"%"_s, u"€"_s});
+    line->addWidget(d.amount, 1);
+    line->addWidget(d.kind);
+    return d;
 }
 
 } // namespace offers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QString>
 
@@ -17,5 +18,14 @@ public:
 
     QString textFromValue(double value) const override;
 };
+
+// The discount row of the line dialogs: the amount and its kind ("%", "€")
+// side by side in one widget.
+struct DiscountRow {
+    QWidget *row = nullptr;
+    NumberField *amount = nullptr;
+    QComboBox *kind = nullptr;
+};
+DiscountRow makeDiscountRow(QWidget *parent, const QString &amountName, const QString &kindName);
 
 } // namespace offers

@@ -64,15 +64,10 @@ WorkLineDialog::WorkLineDialog(MemoryTable &table, WorkLines lines, int row,
     vatBox = new NumberField(this, u"KDV"_s, 2);
     form->addRow(u"KDV (%)"_s, vatBox);
 
-    auto *discountRow = new QWidget(this);
-    auto *discountLine = new QHBoxLayout(discountRow);
-    discountLine->setContentsMargins(0, 0, 0, 0);
-    discountBox = new NumberField(discountRow, u"INDIRIM"_s, 2);
-    discountKindList = new QComboBox(discountRow);
-    discountKindList->setObjectName(u"INDTUR"_s);
-    discountKindList->addItems({u"%"_s, u"€"_s});
-    discountLine->addWidget(discountBox, 1);
-    discountLine->addWidget(discountKindList);
+    const DiscountRow discount = makeDiscountRow(this, u"INDIRIM"_s, u"INDTUR"_s);
+    QWidget *discountRow = discount.row;
+    discountBox = discount.amount;
+    discountKindList = discount.kind;
     auto *discountLabel = new QLabel(u"İndirim"_s, this);
     form->addRow(discountLabel, discountRow);
     discountLabel->setVisible(m_edit.discountsShown());
