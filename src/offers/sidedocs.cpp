@@ -62,12 +62,14 @@ QStringList textLines(const QString &text)
 // a whole number; "&nbsp;" for 0.
 QString slotCount(const pool::CalculationState &state, int first, int last)
 {
-    qint64 sum = 0;
+    // Summed as whole numbers in a double: a damaged file's huge quantity must
+    // not overflow an integer.
+    double sum = 0;
     for (int s = first; s <= last && s < state.equipment().size(); ++s) {
         if (state.equipment().at(s).isChosen())
-            sum += std::llround(state.equipment().at(s).quantity);
+            sum += std::round(state.equipment().at(s).quantity);
     }
-    return sum == 0 ? u"&nbsp;"_s : QString::number(sum);
+    return sum == 0 ? u"&nbsp;"_s : QString::number(sum, 'f', 0);
 }
 
 QString countText(double value)

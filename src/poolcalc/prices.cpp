@@ -157,7 +157,9 @@ QString conversionRateMessage()
 
 double packedQuantity(double quantity, int minimumQuantity)
 {
-    if (minimumQuantity <= 1)
+    // A quantity beyond whole hundredths in 64 bits (or not a number) comes only
+    // from a damaged file; it is shown as it stands rather than packed.
+    if (minimumQuantity <= 1 || !(std::abs(quantity) < 9e16))
         return quantity;
     const double m = minimumQuantity;
     const qint64 c = qint64(roundDecimals(quantity * 100, 0));

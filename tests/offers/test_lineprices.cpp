@@ -178,6 +178,8 @@ void TestLinePrices::packing_data()
     QTest::newRow("a hundredth over") << 2.01 << 2 << 4.0;
     QTest::newRow("less than a hundredth over") << 2.004 << 2 << 4.0;
     QTest::newRow("zero quantity") << 0.0 << 5 << 0.0;
+    QTest::newRow("beyond whole hundredths stays") << 4e177 << 5 << 4e177;
+    QTest::newRow("infinity stays") << qInf() << 5 << qInf();
 }
 
 void TestLinePrices::packing()

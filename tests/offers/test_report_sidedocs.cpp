@@ -8,6 +8,7 @@
 #include "offers/report.h"
 #include "offers/sidedocs.h"
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/equipmentroles.h"
 #include "support/fakedialogs.h"
 #include "support/testdatafolder.h"
 #include "support/toolrun.h"
@@ -185,6 +186,19 @@ private Q_SLOTS:
             "Sayısı</b></td><td>&nbsp;</td></tr>",
         };
         QCOMPARE(card, head + tail);
+    }
+
+    // Counts from a damaged file, too big for a 64-bit integer once summed,
+    // are shown as the whole number they make.
+    void poolCardHugeCounts()
+    {
+        CalculationState c = newState();
+        choose(c, pool::role::Lamp1, 6e18);
+        choose(c, pool::role::Lamp1 + 1, 6e18);
+        FakeDialogs d;
+        const QStringList card = body(buildReport(c, env(), true).card);
+        QVERIFY(card.join('\n').contains(
+            "<b>Lamba Sayısı</b></td><td>12000000000000000000</td>"));
     }
 
     // The pipe table and the pipe rows of the detail, only while the pipe
