@@ -748,7 +748,7 @@ void Builder::pipeBlock()
         open();
         const pool::LinePricing &lp = m_state.linePricing()[size_t(run - 1)];
         m_docs.detail << u"<TR>"_s << u"<TD class=\"TDL\"><b>"_s + r.caption + u"</b></TD>"_s;
-        QString cell = u"<TD class=\"TDL\"><b>Ø "_s + QString::number(qRound(r.diameter));
+        QString cell = u"<TD class=\"TDL\"><b>Ø "_s + QString::number(std::lround(r.diameter));
         if (r.lines >= 2)
             cell += u" ("_s + QString::number(r.lines) + u" hat)"_s;
         m_docs.detail << cell + u"</b></TD>"_s;
