@@ -109,6 +109,20 @@ LineItem lineItemOf(const QVariantMap &row)
     return l;
 }
 
+LineEditValues lineEditValuesOf(const LineItem &line, double displayPrice)
+{
+    LineEditValues v;
+    v.price = displayPrice;
+    v.quantity = line.quantity;
+    v.unit = line.unit;
+    v.vatRate = line.vatRate;
+    v.discount = line.discount;
+    v.discountKind = line.discountKind;
+    v.weight = line.weight;
+    v.volume = line.volume;
+    return v;
+}
+
 LineItem lineItemAt(const MemoryTable &table, int row)
 {
     return lineItemOf(table.rowAt(row));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "offers/lineedit.h"
 #include "poolcalc/calculationstate.h"
 #include "poolcalc/equipmentslot.h"
 
@@ -73,6 +74,8 @@ struct LineItem {
 LineItem lineItemAt(const MemoryTable &table, int row);
 // The same from a row's fields by name (missing fields give 0 and "").
 LineItem lineItemOf(const QVariantMap &row);
+// The line dialog's values of a line, its price shown as `displayPrice`.
+LineEditValues lineEditValuesOf(const LineItem &line, double displayPrice);
 
 // Keeps a calculation in step with its mechanical and electrical line tables:
 // a post or a delete there marks the calculation changed and rebuilds its

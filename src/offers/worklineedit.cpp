@@ -42,14 +42,7 @@ void WorkLineEdit::load()
     const LineItem line = adding() ? lineItemOf(lineItemDefaults()) : lineItemAt(m_table, m_row);
     m_description = line.description;
     m_euroPrice = line.unitPrice;
-    m_values.price = m_prices.displayPrice(line.unitPrice);
-    m_values.quantity = line.quantity;
-    m_values.unit = line.unit;
-    m_values.vatRate = line.vatRate;
-    m_values.discount = line.discount;
-    m_values.discountKind = line.discountKind;
-    m_values.weight = line.weight;
-    m_values.volume = line.volume;
+    m_values = lineEditValuesOf(line, m_prices.displayPrice(line.unitPrice));
     m_modified = false;
 }
 

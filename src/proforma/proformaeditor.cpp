@@ -1,11 +1,13 @@
 #include "proforma/proformaeditor.h"
 
 #include "foundation/cp1254.h"
+#include "foundation/store/memorytable.h"
 #include "foundation/store/schema.h"
 #include "foundation/store/sqlitedb.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "offers/exchangefile.h"
+#include "offers/lineitems.h"
 #include "poolcalc/prices.h"
 #include "offers/registers.h"
 #include "platform/dialogs.h"
@@ -381,10 +383,40 @@ void ProformaEditor::togglePageBreak(int index)
 
 double ProformaEditor::displayPrice(double euroPrice) const
 {
-    const offers::PriceSettings p = m_doc.priceSettings(m_local);
-    if (p.currency == offers::Euro)
-        return euroPrice;
-    return offers::roundDecimals(euroPrice * p.rate(), p.decimals());
+    return m_doc.priceSettings(m_local).displayPrice(euroPrice);
+}
+
+ProformaEditor::LineFields ProformaEditor::lineFields(int row) const
+{
+    const bool existing = row >= 0 && row < m_doc.lines.size();
+    const offers::LineItem l = offers::lineItemOf(existing ? m_doc.lines.at(row) : lineItemDefaults());
+    return {l.description, offers::lineEditValuesOf(l, displayPrice(l.unitPrice))};
+}
+
+void ProformaEditor::storeLine(int row, const QString &description, const EntryValues &v)
+{
+    const bool existing = row >= 0 && row < m_doc.lines.size();
+    bool ok = true;
+    const double euro = m_doc.priceSettings(m_local).euroPrice(v.price, &ok);
+    if (!ok)
+        dialogs().showInfo(offers::conversionRateMessage());
+    QVariantMap l = existing ? m_doc.lines.at(row) : lineItemDefaults();
+    l.insert(u"TANIM"_s, description);
+    if (ok || !existing)
+        l.insert(u"FIYAT"_s, ok ? euro : 0.0);
+    l.insert(u"MIKTAR"_s, v.quantity);
+    l.insert(u"BIRIM"_s, v.unit);
+    l.insert(u"KDV"_s, v.vatRate);
+    l.insert(u"INDIRIM"_s, v.discount);
+    l.insert(u"INDTUR"_s, v.discountKind);
+    l.insert(u"AGIRLIK"_s, v.weight);
+    l.insert(u"HACIM"_s, v.volume);
+    if (existing)
+        m_doc.lines[row] = l;
+    else
+        m_doc.lines.append(l);
+    setModified(true);
+    rebuild();
 }
 
 QString ProformaEditor::priceCaption() const

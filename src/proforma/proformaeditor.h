@@ -136,8 +136,21 @@ public:
     void togglePageBreak(int index);
 
     // --- Other lines ------------------------------------------------------------------
-    // The price of a line in the display currency and back.
+    // The price of a line in the display currency.
     double displayPrice(double euroPrice) const;
+    // The line dialog's fields of other line `row`, or of a new line with the
+    // table's defaults when `row` is not a line; the price in the display
+    // currency.
+    struct LineFields {
+        QString description;
+        EntryValues values;
+    };
+    LineFields lineFields(int row) const;
+    // Stores the dialog's fields into other line `row`, or appends a new line
+    // when `row` is not a line. A price that cannot be converted (zero rate)
+    // is told: an existing line keeps its price, a new one gets 0. Marks the
+    // proforma modified and rebuilds.
+    void storeLine(int row, const QString &description, const EntryValues &values);
 
     // --- Pricing ----------------------------------------------------------------------
     // The caption of a price typed in the display currency.

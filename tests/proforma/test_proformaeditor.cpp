@@ -55,6 +55,8 @@ private Q_SLOTS:
     void userItemPrice();
     void changePrices_data();
     void changePrices();
+    void otherLines_data();
+    void otherLines();
     void pageBreakLink();
 };
 
@@ -229,6 +231,56 @@ void TestProformaEditor::userItemPrice()
     v.price = 99;
     e.setEntryValues(0, v);
     QCOMPARE(e.document().items.at(0).unitPrice, told ? 7.0 : (currency == 0 ? 99.0 : 99 / rate));
+}
+
+// The other lines' dialog: what it starts from and what it stores, in euro,
+// in dollars and with a zero rate, for a new line and an existing one.
+void TestProformaEditor::otherLines_data()
+{
+    QTest::addColumn<int>("currency");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<int>("row"); // -1 a new line, 0 the existing one (200 €)
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("new line in euro") << 0 << 0.0 << -1 << 0.0 << 110.0 << false;
+    QTest::newRow("existing line in dollars") << 1 << 1.1 << 0 << 220.0 << 100.0 << false;
+    QTest::newRow("new line, zero rate: price 0") << 1 << 0.0 << -1 << 0.0 << 0.0 << true;
+    QTest::newRow("existing line, zero rate: price kept") << 1 << 0.0 << 0 << 0.0 << 200.0 << true;
+}
+
+void TestProformaEditor::otherLines()
+{
+    QFETCH(int, currency);
+    QFETCH(double, rate);
+    QFETCH(int, row);
+    ProformaEditor e(QString{});
+    e.document().currency = currency;
+    e.document().dollarRate = rate;
+    e.document().lines = {{{u"TANIM"_s, u"Montaj"_s}, {u"FIYAT"_s, 200.0}, {u"MIKTAR"_s, 2.0},
+                           {u"BIRIM"_s, u"Saat"_s}, {u"KDV"_s, 8.0}, {u"INDTUR"_s, 1}}};
+    FakeDialogs dialogs;
+
+    const ProformaEditor::LineFields f = e.lineFields(row);
+    QCOMPARE(f.description, row < 0 ? QString() : u"Montaj"_s);
+    QTEST(f.values.price, "shown");
+    QCOMPARE(f.values.quantity, row < 0 ? 1.0 : 2.0);
+    QCOMPARE(f.values.unit, row < 0 ? u"Adet"_s : u"Saat"_s);
+    QCOMPARE(f.values.vatRate, row < 0 ? 18.0 : 8.0);
+    QCOMPARE(f.values.discountKind, row < 0 ? 0 : 1);
+
+    ProformaEditor::EntryValues v = f.values;
+    v.price = 110;
+    v.quantity = 3;
+    e.storeLine(row, u"Nakliye"_s, v);
+    QCOMPARE(e.document().lines.size(), row < 0 ? 2 : 1);
+    const QVariantMap &l = e.document().lines.at(row < 0 ? 1 : 0);
+    QCOMPARE(l.value(u"TANIM"_s).toString(), u"Nakliye"_s);
+    QTEST(l.value(u"FIYAT"_s).toDouble(), "stored");
+    QCOMPARE(l.value(u"MIKTAR"_s).toDouble(), 3.0);
+    QCOMPARE(l.value(u"KDV"_s).toDouble(), row < 0 ? 18.0 : 8.0);
+    QVERIFY(e.isModified());
+    QTEST(!dialogs.log.isEmpty(), "told");
 }
 
 void TestProformaEditor::changePrices_data()

@@ -869,59 +869,24 @@ int ProformaEditorWindow::linesRow() const
 void ProformaEditorWindow::editLine(int row, bool adding)
 {
     documentFromFields();
-    QList<QVariantMap> &lines = m_editor.document().lines;
-    if (!adding && (row < 0 || row >= lines.size()))
-        return;
     const proforma::ProformaDocument &d = m_editor.document();
+    if (!adding && (row < 0 || row >= d.lines.size()))
+        return;
+    if (adding)
+        row = -1;
     offers::LineEditDialog::Options options;
     options.title = u"Diğerleri"_s + (adding ? u" (Ekle)"_s : u" (Düzelt)"_s);
     options.priceCaption = m_editor.priceCaption();
     options.lineDiscounts = d.discountMode == 1;
     options.withDescription = true;
     offers::LineEditDialog dialog(options, this);
-    proforma::ProformaEditor::EntryValues v;
-    if (!adding) {
-        const QVariantMap &l = lines.at(row);
-        v.price = m_editor.displayPrice(l.value(u"FIYAT"_s).toDouble());
-        v.quantity = l.value(u"MIKTAR"_s).toDouble();
-        v.unit = l.value(u"BIRIM"_s).toString();
-        v.vatRate = l.value(u"KDV"_s).toDouble();
-        v.discount = l.value(u"INDIRIM"_s).toDouble();
-        v.discountKind = l.value(u"INDTUR"_s).toInt();
-        v.weight = l.value(u"AGIRLIK"_s).toDouble();
-        v.volume = l.value(u"HACIM"_s).toDouble();
-        dialog.setDescription(l.value(u"TANIM"_s).toString());
-    } else {
-        v.quantity = 1;
-        v.unit = u"Adet"_s;
-        v.vatRate = 18;
-    }
-    dialog.setValues(v);
+    const proforma::ProformaEditor::LineFields fields = m_editor.lineFields(row);
+    dialog.setDescription(fields.description);
+    dialog.setValues(fields.values);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const proforma::ProformaEditor::EntryValues n = dialog.values();
-    bool ok = true;
-    const double euro = d.priceSettings(m_editor.local()).euroPrice(n.price, &ok);
-    if (!ok)
-        dialogs().showInfo(offers::conversionRateMessage());
-    QVariantMap l = adding ? lineItemDefaults() : lines.at(row);
-    l.insert(u"TANIM"_s, dialog.description());
-    if (ok || adding)
-        l.insert(u"FIYAT"_s, ok ? euro : 0.0);
-    l.insert(u"MIKTAR"_s, n.quantity);
-    l.insert(u"BIRIM"_s, n.unit);
-    l.insert(u"KDV"_s, n.vatRate);
-    l.insert(u"INDIRIM"_s, n.discount);
-    l.insert(u"INDTUR"_s, n.discountKind);
-    l.insert(u"AGIRLIK"_s, n.weight);
-    l.insert(u"HACIM"_s, n.volume);
-    if (adding)
-        lines.append(l);
-    else
-        lines[row] = l;
+    m_editor.storeLine(row, dialog.description(), dialog.values());
     refreshLines();
-    m_editor.setModified(true);
-    m_editor.rebuild();
 }
 
 void ProformaEditorWindow::editEntry(int index)
