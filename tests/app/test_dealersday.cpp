@@ -18,6 +18,7 @@
 #include "foundation/store/store.h"
 #include "offers/offerfile.h"
 #include "platform/installsettings.h"
+#include "poolcalc/equipmentslot.h"
 #include "poolcalc/ui/calcbox.h"
 #include "poolcalc/ui/poolcalculationwindow.h"
 #include "poolcalc/ui/poolparametersdialog.h"
@@ -118,6 +119,23 @@ void typeInto(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &out);
+}
+
+// Whether a text viewer of a window on screen (the main window, a product
+// window) shows the text.
+bool shownInAViewer(const QString &text)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (!w->isVisible())
+            continue;
+        const QList<QTextBrowser *> viewers = w->findChildren<QTextBrowser *>();
+        for (QTextBrowser *v : viewers) {
+            if (v->toPlainText().contains(text))
+                return true;
+        }
+    }
+    return false;
 }
 
 QAction *action(QWidget *window, const QString &text)
@@ -234,7 +252,7 @@ private Q_SLOTS:
         // section and saved.
         QString savedPath;
         QByteArray savedBytes;
-        QList<pool::EquipmentSlot> savedEquipment;
+        QList<EquipmentSlot> savedEquipment;
         int savedNumber = 0;
         QStringList missed = drive(
             [&] { action(&main, u"Havuz Hesapları"_s)->trigger(); },
@@ -271,15 +289,15 @@ private Q_SLOTS:
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u", "_s) + u"\n"_s + dialogs.allTexts().join(u"\n"_s)));
         QVERIFY2(!savedBytes.isEmpty(), qPrintable(dialogs.allTexts().join(u"\n"_s)));
         int equipped = 0;
-        for (const pool::EquipmentSlot &s : savedEquipment)
+        for (const EquipmentSlot &s : savedEquipment)
             equipped += s.productCode.isEmpty() ? 0 : 1;
         QVERIFY2(equipped >= 8, qPrintable(QString::number(equipped)));
 
         // 2. The maker's package, made by orvak-pack from a dealer's folder of
         // its own (with registers, documents and an online copy of its own),
         // renames the pump of the calculation.
-        const pool::EquipmentSlot *named = nullptr;
-        for (const pool::EquipmentSlot &s : savedEquipment) {
+        const EquipmentSlot *named = nullptr;
+        for (const EquipmentSlot &s : savedEquipment) {
             if (!s.productCode.isEmpty() && !named)
                 named = &s;
         }
@@ -315,7 +333,7 @@ private Q_SLOTS:
 
         // The catalogue pages show the product as the package brought it.
         main.showProductPage(renamedCode);
-        QTRY_VERIFY(main.viewer()->toPlainText().contains(u"YENİ ADIYLA ÜRÜN"_s));
+        QTRY_VERIFY2(shownInAViewer(u"YENİ ADIYLA ÜRÜN"_s), qPrintable(renamedCode));
         action(&main, u"Tüm Ürünler"_s)->trigger();
         QTRY_VERIFY(main.viewer()->toPlainText().contains(u"YENİ ADIYLA ÜRÜN"_s));
 

@@ -461,6 +461,8 @@ private Q_SLOTS:
         ctx.dataFolder = folders.data;
         ctx.today = QDate(2026, 12, 13);
         ctx.tables = {&tables.TBMEKANIK, &tables.TBELK};
+        QVERIFY(QDir().mkpath(folders.hesaplar() + "2026-12"));
+        QVERIFY(QDir().mkpath(folders.hesaplar() + "2026-11"));
         QVERIFY(writeBytes(folders.hesaplar() + "2026-12/1.hvz", "otel"));
         QVERIFY(writeBytes(folders.hesaplar() + "2026-11/3.hvz", "villa"));
 

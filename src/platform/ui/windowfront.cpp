@@ -88,6 +88,16 @@ void showInFront(QWidget *window, QWidget *openedFrom)
                 new Lending(window, owner, home);
         }
     }
+    // A window kept on top (the unit converter) would still cover a window of
+    // its own that is not: the window is kept on top while such an owner has it.
+    static const char *const kOwnOnTop = "windowFrontOwnOnTop";
+    if (!window->property(kOwnOnTop).isValid())
+        window->setProperty(kOwnOnTop, bool(window->windowFlags() & Qt::WindowStaysOnTopHint));
+    const QWidget *parent = window->parentWidget();
+    const bool onTop = window->property(kOwnOnTop).toBool()
+                       || (parent && (parent->window()->windowFlags() & Qt::WindowStaysOnTopHint));
+    if (bool(window->windowFlags() & Qt::WindowStaysOnTopHint) != onTop)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     window->show();
     window->raise();
     window->activateWindow();
