@@ -2,6 +2,7 @@
 
 #include "foundation/store/memorytable.h"
 #include "offers/offerfile.h"
+#include "offers/sidedocs.h"
 #include "poolcalc/wizardbuttons.h"
 
 #include <QJsonArray>
@@ -168,8 +169,13 @@ void insertEditorJson(QJsonObject &out, const CalculationState &calc, const Offe
         headings.append(QJsonObject{{"text", h.text}, {"pageBreak", h.pageBreak}});
     out.insert(u"headings"_s, headings);
     QJsonObject texts;
-    for (const QString &name : TextName::all())
-        texts.insert(name, calc.text(name));
+    // The offer texts as the window and the report show them: the
+    // calculation's own, or the data folder's where it has none.
+    for (const QString &name : TextName::all()) {
+        bool isMemo = false;
+        const int memo = name.startsWith(u"Memo"_s) ? name.mid(4).toInt(&isMemo) : 0;
+        texts.insert(name, isMemo ? offerText(calc, memo) : calc.text(name));
+    }
     out.insert(u"texts"_s, texts);
     QJsonObject lists;
     for (const ListDef &l : listDefinitions())

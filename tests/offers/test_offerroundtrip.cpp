@@ -291,6 +291,29 @@ private Q_SLOTS:
         QVERIFY(c.slotChosen(role::Pump));
         QVERIFY(c.slotChosen(role::Heater));
         QVERIFY(c.slotChosen(role::MainDrain));
+        QVERIFY(c.slotChosen(role::HeaterValve1));
+
+        // Another heater and another pump: what was chosen for the old ones
+        // goes, nothing unseen stays priced, and the valves can be chosen again.
+        for (const char *name : {"btnISITICISEC", "btnPompaSec"}) {
+            const WizardButton *button = findWizardButton(c, QString::fromLatin1(name));
+            QVERIFY(button);
+            selector.answers.clear();
+            selector.answers.enqueue(1);
+            QVERIFY(pressWizardButton(c, *button));
+            for (const QString &f : unshownOrUnpriced(c, tables, m_source.get()))
+                faults << QString::fromLatin1(name) + u" again: "_s + f;
+        }
+        // A new flow drops the pump; chosen again, the by-pass valve follows
+        // the pump, the pipes and the heater once more.
+        if (!c.boxReadOnly(BoxName::ceilkdebi)) {
+            QVERIFY(c.editBox(BoxName::ceilkdebi, c.box(BoxName::ceilkdebi) + 5));
+            QVERIFY(!c.slotChosen(role::Pump));
+        }
+        equipAll(c, selector, tables, faults);
+        QVERIFY(c.slotChosen(role::Pump));
+        QVERIFY(c.slotChosen(role::HeaterValve1));
+        QVERIFY(c.slotChosen(role::HeaterValveLast));
         // The reopened window shows the first tab of every tab strip.
         for (const QString &strip : TabName::all())
             c.chooseTab(strip, 0);
