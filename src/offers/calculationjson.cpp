@@ -91,6 +91,9 @@ QJsonObject captionsJson(const CalculationState &calc)
     for (int pump = 0; pump < role::kDosingPumps; ++pump)
         out.insert(u"enhDP"_s + QString::number(pump + 1),
                    shownText(calc.slotCaptions()[size_t(calc.dosingSlot(pump))]));
+    // The child and massage pool drains, whose captions the file does not hold.
+    out.insert(u"enhcDipSuz"_s, shownText(calc.slotCaptions()[role::ChildDrain]));
+    out.insert(u"enhmDipSuz"_s, shownText(calc.slotCaptions()[role::MassageDrain]));
     for (const QString &name : {ControlName::lbDPKap, ControlName::lblFlokKapasite})
         out.insert(name, calc.captions().value(name));
     // The buttons whose caption the calculation writes.

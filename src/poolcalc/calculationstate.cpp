@@ -9,6 +9,7 @@
 #include "poolcalc/pipes.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/recordbytes.h"
+#include "poolcalc/selection.h"
 
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
@@ -727,13 +728,17 @@ void CalculationState::initialiseLoadedPool(const QStringList &keptCaptions)
 
     // What the file does not store follows from what it does: the rows the
     // lists show or hide, the drain buttons from their suction pipes, the
-    // drain boxes from their slots and the dosing pump rows of the option shown.
+    // drain rows from their slots and the dosing pump rows of the option shown.
     m_controlVisible.insert(BoxName::ceIsiticiSure, list(ListName::cbIsiticiMode) == 1);
     m_controlVisible.insert(BoxName::ceYedekPompa, list(ListName::cbYedekPompa) == 0);
     if (sectionVisible(wizard::Pipes))
         showSection(wizard::Pipes);
-    for (int s : {role::ChildDrain, role::MassageDrain})
-        setQuantityBox(s, m_equipment.at(s).quantity);
+    for (int s : {role::ChildDrain, role::MassageDrain}) {
+        const EquipmentSlot &drain = m_equipment.at(s);
+        setQuantityBox(s, drain.quantity);
+        if (drain.isChosen() && m_slotCaptions[size_t(s)].isEmpty())
+            m_slotCaptions[size_t(s)] = captionStylePrefix() + normaliseUnits(drain.description);
+    }
     updateDosingRows(*this, false);
 }
 
