@@ -4,7 +4,7 @@
 #include "cli/documentjson.h"
 #include "cli/offerreport.h"
 #include "cli/offerproforma.h"
-#include "cli/pooljson.h"
+#include "offers/calculationjson.h"
 #include "foundation/store/memorytable.h"
 #include "foundation/text.h"
 #include "offers/offerfile.h"
@@ -68,7 +68,7 @@ QJsonObject showJson(const CalculationState &c, offers::FileVersion version,
         choices.append(d);
     return QJsonObject{
         {"version", offers::versionName(version)},
-        {"PoolParameters", parametersJson(c.params())},
+        {"PoolParameters", offers::parametersJson(c.params())},
         {"poolTypeText", c.poolTypeText()},
         {"circulationFlows",
          QJsonArray{c.circulationFlows()[0], c.circulationFlows()[1], c.circulationFlows()[2]}},

@@ -2,11 +2,13 @@
 // the calculation's pool block, flows, shares and boxes as JSON. With --data
 // the pipe prices come from the data folder's pipe price table.
 #include "cli/command.h"
-#include "cli/pooljson.h"
 #include "cli/poolscript.h"
 #include "foundation/appstate.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
+#include "offers/calculationjson.h"
+#include "offers/offerfile.h"
+#include "offers/registerfilelookup.h"
 #include "poolcalc/calculationstate.h"
 
 #include <QDir>
@@ -181,6 +183,70 @@ QList<QPair<QString, int>> readLists(const QJsonObject &root)
     return out;
 }
 
+// The calculation as JSON; with `wizard` the wizard's state too.
+void printPool(const CalculationState &calc, bool wizard)
+{
+    cliPrint(QString::fromUtf8(
+        QJsonDocument(offers::calculationJson(calc, wizard)).toJson(QJsonDocument::Indented)));
+}
+
+// Makes the data folder's pipe prices and catalogue the ones the wizard reads.
+void openDataFolder(const QString &dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return;
+    openPipePrices(dataFolder);
+    appState().dataFolder = QDir(dataFolder).absolutePath() + u'/';
+    if (!openCatalogue())
+        throw InputError{u"Katalog açılamadı."_s};
+}
+
+// {"open": PATH, "actions": [...]}: a saved calculation loaded as the
+// calculation window loads it, the actions carried out, the state printed.
+int reopenPool(CliContext &ctx, const QJsonObject &root)
+{
+    for (const QString &k : root.keys()) {
+        if (k != u"open"_s && k != u"actions"_s)
+            throw InputError{u"\"open\" ile yalnızca \"actions\" verilebilir; bilinmeyen alan \""_s +
+                             k + u"\"."_s};
+    }
+    const QJsonValue open = root.value(u"open"_s);
+    if (!open.isString() || open.toString().isEmpty())
+        throw InputError{u"open bir dosya yolu olmalı."_s};
+    const QString path = open.toString();
+    std::optional<QJsonArray> actions;
+    if (root.contains(u"actions"_s)) {
+        if (!root.value(u"actions"_s).isArray())
+            throw InputError{u"actions bir dizi olmalı."_s};
+        actions = root.value(u"actions"_s).toArray();
+    }
+    openDataFolder(ctx.dataFolder);
+
+    CalculationState calc;
+    calc.create(ctx.dataFolder);
+    // The register row the file belongs to, as the register window opens it.
+    int row = 0;
+    if (!ctx.dataFolder.isEmpty()) {
+        StoreTable *hesap = catalogueStore().TBHESAP;
+        if (hesap && (hesap->isOpen() || hesap->open()))
+            row = offers::registerNumberOfFile(offers::RegisterKind::Calculations, *hesap, path,
+                                               appState().dataFolder);
+    }
+    // The reader tells the user (standard error) what kept it from loading.
+    if (offers::loadOfferFile(calc, path, row) != offers::LoadResult::Loaded)
+        return 1;
+    calc.setNeverSaved(false);
+    if (actions) {
+        try {
+            runPoolActions(calc, *actions, ctx.dataFolder);
+        } catch (const PoolScriptError &e) {
+            throw InputError{e.message};
+        }
+    }
+    printPool(calc, true);
+    return 0;
+}
+
 int runPool(CliContext &ctx, QStringList args)
 {
     if (args.size() != 1) {
@@ -197,6 +263,8 @@ int runPool(CliContext &ctx, QStringList args)
         if (!doc.isObject())
             throw InputError{u"Girdi bir JSON nesnesi olmalı."_s};
         const QJsonObject root = doc.object();
+        if (root.contains(u"open"_s))
+            return reopenPool(ctx, root);
         static const QStringList known{
             u"mainPool"_s,     u"childPool"_s,         u"massagePool"_s,
             u"calcMethod"_s,   u"poolTypeIndex"_s,     u"tseDisinfection"_s,
@@ -271,13 +339,11 @@ int runPool(CliContext &ctx, QStringList args)
                 throw InputError{u"actions bir dizi olmalı."_s};
             actions = root.value(u"actions"_s).toArray();
         }
-        if (!ctx.dataFolder.isEmpty())
-            openPipePrices(ctx.dataFolder);
-        if (actions && !ctx.dataFolder.isEmpty()) {
+        if (actions) {
             // The selections read the whole catalogue.
-            appState().dataFolder = QDir(ctx.dataFolder).absolutePath() + u'/';
-            if (!openCatalogue())
-                throw InputError{u"Katalog açılamadı."_s};
+            openDataFolder(ctx.dataFolder);
+        } else if (!ctx.dataFolder.isEmpty()) {
+            openPipePrices(ctx.dataFolder);
         }
 
         CalculationState calc;
@@ -309,27 +375,7 @@ int runPool(CliContext &ctx, QStringList args)
             }
         }
 
-        const PoolShares shares = calc.computePoolShares();
-        QJsonObject boxes;
-        for (const BoxDef &b : boxDefinitions())
-            boxes.insert(b.name, calc.box(b.name));
-        QJsonObject out{
-            {"PoolParameters", parametersJson(calc.params())},
-            {"poolTypeText", calc.poolTypeText()},
-            {"circulationFlows", QJsonArray{calc.circulationFlows()[0], calc.circulationFlows()[1],
-                                            calc.circulationFlows()[2]}},
-            {"shares", QJsonObject{{"main", shares.main},
-                                   {"child", shares.child},
-                                   {"massage", shares.massage}}},
-            {"boxes", boxes}};
-        if (actions) {
-            out.insert(u"equipment"_s, equipmentJson(calc));
-            out.insert(u"captions"_s, captionsJson(calc));
-            out.insert(u"enabled"_s, enabledJson(calc));
-            out.insert(u"sectionsDone"_s, sectionsDoneJson(calc));
-            insertEditorJson(out, calc);
-        }
-        cliPrint(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
+        printPool(calc, actions.has_value());
         return 0;
     } catch (const InputError &e) {
         cliError(e.message);

@@ -22,14 +22,3 @@ struct PoolScriptError {
 // row. Throws PoolScriptError.
 void runPoolActions(pool::CalculationState &calc, const QJsonArray &actions,
                     const QString &dataFolder);
-
-// Every slot in slot order; every product caption label by name as the
-// window shows it; every button's enabled state; the 35 done marks.
-QJsonArray equipmentJson(const pool::CalculationState &calc);
-QJsonObject captionsJson(const pool::CalculationState &calc);
-QJsonObject enabledJson(const pool::CalculationState &calc);
-QJsonArray sectionsDoneJson(const pool::CalculationState &calc);
-// What the report's editing changes: pricing of pipe runs and drain, the
-// heading list, free texts, lists, disinfection kinds, tab strips, the
-// changed flag and the mechanical and electrical lines.
-void insertEditorJson(QJsonObject &out, const pool::CalculationState &calc);

@@ -587,7 +587,8 @@ void refreshAfterLoad(CalculationState &s)
 {
     s.initialiseLoadedPool(layoutCaptions());
 
-    // Optional tabs: shown up to the last one whose slot holds a product.
+    // Optional tabs, by the rule of the wizard: the tab of a position is
+    // shown when the position before it holds a product.
     const struct {
         const char *strip;
         int firstSlot;
@@ -599,13 +600,16 @@ void refreshAfterLoad(CalculationState &s)
                   {"merdiven", role::Ladder1, 5}};
     for (const auto &t : strips) {
         int visible = 1;
-        for (int k = 0; k < t.count; ++k) {
-            if (s.slotChosen(t.firstSlot + k))
+        for (int k = 1; k < t.count; ++k) {
+            if (s.slotChosen(t.firstSlot + k - 1))
                 visible = k + 1;
         }
         s.setTabStrip(u(t.strip), CalculationState::TabStrip{0, visible});
     }
     s.setList(u"cbindtur"_s, s.params().discountApplication);
+    // The total discount is typed only while it applies to the total.
+    for (const QString &control : {u"ceind"_s, u"cbind"_s})
+        s.setControlVisible(control, s.params().discountApplication == 0);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ void CalculationState::defaultCirculationTimes()
         setBox(BoxName::ceSSMasaj, 1);
 }
 
-void CalculationState::computeCirculationFlows()
+void CalculationState::computeCirculationFlows(bool always)
 {
     for (int i = 0; i < 3; ++i) {
         const PoolGeometry &g = m_params.pool(i);
@@ -80,7 +80,8 @@ void CalculationState::computeCirculationFlows()
         m_circulationFlows[size_t(i)] = q;
     }
     markChanged(true);
-    applyTotalFlow(m_circulationFlows[0] + m_circulationFlows[1] + m_circulationFlows[2], false);
+    applyTotalFlow(m_circulationFlows[0] + m_circulationFlows[1] + m_circulationFlows[2], false,
+                   always);
 }
 
 PoolShares CalculationState::computePoolShares() const
@@ -105,11 +106,11 @@ PoolShares CalculationState::computePoolShares() const
     return s;
 }
 
-void CalculationState::applyTotalFlow(double total, bool fromUser)
+void CalculationState::applyTotalFlow(double total, bool fromUser, bool always)
 {
     UpdateGuard guard(*this);
     if (!fromUser) {
-        if (nearlyEqual(box(BoxName::ceilkdebi), total))
+        if (!always && nearlyEqual(box(BoxName::ceilkdebi), total))
             return;
         setBox(BoxName::ceilkdebi, total);
     } else {

@@ -9,6 +9,7 @@
 #include "poolcalc/pipes.h"
 #include "poolcalc/pumps.h"
 #include "poolcalc/recordbytes.h"
+#include "poolcalc/selection.h"
 
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
@@ -144,6 +145,8 @@ void CalculationState::startNew(const PoolParametersInput &input)
     m_params.trackingCode = tracking.left(PoolParameters::kTrackingCodeLength);
     initialiseForPool(false);
     markChanged(true);
+    // Shown as changed, but nothing the user would lose yet.
+    m_untouched = true;
 }
 
 void CalculationState::startNewForRow(const PoolParametersInput &input, int rowNumber,
@@ -193,7 +196,7 @@ void CalculationState::initialiseForPool(bool isLoading)
     // 3. New calculation only.
     if (!isLoading) {
         defaultCirculationTimes();
-        computeCirculationFlows();
+        computeCirculationFlows(true);
         computeBalanceTank();
         computeOverflowLength();
         defaultNozzleSurface();
@@ -502,6 +505,7 @@ bool CalculationState::chooseListItem(const QString &name, int index)
 void CalculationState::markChanged(bool flag)
 {
     m_changed = flag;
+    m_untouched = false;
     if (flag) {
         m_captions.insert(ControlName::lblDegisti, u"Değişti  "_s);
         m_controlEnabled.insert(ControlName::btnProforma, true);
@@ -517,7 +521,8 @@ QString CalculationState::windowCaption() const
 
 bool CalculationState::requestClose()
 {
-    if (m_changed) {
+    // A new calculation nobody has touched closes as after "No".
+    if (m_changed && !m_untouched) {
         switch (dialogs().askYesNoCancel(
             u"Verilerde değişiklik yaptınız. Kaydetmek ister misiniz?"_s)) {
         case Dialogs::Answer::Yes:
@@ -720,6 +725,21 @@ void CalculationState::initialiseLoadedPool(const QStringList &keptCaptions)
     m_slotButtonEnabled = enabled;
     for (auto it = captions.cbegin(); it != captions.cend(); ++it)
         m_captions.insert(it.key(), it.value());
+
+    // What the file does not store follows from what it does: the rows the
+    // lists show or hide, the drain buttons from their suction pipes, the
+    // drain rows from their slots and the dosing pump rows of the option shown.
+    m_controlVisible.insert(BoxName::ceIsiticiSure, list(ListName::cbIsiticiMode) == 1);
+    m_controlVisible.insert(BoxName::ceYedekPompa, list(ListName::cbYedekPompa) == 0);
+    if (sectionVisible(wizard::Pipes))
+        showSection(wizard::Pipes);
+    for (int s : {role::ChildDrain, role::MassageDrain}) {
+        const EquipmentSlot &drain = m_equipment.at(s);
+        setQuantityBox(s, drain.quantity);
+        if (drain.isChosen() && m_slotCaptions[size_t(s)].isEmpty())
+            m_slotCaptions[size_t(s)] = captionStylePrefix() + normaliseUnits(drain.description);
+    }
+    updateDosingRows(*this, false);
 }
 
 } // namespace pool

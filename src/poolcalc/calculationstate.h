@@ -20,6 +20,9 @@
 namespace pool
 {
 
+// The largest total circulation flow the flow box takes, in m³/h.
+inline constexpr double kMaximumTotalFlow = 100000;
+
 // A numeric box of the calculation window: its name, initial value and range.
 struct BoxDef {
     QString name;
@@ -185,6 +188,8 @@ public:
     const QHash<QString, TabStrip> &tabs() const { return m_tabs; }
     TabStrip tabStrip(const QString &strip) const { return m_tabs.value(strip); }
     bool changed() const { return m_changed; }
+    // A new calculation that nothing was done to since it was made.
+    bool untouched() const { return m_untouched; }
     bool neverSaved() const { return m_neverSaved; }
     bool loading() const { return m_loading; }
     int currentSection() const { return m_currentSection; }
@@ -319,8 +324,10 @@ public:
     bool hasList(const QString &name) const { return m_lists.contains(name); }
 
     // --- Hydraulics --------------------------------------------------------
-    void computeCirculationFlows();
-    void applyTotalFlow(double total, bool fromUser);
+    // The flows of the pools and their total. A new calculation passes
+    // `always`: the total is applied even when it equals the box's value.
+    void computeCirculationFlows(bool always = false);
+    void applyTotalFlow(double total, bool fromUser, bool always = false);
     PoolShares computePoolShares() const;
     void applyPumpedFlow(double pumped);
     void defaultFiltrationSpeed();
@@ -421,6 +428,7 @@ private:
     QHash<QString, bool> m_controlEnabled;
     QHash<QString, TabStrip> m_tabs;
     bool m_changed = false;
+    bool m_untouched = false;
     bool m_neverSaved = true;
     bool m_loading = false;
     int m_currentSection = 1;

@@ -45,7 +45,8 @@ QList<BoxDef> makeBoxes()
     add("ceSsCocuk", 6);
     add("ceSSMasaj", 6);
     add("cePB", 14, 5, 20);
-    add("ceilkdebi", 14);
+    // No plant circulates more than this: an absurd flow is refused at the box.
+    add("ceilkdebi", 14, 0, kMaximumTotalFlow);
     ro("cessnew");
     ro("cessnewc");
     ro("cessnewm");
@@ -62,9 +63,9 @@ QList<BoxDef> makeBoxes()
     add("ceVakumNozulu");
     ro("ceBetonAraParcasi");
     // Heater
-    add("ceSicaklikFarki", 17);
+    add("ceSicaklikFarki", 17, 0, 100);
     add("ceRejimeGirmeSuresi", 36);
-    add("ceIsiticiSure", 12);
+    add("ceIsiticiSure", 12, 0, 24); // hours a day
     ro("ceIsiticiKapasite");
     // Pipes
     for (const PipeRowBoxes &r : pipeRows()) {

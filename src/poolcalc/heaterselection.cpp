@@ -40,12 +40,10 @@ bool applyChosenHeater(CalculationState &state, const ChosenProduct &chosen)
                               chosen.count))
         return false;
 
-    // The heater valves are sized from the heater: captions and boxes start
-    // over, the valve slots keep their products until a rule or a new choice.
-    for (int v = role::HeaterValve1; v <= role::HeaterValveLast; ++v) {
-        state.setSlotCaption(v, QString());
-        state.setBox(quantityBoxOfSlot(v), 0);
-    }
+    // The heater valves are sized from the heater: they start over, and a
+    // valve chosen for the old heater goes with its caption and count (the
+    // offer never charges for a valve the window no longer shows).
+    state.clearSlots({role::HeaterValve1, role::HeaterValveLast});
     state.markChanged(true);
 
     CaptionStyle style;

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/pipes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +90,9 @@ void applyOverflowArrangement(CalculationState &state, OverflowArrangement to)
                                 : u"DEN.TANKI DİP SÜZGECİ"_s);
         if (state.sectionVisible(wizard::Pipes))
             state.setSlotButtonEnabled(role::BalanceTankDrain, d > 0);
+        // The overflow main line (row 4) and the vertical drains it feeds
+        // are sized for the channel at once.
+        sizePipes(state, PipesMain, 4);
     } else {
         state.clearSlots(
             {role::OverflowGrid, role::Corner45, role::Corner90, role::CornerProfile});

@@ -215,11 +215,15 @@ bool pipeBoxLeft(CalculationState &calc, const QString &name)
             // Line counts are whole lines.
             if (name == r.lines)
                 calc.setBox(name, std::round(calc.box(name)));
-            // Rows 1 and 4 carry the same share.
-            if (name == BoxName::ceOran1)
-                calc.setBox(BoxName::ceOran4, calc.box(name));
-            else if (name == BoxName::ceOran4)
+            // Rows 1 and 4 carry the same share: both are sized again.
+            if (name == BoxName::ceOran1 || name == BoxName::ceOran4) {
                 calc.setBox(BoxName::ceOran1, calc.box(name));
+                calc.setBox(BoxName::ceOran4, calc.box(name));
+                calc.markChanged(true);
+                sizePipes(calc, PipesMain, 1);
+                sizePipes(calc, PipesMain, 4);
+                return true;
+            }
             calc.markChanged(true);
             const QChar third = name.at(2).toLower();
             const PipeScope pool = third == QLatin1Char('c')   ? PipesChild
@@ -322,7 +326,8 @@ void pipesChanged(CalculationState &calc, const std::array<bool, 8> &changedRows
     for (int s : {role::MainPoolValve1, role::MainPoolValve1 + 1, role::MainPoolValve1 + 2,
                   role::BalanceTankValve1, role::BalanceTankValveLast, role::ChildValve1,
                   role::ChildValve1 + 1, role::ChildValve1 + 2, role::MassageValve1,
-                  role::MassageValve1 + 1, role::MassageValve1 + 2, role::PumpValveLast})
+                  role::MassageValve1 + 1, role::MassageValve1 + 2, role::PumpValveLast,
+                  role::HeaterValve1})
         calc.applyValveRule(s, calc.valveRuleHolds(s), calc.slotChosen(s));
     if (filterType == 2 && calc.slotChosen(role::Filter))
         calc.applyValveRule(role::FilterValves, calc.valveRuleHolds(role::FilterValves),

@@ -130,9 +130,11 @@ bool canAccept(const PoolParametersInput &in)
         return false;
     if (in.calcMethod != MethodTse && !(in.mainPool.depth > 0))
         return false;
-    if ((in.hasChildPool || in.childPool.present()) && !in.childPool.hasMeasures())
+    // Only the pools that are ticked: an unticked pool is dropped when the
+    // block is built, whatever its record kept from the time it was ticked.
+    if (in.hasChildPool && !in.childPool.hasMeasures())
         return false;
-    if ((in.hasMassagePool || in.massagePool.present()) && !in.massagePool.hasMeasures())
+    if (in.hasMassagePool && !in.massagePool.hasMeasures())
         return false;
     return true;
 }

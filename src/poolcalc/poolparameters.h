@@ -133,8 +133,8 @@ bool overflowSystemChoosable(int calcMethod);
 constexpr int kTseOverflowSystem = 0;
 
 // Whether "Tamam" may be pressed: main pool surface, volume and perimeter above
-// zero, a main depth above zero in the general method, and every pool record
-// that is not absent complete (an unticked but edited record counts too).
+// zero, a main depth above zero in the general method, and every ticked child
+// or massage pool complete (an unticked pool does not count).
 bool canAccept(const PoolParametersInput &input);
 
 // The block built on acceptance; `poolTypeText` receives the chosen type's text.

@@ -46,13 +46,12 @@ bool applyChosenPump(CalculationState &state, const ChosenProduct &chosen)
                               chosen.count))
         return false;
 
-    // The pump valves are sized from the pump: their captions and boxes start
-    // over; the valve slots keep their products until a rule or a new valve
-    // choice changes them.
-    for (int v = role::PumpValve1; v <= role::PumpValveLast; ++v) {
-        state.setSlotCaption(v, QString());
-        state.setBox(quantityBoxOfSlot(v), 0);
-    }
+    // The pump valves are sized from the pump: they start over, and a valve
+    // chosen for the old pump goes with its caption and count.
+    QList<int> valves;
+    for (int v = role::PumpValve1; v <= role::PumpValveLast; ++v)
+        valves << v;
+    state.clearSlots(valves);
     state.markChanged(true);
 
     CaptionStyle style;

@@ -666,7 +666,8 @@ QString fillSlotFromProduct(EquipmentSlot &slot, const CaptionStyle &style, bool
 
     QString caption = captionStylePrefix();
     if (style.countPrefix)
-        caption += QString::number(qint64(num::roundDecimals(slot.quantity, 0))) + u" "_s +
+        // Written from the double: no count is too big for the caption.
+        caption += QString::number(num::roundDecimals(slot.quantity, 0) + 0.0, 'f', 0) + u" "_s +
                    style.unitText + u" "_s;
     caption += normaliseUnits(p->description);
     if (style.suffix) {

@@ -209,6 +209,69 @@ private Q_SLOTS:
         QCOMPARE(r.out.value(u"captions"_s).toObject().value(u"btnLinerBeton"_s).toString(),
                  u"BETON HAVUZ YAP"_s);
     }
+
+    // {"open": FILE} loads a saved calculation as the window does: the same
+    // JSON as when it was saved (but the changed flag), the same bytes when
+    // saved again, actions carried out on it; a missing or damaged file is
+    // told on standard error and ends with 1.
+    void reopen()
+    {
+        const QString saved = m_dir.filePath(u"reopen.hvz"_s);
+        const QString again = m_dir.filePath(u"reopen-again.hvz"_s);
+        const Result first = pool(
+            "{\"mainPool\":{\"shape\":0,\"width\":8,\"length\":4,\"depth\":1.5},"
+            "\"childPool\":{\"shape\":0,\"width\":3.5,\"length\":2,\"depth\":0.5},"
+            "\"actions\":[{\"box\":\"cePB\",\"value\":10},"
+            "{\"list\":\"cbIsiticiMode\",\"index\":1},"
+            "{\"button\":\"btnPompaSec\"},{\"button\":\"btnFiltreSec\"},"
+            "{\"button\":\"btnISITICISEC\"},{\"button\":\"btnDipSuz\"},"
+            "{\"button\":\"btncdipsuz\"},{\"button\":\"btnvi1\"},{\"save\":\"" +
+            saved.toUtf8() + "\"}]}");
+        QCOMPARE(first.run.exitCode, 0);
+        QVERIFY(!slot(first.out, 8).value(u"productCode"_s).toString().isEmpty());
+
+        const QByteArray open = "{\"open\":\"" + saved.toUtf8() + "\"}";
+        const Result reopened = pool(open);
+        QCOMPARE(reopened.run.exitCode, 0);
+        QJsonObject before = first.out, after = reopened.out;
+        before.remove(u"changed"_s);
+        after.remove(u"changed"_s);
+        for (auto it = before.begin(); it != before.end(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY(after.value(u"visible"_s).toObject().value(u"ceIsiticiSure"_s).toBool());
+        QVERIFY(after.value(u"enabled"_s).toObject().value(u"btncdipsuz"_s).toBool());
+        QCOMPARE(after.value(u"boxes"_s).toObject().value(u"cecdipsuz"_s).toDouble(),
+                 slot(after, 8).value(u"quantity"_s).toDouble());
+
+        const Result resaved = pool("{\"open\":\"" + saved.toUtf8() +
+                                    "\",\"actions\":[{\"save\":\"" + again.toUtf8() + "\"}]}");
+        QCOMPARE(resaved.run.exitCode, 0);
+        QFile a(saved), b(again);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+
+        const Result missing = pool("{\"open\":\"" + m_dir.filePath(u"yok.hvz"_s).toUtf8() + "\"}");
+        QCOMPARE(missing.run.exitCode, 1);
+        QVERIFY(missing.run.out.isEmpty());
+        QVERIFY2(missing.run.err.contains(u"bulunamadı."_s), qPrintable(missing.run.err));
+
+        const QString damaged = m_dir.filePath(u"damaged.hvz"_s);
+        a.seek(0);
+        const QByteArray bytes = a.readAll();
+        QFile cut(damaged);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 2));
+        cut.close();
+        const Result broken = pool("{\"open\":\"" + damaged.toUtf8() + "\"}");
+        QCOMPARE(broken.run.exitCode, 1);
+        QVERIFY(broken.run.out.isEmpty());
+        QVERIFY2(broken.run.err.contains(u"dosya eksik ya da bozuk"_s), qPrintable(broken.run.err));
+
+        const Result mixed = pool("{\"open\":\"" + saved.toUtf8() + "\",\"mainPool\":{}}");
+        QCOMPARE(mixed.run.exitCode, 1);
+        QVERIFY2(mixed.run.err.contains(u"mainPool"_s), qPrintable(mixed.run.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliPoolWizard)

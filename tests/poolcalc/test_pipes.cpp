@@ -185,18 +185,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<double>("value");
         QTest::addColumn<Boxes>("expected");
-        // Row 4 at 560 m³/h needs two lines of 315; row 1 gets the share but
-        // keeps its diameter until it is sized itself.
+        // Row 4 at 560 m³/h needs two lines of 315; row 1 gets the share and
+        // is sized with it: 560 m³/h in its two lines, Ø 280.
         QTest::newRow("ceOran4 to 80")
             << "main"
             << "ceOran4" << 80.0
             << Boxes{{"ceOran1", 80},  {"ceDebi4", 560}, {"ceBoru4", 315}, {"ceHat4", 2},
-                     {"ceDebi1", 560}, {"ceBoru1", 315}, {"ceHat1", 2}};
-        // Row 1 at 560 m³/h with its two lines: Ø 280; row 4 untouched.
+                     {"ceDebi1", 560}, {"ceBoru1", 280}, {"ceHat1", 2}};
+        // Row 1 at 560 m³/h with its two lines: Ø 280; row 4 follows its share.
         QTest::newRow("ceOran1 to 80")
             << "main"
             << "ceOran1" << 80.0 << Boxes{{"ceOran4", 80}, {"ceBoru1", 280}, {"ceMinHat1", 1},
-                                          {"ceHat1", 2},   {"ceBoru4", 355}, {"ceDebi4", 560}};
+                                          {"ceHat1", 2},   {"ceBoru4", 315}, {"ceDebi4", 560},
+                                          {"ceHat4", 2}};
         QTest::newRow("three lines")
             << "main"
             << "ceHat3" << 3.0 << Boxes{{"ceHat3", 3}, {"ceMinHat3", 1}, {"ceBoru3", 200}};

@@ -117,7 +117,8 @@ private Q_SLOTS:
         QTest::newRow("ticked child pool with measures") << child << true;
         child.hasChildPool = false;
         child.childPool = rect(5, 0, 0.5);
-        QTest::newRow("unticked but edited child record still counts") << child << false;
+        QTest::newRow("unticked child pool does not count, whatever its record holds")
+            << child << true;
 
         PoolParametersInput massage = ok;
         massage.hasMassagePool = true;

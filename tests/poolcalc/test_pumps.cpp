@@ -191,8 +191,8 @@ private Q_SLOTS:
                  u"PMP-A"_s); // the pump of the slot is preselected
     }
 
-    // A new pump starts the pump valves over (captions and boxes), keeping
-    // their products; the same pump again changes nothing.
+    // A new pump starts the pump valves over (products, captions and boxes);
+    // the same pump again changes nothing.
     void newPumpAndSamePump()
     {
         FakeDialogs dialogs;
@@ -218,7 +218,9 @@ private Q_SLOTS:
         QVERIFY(c.changed());
         QCOMPARE(c.slotCaptions()[77], QString());
         QCOMPARE(c.box("cevp1"), 0.0);
-        QCOMPARE(c.equipment().at(77).productCode, u"VLV-63"_s);
+        // The valve chosen for the old pump goes with its caption: the offer
+        // never charges for a line the window does not show.
+        QCOMPARE(c.equipment().at(77).productCode, QString());
         QCOMPARE(c.box("ceDEBI"), 2 * 23.75);
     }
 

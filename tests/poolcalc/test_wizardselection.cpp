@@ -9,6 +9,7 @@
 #include "poolcalc/fittingselection.h"
 #include "poolcalc/heaterselection.h"
 #include "poolcalc/layoutchange.h"
+#include "poolcalc/pipes.h"
 #include "poolcalc/selection.h"
 #include "poolcalc/slotselection.h"
 #include "poolcalc/valveselection.h"
@@ -544,6 +545,50 @@ private Q_SLOTS:
         QCOMPARE(c.box(BoxName::ceizgara), 4.0); // ⌈max(20 / 6, 50 / 35)⌉
         QCOMPARE(c.equipment().at(role::Skimmer).quantity, 4.0);
         QCOMPARE(c.box(BoxName::ceDengeTanki), 0.0);
+    }
+
+    // Rules run again where their inputs change: a TSE flow that happens to
+    // equal the box's first value, the coupled shares of rows 1 and 4, row 4
+    // when the skimmers give way to an overflow channel; absurd values are
+    // refused at the box and counts never overflow a caption.
+    void rulesFollowTheirInputs()
+    {
+        FakeDialogs dialogs;
+        CalculationState tse;
+        PoolParametersInput child = generalPool(7, 3.5, 11);
+        child.calcMethod = MethodTse;
+        child.poolTypeIndex = 3; // "Çocuk Havuzları": 7 m² / 0.5 = 14 m³/h
+        child.mainPool = poolfixture::rectangle(3.5, 2, 0.5);
+        start(tse, child);
+        QCOMPARE(tse.box(BoxName::ceilkdebi), 14.0);
+        QCOMPARE(tse.box(BoxName::ceSS), 0.25);
+
+        CalculationState c;
+        start(c, generalPool(50, 100, 30, true));
+        c.applyPumpedFlow(40);
+        QVERIFY(c.editBox(BoxName::ceOran4, 50));
+        QCOMPARE(c.box(BoxName::ceOran1), 50.0);
+        QCOMPARE(c.box(BoxName::ceDebi1), 20.0);
+        QCOMPARE(c.box(BoxName::ceBoru1),
+                 double(sizePipeRow(20, c.box(BoxName::cehiz1), c.box(BoxName::ceHat1)).diameter));
+        QCOMPARE(c.box(BoxName::ceBoru4), 0.0); // skimmers: no overflow line
+        applyOverflowArrangement(c, TopOverflow);
+        QCOMPARE(c.box(BoxName::ceDebi4), 20.0);
+        QCOMPARE(c.box(BoxName::ceBoru4),
+                 double(sizePipeRow(20, c.box(BoxName::cehiz4), 0).diameter));
+        QVERIFY(c.box(BoxName::ceHat4) >= 1);
+        QVERIFY(c.box(BoxName::ceTAMiktar) >= 1); // the vertical drains it feeds
+
+        QVERIFY(c.editBox(BoxName::ceilkdebi, 1e30));
+        QCOMPARE(c.box(BoxName::ceilkdebi), kMaximumTotalFlow);
+        EquipmentSlot many;
+        many.productCode = u"HEAT-E12"_s;
+        many.quantity = 1e20;
+        CaptionStyle style;
+        style.unitText = u"Adet"_s;
+        style.countPrefix = true;
+        QCOMPARE(shown(fillSlotFromProduct(many, style, false)),
+                 u"100000000000000000000 Adet Ürün HEAT-E12"_s);
     }
 
     // A section is done when every valve the user can reach is chosen.

@@ -1437,6 +1437,9 @@ bool PoolCalculationWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             break;
+        // The product list takes every key itself (Page Up and Down scroll it).
+        if (productGrid && (watched == productGrid || watched == productGrid->viewport()))
+            break;
         // Enter on a group with subgroups opens or closes it.
         if (watched == groupTree && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (QTreeWidgetItem *item = groupTree->currentItem(); item && item->childCount() > 0)

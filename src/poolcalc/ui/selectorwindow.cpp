@@ -103,7 +103,8 @@ SelectorWindow::SelectorWindow(const QString &caption, const QStringList &column
     sortList = new QComboBox(this);
     sortList->setObjectName(u"cbSiralama"_s);
     sortList->addItems(sortItems);
-    sortList->setCurrentIndex(int(sortItems.size()) - 1);
+    sortList->setCurrentIndex(std::clamp(std::abs(initialSortKey) - 1, 0,
+                                         int(sortItems.size()) - 1));
     sortList->setMinimumContentsLength(16);
     sortLabel->setBuddy(sortList);
 
@@ -175,10 +176,14 @@ void SelectorWindow::setRequest(const Selector::Request &request)
         const QSignalBlocker block(sortList);
         sortList->clear();
         sortList->addItems(request.sortItems);
-        sortList->setCurrentIndex(sortList->count() - 1);
     }
     if (request.sortKey != 0)
         m_sortKey = request.sortKey;
+    // "Sıralama" names the column the list is sorted by.
+    if (const int column = std::abs(m_sortKey) - 1; column >= 0 && column < sortList->count()) {
+        const QSignalBlocker block(sortList);
+        sortList->setCurrentIndex(column);
+    }
     m_arrowColumn = -1;
     for (int c = 0; c < list->columnCount(); ++c)
         list->headerItem()->setIcon(c, QIcon());

@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -94,39 +95,43 @@ private Q_SLOTS:
         QTest::addColumn<int>("method");
         QTest::addColumn<int>("shape");
         QTest::addColumn<QStringList>("typed"); // box name, text, box name, text...
-        QTest::addColumn<bool>("tickChild");
+        QTest::addColumn<int>("tickChild"); // 1 ticked, 2 ticked and unticked again
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("surfaceText");
 
         const int general = MethodGeneral, tse = MethodTse;
         QTest::newRow("nothing typed")
-            << general << int(Rectangle) << QStringList{} << false << false << u"0,00"_s;
+            << general << int(Rectangle) << QStringList{} << 0 << false << u"0,00"_s;
         QTest::newRow("rectangle") << general << int(Rectangle)
                                    << QStringList{"ceEn", "10", "ceBoy", "5", "ceDerinlik", "1,5"}
-                                   << false << true << u"50,00"_s;
+                                   << 0 << true << u"50,00"_s;
         QTest::newRow("zero length") << general << int(Rectangle)
                                      << QStringList{"ceEn", "10", "ceBoy", "0", "ceDerinlik", "2"}
-                                     << false << false << u"0,00"_s;
+                                     << 0 << false << u"0,00"_s;
         QTest::newRow("circle without depth, general")
-            << general << int(Circle) << QStringList{"ceEn", "4"} << false << false << u"12,57"_s;
+            << general << int(Circle) << QStringList{"ceEn", "4"} << 0 << false << u"12,57"_s;
         QTest::newRow("other without depth, TSE")
             << tse << int(Other) << QStringList{"ceYuzey", "40", "ceHacim", "50", "ceCevre", "26"}
-            << false << true << u"40,00"_s;
+            << 0 << true << u"40,00"_s;
         QTest::newRow("child pool left empty")
             << general << int(Rectangle)
-            << QStringList{"ceEn", "10", "ceBoy", "5", "ceDerinlik", "1,5"} << true << false
+            << QStringList{"ceEn", "10", "ceBoy", "5", "ceDerinlik", "1,5"} << 1 << false
             << u"0,00"_s;
         QTest::newRow("oversized width is limited")
             << general << int(Rectangle)
-            << QStringList{"ceEn", "9000", "ceBoy", "1", "ceDerinlik", "1"} << false << true
+            << QStringList{"ceEn", "9000", "ceBoy", "1", "ceDerinlik", "1"} << 0 << true
             << u"5.000,00"_s;
+        QTest::newRow("child pool ticked and unticked")
+            << general << int(Rectangle)
+            << QStringList{"ceEn", "10", "ceBoy", "5", "ceDerinlik", "1,5"} << 2 << true
+            << u"50,00"_s;
     }
     void paramsAcceptance()
     {
         QFETCH(int, method);
         QFETCH(int, shape);
         QFETCH(QStringList, typed);
-        QFETCH(bool, tickChild);
+        QFETCH(int, tickChild);
         QFETCH(bool, enabled);
         QFETCH(QString, surfaceText);
 
@@ -135,8 +140,10 @@ private Q_SLOTS:
         (shape == Circle ? d.circlePanel : shape == Other ? d.otherShapePanel : d.rectanglePanel)->clicked();
         for (int i = 0; i + 1 < typed.size(); i += 2)
             typeInto(d.findChild<QLineEdit *>(typed.at(i)), typed.at(i + 1));
-        if (tickChild)
+        if (tickChild > 0)
             d.childPoolBox->setChecked(true); // the child tab is now edited and still empty
+        if (tickChild > 1)
+            d.childPoolBox->setChecked(false); // dropped again: only the main pool counts
         QCOMPARE(d.okButton->isEnabled(), enabled);
         QCOMPARE(d.surfaceBox->text(), surfaceText);
         d.okButton->click();
@@ -265,6 +272,13 @@ private Q_SLOTS:
         QTest::keyClick(w.boxWidget("cePB"), Qt::Key_PageDown);
         QCOMPARE(w.state().currentSection(), 7);
         QTest::keyClick(w.boxWidget("ceNozulm2"), Qt::Key_PageUp);
+        QCOMPARE(w.state().currentSection(), 2);
+        // In the product list of "Diğerleri" the page keys scroll the list.
+        QVERIFY(w.productGrid);
+        QTest::keyClick(w.productGrid, Qt::Key_PageDown);
+        QTest::keyClick(w.productGrid->viewport(), Qt::Key_PageDown);
+        QCOMPARE(w.state().currentSection(), 2);
+        QTest::keyClick(w.productGrid, Qt::Key_PageUp);
         QCOMPARE(w.state().currentSection(), 2);
 
         w.stepList->setCurrentRow(9); // hidden pipes: snaps back
@@ -408,21 +422,23 @@ private Q_SLOTS:
     // Closing asks about changes; a never-saved calculation removes its row.
     void closing_data()
     {
-        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("changed"); // 0 no, 1 yes, 2 new and untouched
         QTest::addColumn<int>("answer"); // -1 no question
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("rowRemoved");
         QTest::addColumn<bool>("loadAnother"); // "Yükle" instead of "Kapat"
-        QTest::newRow("cancel") << true << int(Dialogs::Answer::Cancel) << false << false << false;
-        QTest::newRow("no") << true << int(Dialogs::Answer::No) << true << true << false;
-        QTest::newRow("unchanged") << false << -1 << true << true << false;
+        QTest::newRow("cancel") << 1 << int(Dialogs::Answer::Cancel) << false << false << false;
+        QTest::newRow("no") << 1 << int(Dialogs::Answer::No) << true << true << false;
+        QTest::newRow("unchanged") << 0 << -1 << true << true << false;
+        QTest::newRow("new, untouched") << 2 << -1 << true << true << false;
         QTest::newRow("load, cancel")
-            << true << int(Dialogs::Answer::Cancel) << false << false << true;
-        QTest::newRow("load, unchanged") << false << -1 << true << true << true;
+            << 1 << int(Dialogs::Answer::Cancel) << false << false << true;
+        QTest::newRow("load, unchanged") << 0 << -1 << true << true << true;
+        QTest::newRow("load, new, untouched") << 2 << -1 << true << true << true;
     }
     void closing()
     {
-        QFETCH(bool, changed);
+        QFETCH(int, changed);
         QFETCH(int, answer);
         QFETCH(bool, closes);
         QFETCH(bool, rowRemoved);
@@ -434,7 +450,9 @@ private Q_SLOTS:
         PoolCalculationWindow w{QString()};
         w.state().setCalculationRegister(&reg);
         w.state().startNewForRow(pool10x10x3(), 7, u"T-1"_s, u"ALİ"_s);
-        w.state().markChanged(changed);
+        if (changed < 2)
+            w.state().markChanged(changed == 1);
+        QCOMPARE(w.state().changed(), changed > 0);
         w.refresh();
         QCOMPARE(w.findChild<QLineEdit *>("Edit1")->text(), u"ALİ"_s);
         w.show();

@@ -277,7 +277,9 @@ void TestSelectorWindows::windowLayouts()
     QCOMPARE(w->windowTitle(), caption);
     QCOMPARE(headerTexts(w->list), columns);
     QCOMPARE(comboTexts(w->sortList), sortItems);
-    QCOMPARE(w->sortList->currentIndex(), sortItems.size() - 1);
+    // "Sıralama" names the column the list is sorted by (the heater's total
+    // capacity, not its last item "Maliyet").
+    QCOMPARE(w->sortList->currentIndex(), sortKey - 1);
     QCOMPARE(w->sortKey(), sortKey);
     QCOMPARE(arrowColumn(w->list), sortKey - 1);
     QCOMPARE(w->sortLabel->text(), u"Sıralama "_s);
