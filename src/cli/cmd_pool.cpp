@@ -2,6 +2,7 @@
 // the calculation's pool block, flows, shares and boxes as JSON. With --data
 // the pipe prices come from the data folder's pipe price table.
 #include "cli/command.h"
+#include "cli/headlossjson.h"
 #include "cli/pooljson.h"
 #include "cli/poolscript.h"
 #include "foundation/appstate.h"
@@ -203,7 +204,7 @@ int runPool(CliContext &ctx, QStringList args)
             u"waterKind"_s,    u"filterMediaLayers"_s, u"overflowSystem"_s,
             u"overflowKind"_s, u"poolConstruction"_s,  u"hasDrainageManhole"_s,
             u"boxes"_s,        u"pumpedFlow"_s,        u"lists"_s,
-            u"actions"_s};
+            u"actions"_s,      u"hydraulics"_s};
         for (const QString &k : root.keys()) {
             if (!known.contains(k))
                 throw InputError{u"Bilinmeyen alan \""_s + k + u"\"."_s};
@@ -299,6 +300,11 @@ int runPool(CliContext &ctx, QStringList args)
             if (!calc.editBox(name, value))
                 throw InputError{u"\""_s + name + u"\" kutusu bu hesapta değiştirilemez."_s};
         }
+        if (root.contains(u"hydraulics"_s)) {
+            const QString bad = applyHydraulicsJson(calc, root.value(u"hydraulics"_s));
+            if (!bad.isEmpty())
+                throw InputError{bad};
+        }
         if (pumped)
             calc.applyPumpedFlow(*pumped);
         if (actions) {
@@ -322,6 +328,7 @@ int runPool(CliContext &ctx, QStringList args)
                                    {"child", shares.child},
                                    {"massage", shares.massage}}},
             {"boxes", boxes}};
+        out.insert(u"headLoss"_s, headLossJson(calc));
         if (actions) {
             out.insert(u"equipment"_s, equipmentJson(calc));
             out.insert(u"captions"_s, captionsJson(calc));
