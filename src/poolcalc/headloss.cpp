@@ -2,6 +2,7 @@
 
 #include "foundation/numfmt.h"
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/pipes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,8 @@ HeadLossModel headLossModel(const CalculationState &calc)
     m.settings = calc.hydraulicSettings();
     m.kinematicViscosity = waterKinematicViscosity(m.settings.waterTemperature);
     const double filterFlow = calc.box(BoxName::ceDEBI);
-    m.designFlow = filterFlow > 0 ? filterFlow : calc.box(BoxName::ceilkdebi);
+    m.provisional = !(filterFlow > 0);
+    m.designFlow = m.provisional ? calc.box(BoxName::ceilkdebi) : filterFlow;
 
     const QList<PipeRowBoxes> &rows = pipeRows();
     for (const RunRow &rr : runRows()) {
@@ -227,7 +229,15 @@ HeadLossModel headLossModel(const CalculationState &calc)
         in.lines = calc.box(boxes.lines);
         in.outerDiameter = int(std::lround(calc.box(boxes.diameter)));
         in.length = calc.box(boxes.length);
-        const double rowFlow = calc.box(boxes.flow);
+        double rowFlow = calc.box(boxes.flow);
+        if (m.provisional) {
+            // Without a pump the rows carry nothing yet: size them as the
+            // pipe sizing will for the required flow.
+            rowFlow = pipeRowFlow(calc, rr.index, m.designFlow);
+            const PipeRowSize size = sizePipeRow(rowFlow, calc.box(boxes.velocity), in.lines);
+            in.outerDiameter = size.diameter;
+            in.lines = std::max(in.lines, size.minimumLines);
+        }
         if (!(in.lines > 0) || in.outerDiameter <= 0 || !(rowFlow > 0))
             continue;
         in.flow = rowFlow / in.lines;

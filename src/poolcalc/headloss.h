@@ -108,6 +108,9 @@ struct HeadLossModel {
     // The total flow the runs carry (the filter flow; the required flow while
     // no pump is chosen).
     double designFlow = 0;
+    // No pump is chosen: the runs are sized for the required flow as the pipe
+    // sizing will size them once the pump delivers it.
+    bool provisional = false;
     QList<PipeRunInput> inputs;
     QList<PipeRunLoss> runs;
     double filterLoss = 0; // at the design flow, mSS
@@ -122,8 +125,9 @@ struct HeadLossModel {
 };
 
 // The model of a calculation: the visible sized pipe runs (rows 1 to 3, the
-// child and massage rows) with the valves chosen on them, the filter and
-// heater losses and the static lift of its settings.
+// child and massage rows; while no pump is chosen, sized for the required
+// flow) with the valves chosen on them, the filter and heater losses and the
+// static lift of its settings.
 HeadLossModel headLossModel(const CalculationState &calc);
 
 // Largest suction loss + largest discharge loss + the rest.
