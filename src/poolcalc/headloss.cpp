@@ -367,6 +367,22 @@ QStringList dutyWarnings(const CalculationState &calc, const PumpOperation &oper
     return out;
 }
 
+double headOnCurve(const QList<CurvePoint> &byFlow, double flow)
+{
+    if (byFlow.isEmpty())
+        return 0;
+    if (byFlow.size() == 1)
+        return byFlow.first().head;
+    qsizetype i = 1;
+    while (i + 1 < byFlow.size() && byFlow.at(i).flow < flow)
+        ++i;
+    const CurvePoint a = byFlow.at(i - 1);
+    const CurvePoint b = byFlow.at(i);
+    if (b.flow == a.flow)
+        return b.head;
+    return a.head + (flow - a.flow) * (b.head - a.head) / (b.flow - a.flow);
+}
+
 HeadForBox headForPumpBox(double required)
 {
     double minimum = 0, maximum = 0;

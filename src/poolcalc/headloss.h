@@ -172,6 +172,10 @@ QStringList dutyWarnings(const CalculationState &calc, const PumpOperation &oper
 // (points of head and total flow).
 QList<CurvePoint> systemCurve(const HeadLossModel &model, double maxFlow, int steps = 40);
 
+// The head of a curve given in order of rising flow at `flow`: linear between
+// its points, the end segments carried on beyond them.
+double headOnCurve(const QList<CurvePoint> &byFlow, double flow);
+
 // The head to write into `cePB` for a required head: rounded up to a tenth
 // and held in the box's range; `inRange` tells whether it had to be limited.
 struct HeadForBox {
