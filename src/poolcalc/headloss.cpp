@@ -323,16 +323,23 @@ DutyPoint systemDutyPoint(const QList<CurvePoint> &curveByFlow, int pumps,
     return d;
 }
 
-PumpOperation pumpOperation(const CalculationState &calc, const HeadLossModel &model)
+PumpOperation pumpOperation(const CalculationState &calc, const HeadLossModel &model,
+                            const std::function<QString(const QString &)> &curveOf)
 {
     PumpOperation op;
     const EquipmentSlot &pump = calc.equipment().at(role::Pump);
     if (!pump.isChosen())
         return op;
-    const std::optional<CatalogueProduct> product = findProduct(pump.productCode);
-    if (!product)
-        return op;
-    op.curve = pumpCurveByFlow(parsePumpCurve(product->params));
+    QString params;
+    if (curveOf) {
+        params = curveOf(pump.productCode);
+    } else {
+        const std::optional<CatalogueProduct> product = findProduct(pump.productCode);
+        if (!product)
+            return op;
+        params = product->params;
+    }
+    op.curve = pumpCurveByFlow(parsePumpCurve(params));
     const double count = std::round(pump.quantity);
     op.pumps = count >= 1 && count < 1e6 ? int(count) : 0;
     op.duty = systemDutyPoint(op.curve, op.pumps,

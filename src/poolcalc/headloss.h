@@ -162,7 +162,9 @@ struct PumpOperation {
     int pumps = 0;
     DutyPoint duty;
 };
-PumpOperation pumpOperation(const CalculationState &calc, const HeadLossModel &model);
+// `curveOf` gives the PARAMS text of a product code (the catalogue's when empty).
+PumpOperation pumpOperation(const CalculationState &calc, const HeadLossModel &model,
+                            const std::function<QString(const QString &)> &curveOf = {});
 
 // What the wizard says about the duty point: below the required flow `ceilkdebi`,
 // beyond the curve's end, or a pump too weak for the system. Empty when all is well.

@@ -1193,7 +1193,15 @@ void PoolCalculationWindow::refreshHeadLoss()
     requiredHeadButton->setEnabled(!forBox.aboveRange && !m_state.boxReadOnly(BoxName::cePB) &&
                                    forBox.value != m_state.box(BoxName::cePB));
 
-    const PumpOperation op = pumpOperation(m_state, model);
+    // The pump's curve is read from the catalogue once per pump.
+    const PumpOperation op = pumpOperation(m_state, model, [this](const QString &code) {
+        if (code != m_curveCode) {
+            const std::optional<CatalogueProduct> product = findProduct(code);
+            m_curveCode = code;
+            m_curveParams = product ? product->params : QString();
+        }
+        return m_curveParams;
+    });
     QString duty;
     if (op.duty.status == DutyStatus::Met)
         duty = u"Tesisattaki çalışma noktası: "_s +

@@ -265,6 +265,8 @@ private:
 
     pool::CalculationState m_state;
     HeadLossEditor m_headLossEditor;
+    // The curve (PARAMS) of the last pump the duty point was worked out for.
+    QString m_curveCode, m_curveParams;
     QString m_dataFolder;
     QPushButton *m_overflowChangeButton = nullptr;
     CalculationWindowServices m_services;
