@@ -276,7 +276,8 @@ private Q_SLOTS:
             QCOMPARE(outer, boxes.value(u"ceBoru"_s + QString::number(row)).toDouble());
             QCOMPARE(run.value(u"lines"_s).toDouble(),
                      boxes.value(u"ceHat"_s + QString::number(row)).toDouble());
-            QCOMPARE(run.value(u"length"_s).toDouble(), QList<double>{15, 25, 35}.at(row - 1));
+            const QList<double> lengths{15, 25, 35};
+            QCOMPARE(run.value(u"length"_s).toDouble(), lengths.at(row - 1));
             const double d = run.value(u"innerDiameter"_s).toDouble() / 1000;
             const double v = run.value(u"flow"_s).toDouble() / 3600 / (std::numbers::pi * d * d / 4);
             QVERIFY(std::fabs(run.value(u"velocity"_s).toDouble() / v - 1) < 1e-12);
