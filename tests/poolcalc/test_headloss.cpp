@@ -103,7 +103,8 @@ void TestHeadLoss::colebrookRoot()
 {
     // Laminar below Re 2000, on both sides of the limit.
     QCOMPARE(darcyFrictionFactor(1000, 1e-5), 0.064);
-    QVERIFY(darcyFrictionFactor(2000, 1e-5) < 64.0 / 2000);
+    QVERIFY(darcyFrictionFactor(1999.9, 1e-5) == 64.0 / 1999.9);
+    QVERIFY(darcyFrictionFactor(2000, 1e-5) > 64.0 / 2000); // Colebrook from the limit on
     QCOMPARE(darcyFrictionFactor(0, 1e-5), 0.0);
     // Turbulent: f satisfies the Colebrook–White equation itself.
     for (double re : {2000.0, 4e3, 1e5, 1e6, 1e8}) {
@@ -160,6 +161,12 @@ void TestHeadLoss::runLoss()
     QFETCH(double, roughness);
     QFETCH(double, elbowsPerMetre);
     QFETCH(PipeRunInput, run);
+    QFETCH(double, inner);
+    QFETCH(double, velocity);
+    QFETCH(double, reynolds);
+    QFETCH(double, f);
+    QFETCH(double, k);
+    QFETCH(double, loss);
     HydraulicSettings s;
     s.pressureClass = pn;
     s.roughness = roughness;
@@ -169,13 +176,13 @@ void TestHeadLoss::runLoss()
     QCOMPARE(r->row, run.row);
     QCOMPARE(r->suction, run.suction);
     QCOMPARE(r->flow, run.flow);
-    QVERIFY(near(r->innerDiameter, *QTest::qData<double>("inner"), 1e-12));
-    QVERIFY(near(r->velocity, *QTest::qData<double>("velocity"), 1e-9));
-    QVERIFY(near(r->reynolds, *QTest::qData<double>("reynolds"), 1e-9));
-    QVERIFY2(near(r->frictionFactor, *QTest::qData<double>("f"), 1e-7),
+    QVERIFY(near(r->innerDiameter, inner, 1e-12));
+    QVERIFY(near(r->velocity, velocity, 1e-9));
+    QVERIFY(near(r->reynolds, reynolds, 1e-9));
+    QVERIFY2(near(r->frictionFactor, f, 1e-7),
              qPrintable(QString::number(r->frictionFactor, 'g', 12)));
-    QVERIFY(near(r->k, *QTest::qData<double>("k"), 1e-12) || *QTest::qData<double>("k") == r->k);
-    QVERIFY2(near(r->loss, *QTest::qData<double>("loss"), 1e-7),
+    QVERIFY(near(r->k, k, 1e-12) || k == r->k);
+    QVERIFY2(near(r->loss, loss, 1e-7),
              qPrintable(QString::number(r->loss, 'g', 12)));
 
     // Longer and faster lose more; wider loses less.
