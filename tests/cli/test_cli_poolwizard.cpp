@@ -269,8 +269,8 @@ private Q_SLOTS:
                    (h.value(u"filterLoss"_s).toDouble() + h.value(u"heaterLoss"_s).toDouble()) * s * s +
                    h.value(u"staticLift"_s).toDouble();
         };
-        for (const QJsonValue &v : runs) {
-            const QJsonObject run = v.toObject();
+        for (const QJsonValue &entry : runs) {
+            const QJsonObject run = entry.toObject();
             const int row = run.value(u"row"_s).toString().toInt();
             const double outer = run.value(u"outerDiameter"_s).toDouble();
             QCOMPARE(outer, boxes.value(u"ceBoru"_s + QString::number(row)).toDouble());
