@@ -2,6 +2,7 @@
 // the calculation's pool block, flows, shares and boxes as JSON. With --data
 // the pipe prices come from the data folder's pipe price table.
 #include "cli/command.h"
+#include "cli/headlossjson.h"
 #include "cli/poolscript.h"
 #include "foundation/appstate.h"
 #include "foundation/store/store.h"
@@ -186,8 +187,9 @@ QList<QPair<QString, int>> readLists(const QJsonObject &root)
 // The calculation as JSON; with `wizard` the wizard's state too.
 void printPool(const CalculationState &calc, bool wizard)
 {
-    cliPrint(QString::fromUtf8(
-        QJsonDocument(offers::calculationJson(calc, wizard)).toJson(QJsonDocument::Indented)));
+    QJsonObject out = offers::calculationJson(calc, wizard);
+    out.insert(u"headLoss"_s, headLossJson(calc));
+    cliPrint(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
 }
 
 // Makes the data folder's pipe prices and catalogue the ones the wizard reads.
@@ -271,7 +273,7 @@ int runPool(CliContext &ctx, QStringList args)
             u"waterKind"_s,    u"filterMediaLayers"_s, u"overflowSystem"_s,
             u"overflowKind"_s, u"poolConstruction"_s,  u"hasDrainageManhole"_s,
             u"boxes"_s,        u"pumpedFlow"_s,        u"lists"_s,
-            u"actions"_s};
+            u"actions"_s,      u"hydraulics"_s};
         for (const QString &k : root.keys()) {
             if (!known.contains(k))
                 throw InputError{u"Bilinmeyen alan \""_s + k + u"\"."_s};
@@ -364,6 +366,11 @@ int runPool(CliContext &ctx, QStringList args)
                 throw InputError{u"Bilinmeyen kutu \""_s + name + u"\"."_s};
             if (!calc.editBox(name, value))
                 throw InputError{u"\""_s + name + u"\" kutusu bu hesapta değiştirilemez."_s};
+        }
+        if (root.contains(u"hydraulics"_s)) {
+            const QString bad = applyHydraulicsJson(calc, root.value(u"hydraulics"_s));
+            if (!bad.isEmpty())
+                throw InputError{bad};
         }
         if (pumped)
             calc.applyPumpedFlow(*pumped);

@@ -105,7 +105,7 @@ int run(CliContext &ctx, const QStringList &args)
         if (key.isEmpty())
             key = num("flow") >= 70 ? u"POMPABUYUK"_s : u"POMPA"_s;
         const GroupCondition c = buildGroupCondition(selection, key, o.groups);
-        const PumpRequirement req{num("head"), num("flow")};
+        const PumpRequirement req{num("head"), num("flow"), {}};
         request = pumpRequest(listPumps(c, req, o.exportPrices), req.flow, QString());
     } else if (o.role == u"filter"_s) {
         if (key.isEmpty())

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <QPointF>
 #include <QVariant>
 
 #include <optional>
@@ -72,6 +74,9 @@ public:
         QList<bool> numericColumns;
         // Pump selector: the required flow (m³/h) the excess percentages refer to.
         double requiredFlow = 0;
+        // Pump selector: the plant's system curve, head (y, mSS) against total
+        // flow (x, m³/h), in order of rising flow; empty when unknown.
+        QList<QPointF> systemCurve;
         // Row selected when the window opens (the slot's current product, else 0).
         int currentRow = -1;
         // How the catalogue pages of the HTML pane are built: language (0 Turkish,

@@ -4,6 +4,7 @@
 #include "poolcalc/customer.h"
 #include "poolcalc/equipmentroles.h"
 #include "poolcalc/equipmentslot.h"
+#include "poolcalc/hydraulicsettings.h"
 #include "poolcalc/poolparameters.h"
 #include "poolcalc/selectionparams.h"
 #include "poolcalc/wizardsections.h"
@@ -197,6 +198,8 @@ public:
     const QString &filePath() const { return m_filePath; }
     const QString &statusText() const { return m_statusText; }
     const CalculationHooks &hooks() const { return m_hooks; }
+    // The settings of the head loss model (water, pipe class, equipment losses).
+    const HydraulicSettings &hydraulicSettings() const { return m_hydraulicSettings; }
     CalculationRegister *calculationRegister() const { return m_calculationRegister; }
 
     // --- Program writes of the data (no change reaction) ------------------
@@ -256,6 +259,9 @@ public:
     // once, the proforma button enabled.
     void markSaved(const QString &path);
     void setHooks(const CalculationHooks &hooks) { m_hooks = hooks; }
+    // The user changed the head loss settings; they are no part of the offer
+    // file, so the calculation does not count as changed.
+    void setHydraulicSettings(const HydraulicSettings &settings) { m_hydraulicSettings = settings; }
     void setCalculationRegister(CalculationRegister *reg) { m_calculationRegister = reg; }
 
     // What an offer file holds of the calculation beside its boxes and lists.
@@ -436,6 +442,7 @@ private:
     QString m_filePath;
     QString m_statusText;
     CalculationHooks m_hooks;
+    HydraulicSettings m_hydraulicSettings;
     CalculationRegister *m_calculationRegister = nullptr;
 
     QHash<QString, double> m_boxes;

@@ -94,6 +94,26 @@ std::optional<double> pipeTablePrice(int diameter)
     return std::nullopt;
 }
 
+double pipeRowFlow(const CalculationState &calc, int index, double totalFlow)
+{
+    const PoolShares shares = calc.computePoolShares();
+    const double share = calc.box(pipeRows().at(index).share);
+    switch (index) {
+    case 0:
+    case 2:
+        return totalFlow * share / 100;
+    case 1:
+        return shares.main * totalFlow * share / 100;
+    case 3:
+        return calc.params().hasSkimmers() ? 0.0 : totalFlow * share / 100;
+    case 4:
+    case 5:
+        return shares.child * totalFlow * share / 100;
+    default:
+        return shares.massage * totalFlow * share / 100;
+    }
+}
+
 void sizePipes(CalculationState &calc, PipeScope scope, int row)
 {
     CalculationState::UpdateGuard guard(calc);
@@ -107,31 +127,8 @@ void sizePipes(CalculationState &calc, PipeScope scope, int row)
 
     // 2. Every row's flow.
     const double q = calc.box(BoxName::ceDEBI);
-    const PoolShares shares = calc.computePoolShares();
-    for (int i = 0; i < kRowCount; ++i) {
-        const double share = calc.box(rows.at(i).share);
-        double flow = 0;
-        switch (i) {
-        case 0:
-        case 2:
-            flow = q * share / 100;
-            break;
-        case 1:
-            flow = shares.main * q * share / 100;
-            break;
-        case 3:
-            flow = calc.params().hasSkimmers() ? 0.0 : q * share / 100;
-            break;
-        case 4:
-        case 5:
-            flow = shares.child * q * share / 100;
-            break;
-        default:
-            flow = shares.massage * q * share / 100;
-            break;
-        }
-        calc.setBox(rows.at(i).flow, flow);
-    }
+    for (int i = 0; i < kRowCount; ++i)
+        calc.setBox(rows.at(i).flow, pipeRowFlow(calc, i, q));
 
     // 3. Diameter and minimum line count of the rows in scope.
     for (int i = 0; i < kRowCount; ++i) {

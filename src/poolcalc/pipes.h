@@ -34,6 +34,10 @@ struct PipeRowSize {
 };
 PipeRowSize sizePipeRow(double flow, double velocity, double lines);
 
+// The flow (m³/h) of pipe row `index` (in the order of pipeRows()) when the
+// plant circulates `totalFlow`: the row's share of the flow of its pool.
+double pipeRowFlow(const CalculationState &calc, int index, double totalFlow);
+
 // Sizes the rows of a scope: PipesAll, PipesMain (rows 1 to 4), PipesChild or
 // PipesMassage; `row` 0 = every row of the scope, 1 to 4 = that row only.
 // Every row's flow is recomputed; the rows of the scope get their diameter

@@ -4,6 +4,7 @@
 #include "foundation/numfmt.h"
 #include "platform/dialogs.h"
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/headloss.h"
 #include "poolcalc/selection.h"
 
 using namespace Qt::StringLiterals;
@@ -32,6 +33,8 @@ bool choosePump(CalculationState &state)
     PumpRequirement need;
     need.head = state.box(BoxName::cePB);
     need.flow = flow;
+    // Far enough to the right for the candidates that need several pumps.
+    need.systemCurve = systemCurve(headLossModel(state), 4 * flow, 80);
     const std::optional<ChosenProduct> chosen = selectPump(
         condition, need, usesExportPrices(state), state.equipment().at(role::Pump).productCode);
     if (!chosen)

@@ -599,7 +599,9 @@ std::optional<ChosenProduct> selectPump(const GroupCondition &condition, const P
                                         bool exportPrices, const QString &currentCode)
 {
     const QList<PumpCandidate> list = listPumps(condition, req, exportPrices);
-    const Selector::Request request = pumpRequest(list, req.flow, currentCode);
+    Selector::Request request = pumpRequest(list, req.flow, currentCode);
+    for (const CurvePoint &p : req.systemCurve)
+        request.systemCurve.append(QPointF(p.flow, p.head));
     return runSelector(request, exportPrices, [&](int row) {
         const QString code = request.codes.at(row);
         const auto it = std::find_if(list.cbegin(), list.cend(),

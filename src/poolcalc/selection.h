@@ -136,6 +136,8 @@ struct HeaterCandidate : Candidate {
 struct PumpRequirement {
     double head = 0; // H, mSS
     double flow = 0; // Q, m³/h
+    // The plant's head against total flow, for the selector's chart.
+    QList<CurvePoint> systemCurve;
 };
 struct FilterRequirement {
     double area = 0; // S, m²

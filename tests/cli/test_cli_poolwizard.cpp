@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace Qt::StringLiterals;
 
@@ -271,6 +272,107 @@ private Q_SLOTS:
         const Result mixed = pool("{\"open\":\"" + saved.toUtf8() + "\",\"mainPool\":{}}");
         QCOMPARE(mixed.run.exitCode, 1);
         QVERIFY2(mixed.run.err.contains(u"mainPool"_s), qPrintable(mixed.run.err));
+    // The head loss of a pool with a chosen pump, checked from the figures the
+    // output gives: every run's loss worked out again, the required head from
+    // the runs, and the duty point on the pump's curve and on the system curve.
+    void headLossOfTheRuns()
+    {
+        const Result r = pool(
+            "{\"mainPool\":{\"shape\":0,\"width\":12,\"length\":6,\"depth\":1.5},"
+            "\"boxes\":{\"ceUz1\":15,\"ceUz2\":25,\"ceUz3\":35},"
+            "\"actions\":[{\"box\":\"cePB\",\"value\":10},{\"button\":\"btnPompaSec\"}]}");
+        QCOMPARE(r.run.exitCode, 0);
+        const QJsonObject h = r.out.value(u"headLoss"_s).toObject();
+        QStringList keys = h.keys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"dutyPoint", "filterLoss", "heaterLoss", "kinematicViscosity",
+                                    "pumpCurve", "pumps", "requiredHead", "roughness", "runs",
+                                    "staticLift", "waterTemperature"}));
+        QCOMPARE(h.value(u"waterTemperature"_s).toDouble(), 27.0);
+        const double nu = h.value(u"kinematicViscosity"_s).toDouble();
+        QVERIFY(nu > 0.85e-6 && nu < 0.86e-6);
+        const double eps = h.value(u"roughness"_s).toDouble();
+        const double g = 9.80665;
+
+        // Colebrook–White by bisection on 1/√f, apart from the program's iteration.
+        auto friction = [](double re, double rr) {
+            if (re < 2000)
+                return 64 / re;
+            double lo = 1, hi = 30;
+            for (int i = 0; i < 200; ++i) {
+                const double x = (lo + hi) / 2;
+                (x + 2 * std::log10(rr / 3.7 + 2.51 * x / re) > 0 ? hi : lo) = x;
+            }
+            return 1 / (lo * lo);
+        };
+        auto runLoss = [&](const QJsonObject &run, double scale) {
+            const double d = run.value(u"innerDiameter"_s).toDouble() / 1000;
+            const double v = run.value(u"flow"_s).toDouble() * scale / 3600 / (std::numbers::pi * d * d / 4);
+            const double re = v * d / nu;
+            const double f = re > 0 ? friction(re, eps / d) : 0;
+            return (f * run.value(u"length"_s).toDouble() / d + run.value(u"k"_s).toDouble()) *
+                   v * v / (2 * g);
+        };
+        const QJsonArray runs = h.value(u"runs"_s).toArray();
+        QCOMPARE(runs.size(), 3);
+        const QJsonObject boxes = r.out.value(u"boxes"_s).toObject();
+        const double designFlow = boxes.value(u"ceDEBI"_s).toDouble();
+        QVERIFY(designFlow > 0);
+        auto systemHead = [&](double q) {
+            double suction = 0, discharge = 0;
+            for (const QJsonValue &v : runs) {
+                const QJsonObject run = v.toObject();
+                double &side = run.value(u"row"_s).toString() == u"3"_s ? discharge : suction;
+                side = std::max(side, runLoss(run, q / designFlow));
+            }
+            const double s = q / designFlow;
+            return suction + discharge +
+                   (h.value(u"filterLoss"_s).toDouble() + h.value(u"heaterLoss"_s).toDouble()) * s * s +
+                   h.value(u"staticLift"_s).toDouble();
+        };
+        for (const QJsonValue &entry : runs) {
+            const QJsonObject run = entry.toObject();
+            const int row = run.value(u"row"_s).toString().toInt();
+            const double outer = run.value(u"outerDiameter"_s).toDouble();
+            QCOMPARE(outer, boxes.value(u"ceBoru"_s + QString::number(row)).toDouble());
+            QCOMPARE(run.value(u"lines"_s).toDouble(),
+                     boxes.value(u"ceHat"_s + QString::number(row)).toDouble());
+            const QList<double> lengths{15, 25, 35};
+            QCOMPARE(run.value(u"length"_s).toDouble(), lengths.at(row - 1));
+            const double d = run.value(u"innerDiameter"_s).toDouble() / 1000;
+            const double v = run.value(u"flow"_s).toDouble() / 3600 / (std::numbers::pi * d * d / 4);
+            QVERIFY(std::fabs(run.value(u"velocity"_s).toDouble() / v - 1) < 1e-12);
+            QVERIFY(std::fabs(run.value(u"reynolds"_s).toDouble() / (v * d / nu) - 1) < 1e-12);
+            const double loss = runLoss(run, 1);
+            QVERIFY2(std::fabs(run.value(u"loss"_s).toDouble() / loss - 1) < 1e-7,
+                     qPrintable(QString::number(loss)));
+        }
+        QVERIFY(std::fabs(h.value(u"requiredHead"_s).toDouble() / systemHead(designFlow) - 1) <
+                1e-7);
+
+        // The duty point of the chosen pumps lies on both curves.
+        const QJsonObject pump = slot(r.out, 0);
+        QCOMPARE(h.value(u"pumps"_s).toDouble(), pump.value(u"quantity"_s).toDouble());
+        const QJsonArray curve = h.value(u"pumpCurve"_s).toArray();
+        QVERIFY(curve.size() >= 2);
+        const QJsonObject duty = h.value(u"dutyPoint"_s).toObject();
+        QVERIFY(!duty.isEmpty());
+        const double q = duty.value(u"flow"_s).toDouble() / h.value(u"pumps"_s).toDouble();
+        double onCurve = -1;
+        for (qsizetype i = 0; i + 1 < curve.size(); ++i) {
+            const QJsonArray a = curve.at(i).toArray(), b = curve.at(i + 1).toArray();
+            if (q >= a.at(0).toDouble() && q <= b.at(0).toDouble() &&
+                b.at(0).toDouble() > a.at(0).toDouble()) {
+                onCurve = a.at(1).toDouble() + (q - a.at(0).toDouble()) *
+                                                   (b.at(1).toDouble() - a.at(1).toDouble()) /
+                                                   (b.at(0).toDouble() - a.at(0).toDouble());
+                break;
+            }
+        }
+        const double head = duty.value(u"head"_s).toDouble();
+        QVERIFY2(std::fabs(onCurve / head - 1) < 1e-6, qPrintable(QString::number(onCurve)));
+        QVERIFY2(std::fabs(systemHead(duty.value(u"flow"_s).toDouble()) / head - 1) < 1e-6,
+                 qPrintable(QString::number(head)));
     }
 };
 

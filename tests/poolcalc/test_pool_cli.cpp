@@ -161,6 +161,18 @@ private Q_SLOTS:
             << QByteArray(
                    R"({"mainPool":{"width":4,"length":5,"depth":1},"lists":{"cbTAGider":2}})")
             << "cbTAGider";
+        QTest::newRow("pipe class not in the wall table")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},)"
+                          R"("hydraulics":{"pressureClass":12}})")
+            << "pressureClass";
+        QTest::newRow("water too hot")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},)"
+                          R"("hydraulics":{"waterTemperature":99}})")
+            << "waterTemperature";
+        QTest::newRow("three filter losses")
+            << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},)"
+                          R"("hydraulics":{"filterLoss":[4,4]}})")
+            << "filterLoss";
         QTest::newRow("typo in a name")
             << QByteArray(R"({"mainPool":{"width":4,"length":5,"depth":1},"calcMetod":0})")
             << "calcMetod";

@@ -12,6 +12,8 @@
 #include "offers/ui/worklinedialog.h"
 #include "poolcalc/prices.h"
 #include "poolcalc/ui/groupchooserdialog.h"
+#include "poolcalc/ui/headlossdialog.h"
+#include "poolcalc/headloss.h"
 #include "offers/report.h"
 #include "offers/reportclick.h"
 #include "offers/ui/lineeditdialog.h"
@@ -763,7 +765,35 @@ void PoolCalculationWindow::buildSections()
     boxRow(p, u"Sir.Süresi  (Masaj)"_s, BoxName::ceSSMasaj);
     boxRow(p, u"Debi (m³/saat)"_s, BoxName::ceilkdebi);
     boxRow(p, u"Pompa Basıncı (mSS)"_s, BoxName::cePB);
+    {
+        // The head the pipes, the equipment and the lift need, beside the box.
+        auto *row = new QWidget(p);
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(8, 0, 8, 0);
+        requiredHeadLabel = new QLabel(row);
+        requiredHeadLabel->setObjectName(u"lblGerekenBasinc"_s);
+        requiredHeadLabel->setMinimumWidth(250);
+        requiredHeadLabel->setWordWrap(true);
+        requiredHeadButton = new QPushButton(u"Basınca Yaz"_s, row);
+        requiredHeadButton->setObjectName(u"btnGerekenBasinc"_s);
+        requiredHeadButton->setToolTip(
+            u"Gereken basıncı \"Pompa Basıncı (mSS)\" kutusuna yazar; seçili pompa silinir."_s);
+        headLossButton = new QPushButton(u"Basınç Kaybı..."_s, row);
+        headLossButton->setObjectName(u"btnBasincKaybi"_s);
+        h->addWidget(requiredHeadLabel, 1);
+        h->addWidget(requiredHeadButton);
+        h->addWidget(headLossButton);
+        panelLayout(p)->addWidget(row);
+        connect(requiredHeadButton, &QPushButton::clicked, this,
+                &PoolCalculationWindow::writeRequiredHead);
+        connect(headLossButton, &QPushButton::clicked, this, &PoolCalculationWindow::editHeadLoss);
+    }
     slotRow(p, role::Pump, u"POMPA SEÇ"_s, QString());
+    dutyPointLabel = new QLabel(p);
+    dutyPointLabel->setObjectName(u"lblCalismaNoktasi"_s);
+    dutyPointLabel->setWordWrap(true);
+    dutyPointLabel->setContentsMargins(8, 0, 8, 0);
+    panelLayout(p)->addWidget(dutyPointLabel);
     listRow(p, u"Yedek Sirkülasyon Pompası"_s, ListName::cbYedekPompa);
     boxRow(p, u"Yedek Pompa Sayısı"_s, BoxName::ceYedekPompa);
     boxRow(p, u"Gerçekleşen Sirkülasyon Süresi (saat)"_s, BoxName::cessnew);
@@ -1123,6 +1153,7 @@ void PoolCalculationWindow::refresh()
     refreshWorkLines(offers::WorkLines::Mechanical);
     refreshWorkLines(offers::WorkLines::Electrical);
     refreshSummary();
+    refreshHeadLoss();
     refreshStepList();
     changedLabel->setText(s.captions().value(ControlName::lblDegisti));
     proformaButton->setEnabled(m_services.makeProforma && m_services.proformaEnabled
@@ -1130,6 +1161,98 @@ void PoolCalculationWindow::refresh()
     saveButton->setEnabled(bool(s.hooks().save));
     setWindowTitle(s.windowCaption());
     m_refreshing = false;
+}
+
+void PoolCalculationWindow::refreshHeadLoss()
+{
+    if (!requiredHeadLabel)
+        return;
+    const HeadLossModel model = headLossModel(m_state);
+    const HeadForBox forBox = headForPumpBox(model.requiredHead);
+    QString text = u"Gereken Basınç: <b>"_s + num::formatFloat(u"0.00"_s, model.requiredHead) +
+                   u" mSS</b>"_s;
+    if (model.provisional)
+        text += u" (borular istenen debiye göre)"_s;
+    if (forBox.aboveRange)
+        text += u"<br><font color=\"#c00000\">Gereken basınç kutunun alabileceği en yüksek "
+                u"değerin ("_s +
+                num::formatFloat(u"0.##"_s, forBox.value) +
+                u" mSS) üstünde: bu tesisat için pompayı elle seçin ya da boru çaplarını "
+                u"büyütün.</font>"_s;
+    else if (forBox.belowRange)
+        text += u"<br>Gereken basınç kutunun en küçük değerinin ("_s +
+                num::formatFloat(u"0.##"_s, forBox.value) + u" mSS) altında; kutuya "_s +
+                num::formatFloat(u"0.##"_s, forBox.value) + u" mSS yazılır."_s;
+    requiredHeadLabel->setText(text);
+    requiredHeadButton->setEnabled(!forBox.aboveRange && !m_state.boxReadOnly(BoxName::cePB) &&
+                                   forBox.value != m_state.box(BoxName::cePB));
+
+    // The pump's curve is read from the catalogue once per pump.
+    const PumpOperation op = pumpOperation(m_state, model, [this](const QString &code) {
+        if (code != m_curveCode) {
+            const std::optional<CatalogueProduct> product = findProduct(code);
+            m_curveCode = code;
+            m_curveParams = product ? product->params : QString();
+        }
+        return m_curveParams;
+    });
+    QString duty;
+    if (op.duty.status == DutyStatus::Met)
+        duty = u"Tesisattaki çalışma noktası: "_s +
+               num::formatFloat(u"#,##0.##"_s, op.duty.point.flow) + u" m³/saat, "_s +
+               num::formatFloat(u"#,##0.##"_s, op.duty.point.head) + u" mSS ("_s +
+               QString::number(op.pumps) + u" pompa)"_s;
+    const QStringList warnings = dutyWarnings(m_state, op);
+    for (const QString &w : warnings)
+        duty += (duty.isEmpty() ? u""_s : u"<br>"_s) + u"<font color=\"#c00000\"><b>"_s +
+                w.toHtmlEscaped() + u"</b></font>"_s;
+    dutyPointLabel->setText(duty);
+    dutyPointLabel->setVisible(!duty.isEmpty());
+}
+
+void PoolCalculationWindow::writeRequiredHead()
+{
+    const HeadForBox forBox = headForPumpBox(headLossModel(m_state).requiredHead);
+    if (forBox.aboveRange)
+        return;
+    {
+        CalculationState::UpdateGuard guard(m_state);
+        m_state.editBox(BoxName::cePB, forBox.value);
+    }
+    refresh();
+}
+
+void PoolCalculationWindow::editHeadLoss()
+{
+    HydraulicSettings settings = m_state.hydraulicSettings();
+    bool accepted = false;
+    if (m_headLossEditor) {
+        accepted = m_headLossEditor(settings);
+    } else {
+        auto itemsOf = [](const QString &list) {
+            for (const ListDef &l : listDefinitions()) {
+                if (l.name == list)
+                    return l.items;
+            }
+            return QStringList();
+        };
+        const CalculationState &state = m_state;
+        HeadLossDialog dialog(
+            settings,
+            [&state](const HydraulicSettings &s) {
+                CalculationState copy = state;
+                copy.setHydraulicSettings(s);
+                return headLossModel(copy);
+            },
+            m_state.params().hasSkimmers(), itemsOf(ListName::cbFiltre),
+            itemsOf(ListName::cbIsitici), this);
+        accepted = dialog.exec() == QDialog::Accepted;
+        settings = dialog.settings();
+    }
+    if (!accepted)
+        return;
+    m_state.setHydraulicSettings(settings);
+    refresh();
 }
 
 void PoolCalculationWindow::refreshSummary()

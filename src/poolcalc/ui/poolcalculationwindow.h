@@ -116,6 +116,19 @@ public:
     QLabel *changedLabel;
     QPushButton *saveButton, *loadButton, *proformaButton, *closeButton;
 
+    // Beside the pump head (section 2): the head the plant needs, the button
+    // that writes it into `cePB`, the head loss window, and the duty point of
+    // the chosen pumps with what it warns of.
+    QLabel *requiredHeadLabel = nullptr;       // lblGerekenBasinc
+    QPushButton *requiredHeadButton = nullptr; // btnGerekenBasinc
+    QPushButton *headLossButton = nullptr;     // btnBasincKaybi
+    QLabel *dutyPointLabel = nullptr;          // lblCalismaNoktasi
+    // "Basınç Kaybı": shows the head loss window; the settings it returns go
+    // to the calculation. Tests replace the window by a function that edits
+    // the settings it is handed.
+    using HeadLossEditor = std::function<bool(pool::HydraulicSettings &)>;
+    void setHeadLossEditor(HeadLossEditor editor) { m_headLossEditor = std::move(editor); }
+
     // "Diğerleri": the catalogue's group tree with its item, the product list,
     // the user-defined items and the mechanical and electrical work lines.
     QTreeWidget *groupTree = nullptr;             // TV
@@ -242,12 +255,18 @@ private:
 
     void refreshSummary();
     void refreshStepList();
+    void refreshHeadLoss();
+    void writeRequiredHead();
+    void editHeadLoss();
     void showCurrentSection(bool scroll, bool focus);
     void focusSectionControl(int section);
     int sectionOf(QObject *o) const;
     void selectSectionOf(QObject *o);
 
     pool::CalculationState m_state;
+    HeadLossEditor m_headLossEditor;
+    // The curve (PARAMS) of the last pump the duty point was worked out for.
+    QString m_curveCode, m_curveParams;
     QString m_dataFolder;
     QPushButton *m_overflowChangeButton = nullptr;
     CalculationWindowServices m_services;

@@ -14,6 +14,7 @@ namespace
 
 const QColor kCurveColour(0, 83, 159);
 const QColor kDutyColour(192, 0, 0);
+const QColor kSystemColour(0, 128, 64);
 const QColor kGridColour(218, 224, 232);
 const QColor kTextColour(26, 26, 26);
 
@@ -44,14 +45,37 @@ void PumpCurveChart::setPump(const QString &name, const QList<pool::CurvePoint> 
     m_name = name;
     m_curve = curve;
     m_duty = curve.isEmpty() ? std::nullopt : duty;
+    m_system.clear();
+    m_meeting.reset();
+    m_pumps = 1;
+    fitAxes();
+}
+
+void PumpCurveChart::setSystem(const QList<pool::CurvePoint> &perPump,
+                               std::optional<pool::CurvePoint> meeting, int pumps)
+{
+    if (m_curve.isEmpty())
+        return;
+    m_system = perPump;
+    m_meeting = meeting;
+    m_pumps = std::max(pumps, 1);
+    fitAxes();
+}
+
+void PumpCurveChart::fitAxes()
+{
+    // The pump's curve and its points set the scales; the system curve is
+    // drawn as far as they reach.
     double maxFlow = 0, maxHead = 0;
-    for (const pool::CurvePoint &p : curve) {
+    for (const pool::CurvePoint &p : m_curve) {
         maxFlow = std::max(maxFlow, p.flow);
         maxHead = std::max(maxHead, p.head);
     }
-    if (m_duty) {
-        maxFlow = std::max(maxFlow, m_duty->flow);
-        maxHead = std::max(maxHead, m_duty->head);
+    for (const std::optional<pool::CurvePoint> &p : {m_duty, m_meeting}) {
+        if (p) {
+            maxFlow = std::max(maxFlow, p->flow);
+            maxHead = std::max(maxHead, p->head);
+        }
     }
     m_flowAxis = pool::chartAxis(maxFlow);
     m_headAxis = pool::chartAxis(maxHead, 6);
@@ -73,6 +97,16 @@ QStringList PumpCurveChart::legend() const
         lines << u"Çalışma noktası: "_s + num::formatFloat(u"#,##0.##"_s, m_duty->head) +
                      u" mSS, "_s + num::formatFloat(u"#,##0.##"_s, m_duty->flow) +
                      u" m³/saat"_s;
+    if (!m_system.isEmpty()) {
+        lines << (m_pumps > 1 ? u"Sistem eğrisi ("_s + QString::number(m_pumps) +
+                                    u" pompa paralel, pompa başına debi)"_s
+                              : u"Sistem eğrisi"_s);
+        lines << (m_meeting ? u"Sistemde çalışma noktası: "_s +
+                                  num::formatFloat(u"#,##0.##"_s, m_meeting->head) + u" mSS, "_s +
+                                  num::formatFloat(u"#,##0.##"_s, m_meeting->flow) +
+                                  u" m³/saat"_s
+                            : u"Pompa eğrisi sistem eğrisini kesmiyor"_s);
+    }
     return lines;
 }
 
@@ -82,8 +116,9 @@ QRectF PumpCurveChart::plotArea() const
     const qreal left = fm.horizontalAdvance(u"0000"_s) + fm.height() + 10;
     const qreal bottom = 2 * fm.height() + 10;
     // The legend stands above the plot, one line for the curve and one for
-    // the duty point, so it never hides a part of the curve.
-    const qreal top = 2 * (fm.height() + 2) + 12;
+    // the duty point (two more with the system curve), so it never hides a
+    // part of the curve.
+    const qreal top = qreal(std::max<qsizetype>(2, legend().size())) * (fm.height() + 2) + 12;
     const qreal right = fm.horizontalAdvance(u"00"_s) + 4;
     return QRectF(left, top, std::max<qreal>(width() - left - right, 10),
                   std::max<qreal>(height() - top - bottom, 10));
@@ -152,6 +187,19 @@ void PumpCurveChart::paintEvent(QPaintEvent *)
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
 
+    // The system curve, inside the plot only.
+    if (!m_system.isEmpty()) {
+        QPainterPath system;
+        for (int i = 0; i < m_system.size(); ++i)
+            i ? system.lineTo(pointAt(m_system.at(i))) : system.moveTo(pointAt(m_system.at(i)));
+        p.save();
+        p.setClipRect(area);
+        p.setPen(QPen(kSystemColour, 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(system);
+        p.restore();
+    }
+
     // The duty point, with its lines to the scales.
     if (m_duty) {
         const QPointF at = pointAt(*m_duty);
@@ -162,6 +210,16 @@ void PumpCurveChart::paintEvent(QPaintEvent *)
         p.setBrush(kDutyColour);
         p.drawEllipse(at, 4, 4);
     }
+    // Where the pump meets the system: a square on the curve.
+    if (m_meeting) {
+        const QPointF at = pointAt(*m_meeting);
+        p.setPen(QPen(kSystemColour, 1, Qt::DotLine));
+        p.drawLine(QPointF(area.left(), at.y()), at);
+        p.drawLine(QPointF(at.x(), area.bottom()), at);
+        p.setPen(QPen(kSystemColour.darker(), 1));
+        p.setBrush(kSystemColour);
+        p.drawRect(QRectF(at.x() - 4.5, at.y() - 4.5, 9, 9));
+    }
 
     // The legend, above the plot.
     const QStringList lines = legend();
@@ -171,7 +229,14 @@ void PumpCurveChart::paintEvent(QPaintEvent *)
         if (i == 0) {
             p.setPen(QPen(kCurveColour, 2));
             p.drawLine(QPointF(area.left(), y), QPointF(area.left() + 18, y));
-        } else {
+        } else if (lines.at(i).startsWith(u"Sistem eğrisi"_s)) {
+            p.setPen(QPen(kSystemColour, 2, Qt::DashLine));
+            p.drawLine(QPointF(area.left(), y), QPointF(area.left() + 18, y));
+        } else if (lines.at(i).startsWith(u"Sistemde"_s)) {
+            p.setPen(QPen(kSystemColour.darker(), 1));
+            p.setBrush(kSystemColour);
+            p.drawRect(QRectF(area.left() + 4.5, y - 4.5, 9, 9));
+        } else if (m_duty && i == 1) {
             p.setPen(QPen(kDutyColour, 1));
             p.setBrush(kDutyColour);
             p.drawEllipse(QPointF(area.left() + 9, y), 4, 4);

@@ -24,12 +24,20 @@ public:
     void setPump(const QString &name, const QList<pool::CurvePoint> &curve,
                  std::optional<pool::CurvePoint> duty);
     void clear();
+    // The plant's system curve as one of `pumps` pumps in parallel sees it
+    // (head against the flow of one pump) and where the pump's curve meets it;
+    // set after setPump, cleared by it.
+    void setSystem(const QList<pool::CurvePoint> &perPump, std::optional<pool::CurvePoint> meeting,
+                   int pumps);
+    const QList<pool::CurvePoint> &systemCurve() const { return m_system; }
+    std::optional<pool::CurvePoint> meeting() const { return m_meeting; }
 
     const QList<pool::CurvePoint> &curve() const { return m_curve; }
     std::optional<pool::CurvePoint> duty() const { return m_duty; }
     const pool::ChartAxis &flowAxis() const { return m_flowAxis; }
     const pool::ChartAxis &headAxis() const { return m_headAxis; }
-    // The legend lines: the pump, then the duty point.
+    // The legend lines: the pump, the duty point, then the system curve and
+    // where the pump meets it.
     QStringList legend() const;
     // Where a point of the curve is drawn, in widget coordinates.
     QPointF pointAt(const pool::CurvePoint &p) const;
@@ -50,4 +58,9 @@ private:
     std::optional<pool::CurvePoint> m_duty;
     pool::ChartAxis m_flowAxis;
     pool::ChartAxis m_headAxis;
+    QList<pool::CurvePoint> m_system;
+    std::optional<pool::CurvePoint> m_meeting;
+    int m_pumps = 1;
+
+    void fitAxes();
 };

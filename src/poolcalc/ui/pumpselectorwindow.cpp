@@ -1,11 +1,14 @@
 #include "poolcalc/ui/pumpselectorwindow.h"
 
+#include "poolcalc/headloss.h"
 #include "poolcalc/pumpchart.h"
 #include "poolcalc/selection.h"
 #include "poolcalc/ui/pumpcurvechart.h"
 #include "widgets/htmlviewer.h"
 
 #include <QSplitter>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +58,27 @@ void PumpSelectorWindow::rowShown(std::optional<int> row)
     const QList<pool::CurvePoint> curve = pool::parsePumpCurve(params);
     m_chart->setPump(code + u" "_s + request().rows.value(*row).value(1), curve,
                      pool::dutyPoint(curve, head));
+
+    // The plant's system curve as one of the candidate's pumps sees it, and
+    // where the pump's curve meets it.
+    const QList<QPointF> &system = request().systemCurve;
+    if (system.isEmpty() || curve.isEmpty())
+        return;
+    const double count = std::round(sortValues.value(4).toDouble());
+    const int pumps = count >= 1 && count < 1e6 ? int(count) : 1;
+    QList<pool::CurvePoint> total;
+    QList<pool::CurvePoint> perPump;
+    for (const QPointF &p : system) {
+        total.append({p.y(), p.x()});
+        perPump.append({p.y(), p.x() / pumps});
+    }
+    const pool::DutyPoint meeting = pool::systemDutyPoint(
+        pool::pumpCurveByFlow(curve), pumps,
+        [&total](double q) { return pool::headOnCurve(total, q); });
+    std::optional<pool::CurvePoint> onePump;
+    if (meeting.status == pool::DutyStatus::Met)
+        onePump = pool::CurvePoint{meeting.point.head, meeting.point.flow / pumps};
+    m_chart->setSystem(perPump, onePump, pumps);
 }
 
 } // namespace pool

@@ -10,6 +10,8 @@
 #include "poolcalc/ui/captionlabel.h"
 #include "poolcalc/ui/steplistdelegate.h"
 #include "poolcalc/ui/overflowchangedialog.h"
+#include "poolcalc/headloss.h"
+#include "poolcalc/ui/headlossdialog.h"
 #include "poolcalc/ui/poolcalculationwindow.h"
 #include "poolcalc/ui/poolparametersdialog.h"
 #include "support/fakedialogs.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,8 +33,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace pool;
 using namespace Qt::StringLiterals;
@@ -639,6 +645,67 @@ private Q_SLOTS:
             QVERIFY(w.findChild<QPushButton *>(QString::fromLatin1(name)));
         QCOMPARE(w.findChild<QPushButton *>(u"btnAkis2"_s)->text(),
                  u"Umumi Havuzlar İçin Akış Şeması"_s);
+    }
+
+    // The required head beside the pump head: shown from the model, written
+    // into cePB by its button (which clears the pump, as a typed head does),
+    // and raised by the settings the head loss window returns; the window
+    // itself works the runs out again at every change.
+    void requiredHead()
+    {
+        FakeDialogs fake;
+        PoolCalculationWindow w{QString()};
+        w.state().startNew(pool10x10x3()); // 50 m³/h, no pump yet
+        for (const char *box : {"ceUz1", "ceUz2", "ceUz3"})
+            QVERIFY(w.state().editBox(QString::fromLatin1(box), 40));
+        w.refresh();
+        const HeadLossModel model = headLossModel(w.state());
+        QVERIFY(model.provisional);
+        QCOMPARE(model.runs.size(), 3);
+        QVERIFY(model.requiredHead > 6); // filter 5 and lift 1 and the pipes
+        QVERIFY2(w.requiredHeadLabel->text().contains(
+                     num::formatFloat(u"0.00"_s, model.requiredHead) + u" mSS"_s),
+                 qPrintable(w.requiredHeadLabel->text()));
+        QVERIFY(w.requiredHeadButton->isEnabled());
+
+        EquipmentSlot pump = w.state().equipment().at(role::Pump);
+        pump.productCode = u"P1"_s;
+        pump.quantity = 1;
+        w.state().setSlot(role::Pump, pump);
+        QTest::mouseClick(w.requiredHeadButton, Qt::LeftButton);
+        QCOMPARE(w.state().box(BoxName::cePB), headForPumpBox(model.requiredHead).value);
+        QVERIFY(!w.state().slotChosen(role::Pump));
+        QVERIFY(!w.requiredHeadButton->isEnabled()); // the box holds it now
+
+        w.setHeadLossEditor([](HydraulicSettings &s) {
+            s.staticLift = 5;
+            return true;
+        });
+        QTest::mouseClick(w.headLossButton, Qt::LeftButton);
+        QCOMPARE(w.state().hydraulicSettings().staticLift, 5.0);
+        QVERIFY(std::fabs(headLossModel(w.state()).requiredHead - (model.requiredHead + 4)) < 1e-9);
+        QVERIFY(w.requiredHeadButton->isEnabled());
+
+        // The head loss window: a colder water raises the loss of every run.
+        const CalculationState &state = w.state();
+        HeadLossDialog d(
+            state.hydraulicSettings(),
+            [&state](const HydraulicSettings &s) {
+                CalculationState copy = state;
+                copy.setHydraulicSettings(s);
+                return headLossModel(copy);
+            },
+            false, {"a", "b", "c"}, {"d", "e", "f"});
+        QCOMPARE(d.runTable->rowCount(), 3);
+        QCOMPARE(d.runTable->item(2, 0)->text(), u"Ana Basma"_s);
+        QCOMPARE(d.wallTable->item(4, 2)->text(), u"4,2"_s); // Ø 110 PN 10
+        const QString before = d.runTable->item(2, 10)->text();
+        d.temperatureBox->setValue(5);
+        QVERIFY(d.runTable->item(2, 10)->text() != before);
+        d.pressureClassList->setCurrentIndex(2);
+        QCOMPARE(d.settings().pressureClass, 16);
+        QCOMPARE(d.settings().waterTemperature, 5.0);
+        QCOMPARE(d.settings().staticLift, 5.0);
     }
 
     void boxReadsTypedNumbers_data()

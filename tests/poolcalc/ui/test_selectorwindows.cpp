@@ -21,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -127,6 +129,7 @@ private slots:
     void windowLayouts();
     void sortingKeepsSelection();
     void pumpCurveOfSelection();
+    void systemCurveInTheChart();
     void chooseOrCancel_data();
     void chooseOrCancel();
     void productAndGroupPages();
@@ -386,6 +389,46 @@ void TestSelectorWindows::pumpCurveOfSelection()
     QVERIFY(chart->curve().isEmpty());
     QVERIFY(chart->legend().isEmpty());
     QCOMPARE(asked, (QStringList{"B-2", "A-1", "C-3"}));
+}
+
+// The plant's system curve H = 3 + 0.25 Q as two pumps in parallel see it
+// (3 + 0.5 q per pump) meets the densified curve of B-2 between (16, 12) and
+// (19, 11): 12 − (q − 16) / 3 = 3 + 0.5 q gives q = 17.2, H = 11.6.
+void TestSelectorWindows::systemCurveInTheChart()
+{
+    PumpSelectorWindow w;
+    w.setProductPageBuilder([](const QString &code) { return QStringList{"<p>" + code + "</p>"}; });
+    w.setCurveSource([](const QString &code) {
+        return code == "B-2" ? u"6|10|14\r\n30|22|10"_s : u"1|2\r\n10|5"_s;
+    });
+    Selector::Request r = threePumps("B-2");
+    for (int q = 0; q <= 120; q += 10)
+        r.systemCurve.append(QPointF(q, 3 + 0.25 * q));
+    w.setRequest(r);
+    w.resize(900, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    PumpCurveChart *chart = w.chart();
+    QCOMPARE(chart->systemCurve().size(), 13);
+    QCOMPARE(chart->systemCurve().at(2).flow, 10.0); // 20 m³/h shared by two pumps
+    QCOMPARE(chart->systemCurve().at(2).head, 8.0);
+    QVERIFY(chart->meeting().has_value());
+    QVERIFY(std::fabs(chart->meeting()->flow - 17.2) < 1e-9);
+    QVERIFY(std::fabs(chart->meeting()->head - 11.6) < 1e-9);
+    QCOMPARE(chart->legend().mid(2),
+             QStringList({"Sistem eğrisi (2 pompa paralel, pompa başına debi)",
+                          "Sistemde çalışma noktası: 11,6 mSS, 17,2 m³/saat"}));
+    const QImage image = chart->grab().toImage();
+    const QPoint at = chart->pointAt(*chart->meeting()).toPoint() * image.devicePixelRatio();
+    QCOMPARE(image.pixelColor(at), QColor(0, 128, 64));
+
+    // Three pumps of C-3 (at most 2 mSS) stay below the system's 3 mSS and
+    // more: no meeting point, said in the legend.
+    w.list->setCurrentItem(w.list->topLevelItem(1));
+    QCOMPARE(chart->legend().value(0), u"C-3 POMPA 3"_s);
+    QVERIFY(!chart->meeting().has_value());
+    QCOMPARE(chart->legend().last(), u"Pompa eğrisi sistem eğrisini kesmiyor"_s);
 }
 
 void TestSelectorWindows::chooseOrCancel_data()
