@@ -294,7 +294,7 @@ private Q_SLOTS:
         QTest::newRow("no commitment, a guarantee")
             << QStringList{"BAŞLIK", "  ", "Peşin & nakit", "2 yıl\n"}
             << QStringList{"<p>Peşin &amp; nakit</p>",
-                           "<p><b><Font size=&quot;+1&quot;>GARANTİ</Font></b></p>", table,
+                           "<p><b><Font size=\"+1\">GARANTİ</Font></b></p>", table,
                            "<tr><td class=\"TDL\">*</td><td>2 yıl</td></tr>", "</TABLE>"};
     }
     void textsDocument()
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(exportReport(c, env()));
         QCOMPARE(rebuilds, 1);
         QCOMPARE(d.allTexts(), QStringList{"Hesap dosyaları\r\n\r\n" + dir.filePath("teklif.1") +
-                                           "(icmal-taahhut-kart-boru-detay).html\r\n\r\nolarak "
+                                           "_(icmal-taahhut-kart-boru-detay).html\r\n\r\nolarak "
                                            "kaydedildi."});
         const ReportDocuments docs = buildReport(c, env(), true);
         const QList<std::pair<QString, QStringList>> files{{"_icmal.html", docs.summary},
