@@ -610,7 +610,7 @@ private Q_SLOTS:
                               "<TD colspan=4>DEZENFEKSİYON SİSTEMİ (DİĞER)</TD>",
                               "<td class=\"TDR\">20,00&nbsp;€</td>", "</TR>"}));
         QVERIFY(docs.detail.contains("<TD class=\"TDL\"><b>Flokulasyon Pompası</b></TD>"));
-        QVERIFY(docs.detail.contains("<TD class=\"TDL\" colspan=\"2\">SİSTEM E</TD>"));
+        QVERIFY(docs.detail.contains("<TD class=\"TDL\">SİSTEM E</TD>"));
         QVERIFY(docs.detail.contains("<TD class=\"TDL\"><br>Havuz Dip Emiş Vanası</TD>"));
         QVERIFY(summary.contains(
             totalsRow("127,00&nbsp;€", {}, "127,00&nbsp;€", "22,86&nbsp;€", "149,86&nbsp;€")));

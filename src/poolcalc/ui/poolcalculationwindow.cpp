@@ -75,9 +75,9 @@ QString boxFormat(const CalculationState &s, const QString &name)
     const QString own = s.captions().value(name);
     if (!own.isEmpty())
         return own;
-    if (name == u"ceUDoran"_s || name == u"ceind"_s)
+    if (name == BoxName::ceUDoran || name == BoxName::ceind)
         return u",0.00"_s;
-    if (name == u"ceTLKUR"_s)
+    if (name == BoxName::ceTLKUR)
         return u",0.## "_s + s.selection().currencyCode();
     static const QHash<QString, QString> fixed = [] {
         QHash<QString, QString> f;

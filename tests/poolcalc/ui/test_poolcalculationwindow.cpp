@@ -497,6 +497,13 @@ private Q_SLOTS:
         w.reportBar->picturesBox->click();
         QCOMPARE(w.state().list(u"Resim"_s), 0);
         QVERIFY(w.state().changed());
+
+        // The pipe table's tab is there while the pipe step is.
+        QVERIFY(!w.reportTabs->isTabVisible(4));
+        w.state().showSection(wizard::Pipes);
+        w.state().rebuildReport();
+        w.refresh();
+        QVERIFY(w.reportTabs->isTabVisible(4));
     }
 
     void captionStyle_data()
