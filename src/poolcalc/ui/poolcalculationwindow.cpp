@@ -1226,8 +1226,10 @@ void PoolCalculationWindow::refresh()
         const QSignalBlocker block(offerDateEdit);
         offerDateEdit->setDate(fromDayNumber(s.params().offerDate).date());
     }
+    // The addresses keep their lines as the offer texts do: "\r\n" stored.
     for (QPlainTextEdit *memo : {customerAddressMemo, poolAddressMemo}) {
-        const QString text = s.text(memo->objectName());
+        QString text = s.text(memo->objectName());
+        text.replace(u"\r\n"_s, u"\n"_s);
         if (!memo->hasFocus() && memo->toPlainText() != text)
             memo->setPlainText(text);
     }
@@ -1502,7 +1504,8 @@ void PoolCalculationWindow::offerDateEdited(const QDate &date)
 
 void PoolCalculationWindow::addressEdited(QPlainTextEdit *memo)
 {
-    const QString text = memo->toPlainText();
+    QString text = memo->toPlainText();
+    text.replace(u"\n"_s, u"\r\n"_s);
     if (text != m_state.text(memo->objectName()))
         textEdited(memo->objectName(), text);
 }

@@ -482,7 +482,7 @@ private Q_SLOTS:
             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
             QApplication::sendEvent(memo, &out);
         }
-        QCOMPARE(w.state().text(u"Memo1"_s), u"Cadde 1\nKat 2"_s);
+        QCOMPARE(w.state().text(u"Memo1"_s), u"Cadde 1\r\nKat 2"_s);
         QCOMPARE(w.state().text(u"Memo2"_s), u"Sahil yolu 5"_s);
         QVERIFY(last.summary.join(u""_s).contains(u"Cadde 1<BR>Kat 2<br>"_s));
         QVERIFY(last.card.join(u""_s).contains(u"<br>Sahil yolu 5</td>"_s));
