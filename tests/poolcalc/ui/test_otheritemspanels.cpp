@@ -333,6 +333,7 @@ private Q_SLOTS:
         user.quantity = 3;
         user.unitPrice = 4;
         w.state().appendItem(user);
+        w.state().markChanged(false);
 
         FakeDialogs d;
         const QString lines = dir.filePath(u"mekanik.hoe"_s);
