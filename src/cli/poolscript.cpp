@@ -242,7 +242,10 @@ public:
         v.weight = table.valueAt(row, u"AGIRLIK"_s).toDouble();
         v.volume = table.valueAt(row, u"HACIM"_s).toDouble();
         v = answeredValues(v, m_fields);
-        if (const QString message = offers::negativeFieldsMessage(v); !message.isEmpty()) {
+        QString message = offers::negativeFieldsMessage(v);
+        if (message.isEmpty())
+            message = offers::discountAboveLineMessage(v, settings.decimals());
+        if (!message.isEmpty()) {
             dialogs().showInfo(message);
             return false;
         }

@@ -113,6 +113,39 @@ double BinaryReader::readDouble()
     return value;
 }
 
+double BinaryReader::readAmount()
+{
+    const qint64 at = m_pos;
+    const double value = readDouble();
+    if (!isAmount(value))
+        throw FileReadError{at};
+    return value;
+}
+
+double BinaryReader::readFinite()
+{
+    const qint64 at = m_pos;
+    const double value = readDouble();
+    if (!std::isfinite(value))
+        throw FileReadError{at};
+    return value;
+}
+
+bool isAmount(double value)
+{
+    return std::isfinite(value) && value >= 0 && value <= kLargestAmount;
+}
+
+void checkSlotAmounts(const EquipmentSlot &s, qint64 offset)
+{
+    for (const double v : {s.quantity, s.unitPrice, s.discount, s.vatRate, s.volume, s.weight}) {
+        if (!isAmount(v))
+            throw FileReadError{offset};
+    }
+    if (!std::isfinite(s.parameter))
+        throw FileReadError{offset};
+}
+
 float BinaryReader::readFloat()
 {
     const quint32 bits = qFromLittleEndian<quint32>(take(4));
@@ -292,7 +325,7 @@ QVariantMap readLineItem(BinaryReader &in)
     line.insert(u"TANIM"_s, in.readString());
     line.insert(u"BIRIM"_s, in.readString());
     for (const char *f : {"MIKTAR", "FIYAT", "KDV", "INDIRIM", "AGIRLIK", "HACIM"})
-        line.insert(QLatin1String(f), in.readDouble());
+        line.insert(QLatin1String(f), in.readAmount());
     line.insert(u"INDTUR"_s, in.readInt32());
     return line;
 }

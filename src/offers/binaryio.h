@@ -65,6 +65,12 @@ public:
     bool readBool() { return readByte() != 0; }
     qint32 readInt32();
     double readDouble();
+    // A price, quantity, rate, discount, VAT rate, weight or volume: a double
+    // that is finite and within [0, kLargestAmount], else FileReadError at its
+    // offset.
+    double readAmount();
+    // Any other double: a value that is not finite throws FileReadError.
+    double readFinite();
     float readFloat();
     // A count of 0 or less gives the empty text.
     QString readString();
@@ -86,6 +92,14 @@ private:
     const QByteArray &m_data;
     qint64 m_pos = 0;
 };
+
+// The largest price, quantity, rate or discount a file may hold; anything
+// above it, below zero or not finite is damage.
+inline constexpr double kLargestAmount = 1e12;
+bool isAmount(double value);
+// Throws FileReadError at `offset` when a number of the record that is a
+// price, quantity, discount, VAT rate, weight or volume is not an amount.
+void checkSlotAmounts(const EquipmentSlot &slot, qint64 offset);
 
 // The versions of the file header, newest first.
 enum class FileVersion { V15 = 1, V11 = 2, V10 = 3 };

@@ -186,6 +186,12 @@ ExchangeReadResult readItemFile(const QByteArray &data)
     qint64 pos = 46;
     for (; pos + EquipmentSlot::kSize <= data.size(); pos += EquipmentSlot::kSize) {
         const EquipmentSlot s = EquipmentSlot::fromBytes(data.constData() + pos);
+        try {
+            checkSlotAmounts(s, pos);
+        } catch (const FileReadError &e) {
+            r.errorOffset = e.offset;
+            return r; // the items before the damage are kept
+        }
         if (isExchangeItem(s))
             r.items.append(s);
         else

@@ -23,6 +23,17 @@ QString negativeFieldsMessage(const LineEditValues &v)
                            : names.join(u", "_s) + u"\r\n\r\n"_s + u"sıfırdan küçük olamaz."_s;
 }
 
+QString discountAboveLineMessage(const LineEditValues &v, int decimals, int minimumQuantity)
+{
+    if (v.discountKind != 1 || !(v.discount > 0))
+        return {};
+    const double amount =
+        lineAmount(v.price, packedQuantity(v.quantity, minimumQuantity), decimals);
+    if (!(v.discount > amount) || isEqual(v.discount, amount))
+        return {};
+    return u"İndirim tutarı satır tutarından büyük olamaz."_s;
+}
+
 double discountForKind(double discount, int discountKind)
 {
     return discountKind == 0 && discount > 100 ? 0 : discount;

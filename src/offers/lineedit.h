@@ -24,6 +24,12 @@ struct LineEditValues {
 // "\r\n\r\nsıfırdan küçük olamaz."; empty when none is negative.
 QString negativeFieldsMessage(const LineEditValues &values);
 
+// "İndirim tutarı satır tutarından büyük olamaz." when the discount is an
+// amount above the line's amount (the price in the report currency times the
+// quantity raised to its packing, rounded to `decimals`); empty otherwise.
+QString discountAboveLineMessage(const LineEditValues &values, int decimals,
+                                 int minimumQuantity = 0);
+
 // The discount after its kind was chosen: a percentage is at most 100, a
 // larger one starts again from 0; an amount has no limit.
 double discountForKind(double discount, int discountKind);

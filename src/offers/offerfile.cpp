@@ -195,10 +195,24 @@ void writeLabels(BinaryWriter &w, const CalculationState &s, const QStringList &
         w.writeString(labelText(s, l));
 }
 
+// Boxes that hold a price, a rate, a discount or a length: amounts of a file.
+bool amountBox(const QString &name)
+{
+    static const QStringList names = [] {
+        QStringList n{u"ceUDoran"_s, u"ceind"_s, u"ceTLKUR"_s, u"ceTAFiyat"_s};
+        for (const pool::PipeRowBoxes &row : pool::pipeRows())
+            n << row.price << row.length;
+        return n;
+    }();
+    return names.contains(name);
+}
+
 void readDoubles(BinaryReader &r, CalculationState &s, const QStringList &boxes)
 {
-    for (const QString &b : boxes)
-        s.setBox(stateBoxName(b), r.readDouble());
+    for (const QString &b : boxes) {
+        const QString name = stateBoxName(b);
+        s.setBox(name, amountBox(name) ? r.readAmount() : r.readFinite());
+    }
 }
 
 void readInts(BinaryReader &r, CalculationState &s, const QStringList &boxes)
@@ -463,10 +477,16 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         d.texts.insert(u"edTakip"_s, d.params.trackingCode);
         s.setList(u"cbindtur"_s, d.params.discountApplication);
         // 2-6
-        for (pool::LinePricing &lp : d.linePricing)
+        for (pool::LinePricing &lp : d.linePricing) {
+            const qint64 at = r.position();
             lp = pool::LinePricing::fromBytes(r.readBlock(pool::LinePricing::kSize).constData());
+            for (const double v : {lp.discount, lp.vatRate, lp.weight, lp.volume}) {
+                if (!isAmount(v))
+                    throw FileReadError{at};
+            }
+        }
         for (double &f : d.circulationFlows)
-            f = r.readDouble();
+            f = r.readFinite();
         for (int &c : d.disinfectionChoice)
             c = r.readInt32();
         s.setList(u"Resim"_s, r.readBool() ? 1 : 0);
@@ -480,7 +500,13 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         readDoubles(r, s, l.row9);
         for (const QString &name : l.row10)
             setListFromFile(s, name, listFromByte(r.readByte()));
-        s.setBox(u"ceTLKUR"_s, v15 ? r.readDouble() : double(r.readInt32()));
+        {
+            const qint64 at = r.position();
+            const double rate = v15 ? r.readDouble() : double(r.readInt32());
+            if (!isAmount(rate))
+                throw FileReadError{at};
+            s.setBox(u"ceTLKUR"_s, rate);
+        }
         const quint8 flags = v15 ? r.readByte() : 0;
         s.setList(u"cbIhracat"_s, (flags & 1) ? 1 : 0);
         s.setList(u"cbKDV"_s, (flags & 2) ? 1 : 0);
@@ -547,9 +573,12 @@ OfferReadResult readOfferData(const QByteArray &data, CalculationState &s,
         const int recordSize = v15 ? EquipmentSlot::kSize : kOldSlotSize;
         const qint32 slotCount = r.readCount();
         for (qint32 i = 0; i < slotCount; ++i) {
+            const qint64 at = r.position();
             const QByteArray rec = r.readBlock(recordSize);
-            putSlot(d, v15 ? EquipmentSlot::fromBytes(rec.constData())
-                           : slotFromOldRecord(rec.constData(), v10));
+            const EquipmentSlot slot = v15 ? EquipmentSlot::fromBytes(rec.constData())
+                                           : slotFromOldRecord(rec.constData(), v10);
+            checkSlotAmounts(slot, at);
+            putSlot(d, slot);
         }
         // 33-38: the window's layout follows from the calculation; captions,
         // the valve buttons' enabled flags and the filter valve box are taken

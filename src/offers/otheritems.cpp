@@ -1,6 +1,7 @@
 #include "offers/otheritems.h"
 
 #include "catalogue/grouptree.h"
+#include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "platform/dialogs.h"
@@ -243,6 +244,48 @@ void chooseUserGroup(const QStringList &choices, int entry, UserItemFields &fiel
             return;
         }
     }
+}
+
+bool writeOtherItemsFile(const pool::CalculationState &state, ExchangeKind kind)
+{
+    switch (kind) {
+    case ExchangeKind::MechanicalLines:
+        return writeLinesToFile(memoryTables().TBMEKANIK, kind);
+    case ExchangeKind::ElectricalLines:
+        return writeLinesToFile(memoryTables().TBELK, kind);
+    case ExchangeKind::CalculationItems:
+        return writeItemsToFile(state.equipment(), kind);
+    default:
+        return false;
+    }
+}
+
+bool readOtherItemsFile(pool::CalculationState &state, ExchangeKind kind)
+{
+    pool::CalculationState::UpdateGuard guard(state);
+    bool added = false;
+    switch (kind) {
+    case ExchangeKind::MechanicalLines:
+        added = readLinesFromFile(memoryTables().TBMEKANIK, kind);
+        break;
+    case ExchangeKind::ElectricalLines:
+        added = readLinesFromFile(memoryTables().TBELK, kind);
+        break;
+    case ExchangeKind::CalculationItems: {
+        QList<EquipmentSlot> items;
+        added = readItemsFromFile(items, kind);
+        for (const EquipmentSlot &item : std::as_const(items))
+            state.appendItem(item);
+        break;
+    }
+    default:
+        return false;
+    }
+    if (added) {
+        state.markChanged(true);
+        state.rebuildReport();
+    }
+    return added;
 }
 
 } // namespace offers

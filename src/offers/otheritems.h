@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/cataloguelines.h"
+#include "offers/exchangefile.h"
 #include "poolcalc/equipmentslot.h"
 
 #include <QList>
@@ -120,5 +121,15 @@ QStringList userGroupChoices(const QList<catalogue::GroupNode> &nodes);
 // subgroup; a second-level one fills the subgroup with its text and the
 // group with the nearest top-level entry above it.
 void chooseUserGroup(const QStringList &choices, int entry, UserItemFields &fields);
+
+// "Ver" of "Diğerleri": the mechanical lines (".hoe"), the electrical lines
+// (".hie") or the user-defined items (".hus") of the calculation written to a
+// file the user names. True when a file was written.
+bool writeOtherItemsFile(const pool::CalculationState &state, ExchangeKind kind);
+// "Al": the same read from a file the user picks (lines replace or follow the
+// table's as the user answers; items are appended, duplicates included).
+// What was added marks the calculation changed and rebuilds its report.
+// True when something was added.
+bool readOtherItemsFile(pool::CalculationState &state, ExchangeKind kind);
 
 } // namespace offers

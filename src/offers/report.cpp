@@ -194,6 +194,8 @@ private:
     ReportDocuments m_docs;
     QList<Item> m_items;
     QList<HeadingLinkLine> m_headingLines;
+    // Price cells with the note of a discount on the total, and their text without it.
+    QList<std::pair<int, QString>> m_totalNoteLines;
     catalogue::PictureDocument m_pictureDoc;
     std::array<QString, 5> m_alternatives;
     int m_alternativeCount = 0;
@@ -475,15 +477,21 @@ void Builder::valueCells(double quantity, const QString &unit, double price, dou
                          int discountKind, double vatRate, const QString &target, int tag)
 {
     QStringList &d = m_docs.detail;
-    d << u"<td class=\"TDR\">"_s + num::formatF(quantity, 0) + u"</td>"_s;
+    // A quantity keeps the decimals it is priced with (a pipe run's metres).
+    d << u"<td class=\"TDR\">"_s + num::formatFloat(u"0.##"_s, quantity) + u"</td>"_s;
     d << u"<td class=\"TDL\">"_s + (unit.isEmpty() ? u"&nbsp;"_s : htmlName(unit)) + u"</td>"_s;
     if (m_print || target.isEmpty()) {
         d << u"<td class=\"TDR\">"_s + num::formatN(price, m_decimals) + u"</td>"_s;
     } else {
         const QString shown = isZero(price) ? u"SOR"_s : num::formatN(price, m_decimals);
-        d << u"<td class=\"TDR\"><a name=\""_s + target + u"\" href=\""_s + target + u"\">"_s +
-                 shown + m_prices.discountedPriceNote(price, discountKind, discount) +
-                 u"</a></td>"_s;
+        const QString before = u"<td class=\"TDR\"><a name=\""_s + target + u"\" href=\""_s +
+                               target + u"\">"_s + shown;
+        const QString note =
+            m_prices.discountedPriceNote(price, discountKind, discount, quantity);
+        // A discount on the total that the totals refuse takes its notes back.
+        if (!note.isEmpty() && !m_prices.discountsOnLines())
+            m_totalNoteLines.append({int(d.size()), before + u"</a></td>"_s});
+        d << before + note + u"</a></td>"_s;
     }
     const double lineTotal = lineAmount(price, quantity, m_decimals);
     d << u"<td class=\"TDR\">"_s + amount(lineTotal) + u"</td>"_s;
@@ -568,11 +576,12 @@ void Builder::systemRow(Item &item, int tag)
     startRow(item, {});
     const QString ic = icons(item);
     const catalogue::DocumentPicture pic = picture(item);
+    // The type cell is already written: the product takes the one column
+    // left to it, so that the row has as many cells as the table.
     if (pic.path.isEmpty())
-        m_docs.detail << u"<TD class=\"TDL\" colspan=\"2\">"_s + ic + productText(item) +
-                             u"</TD>"_s;
+        m_docs.detail << u"<TD class=\"TDL\">"_s + ic + productText(item) + u"</TD>"_s;
     else
-        m_docs.detail << u"<TD class=\"TDL\" colspan=\"2\"><TABLE BORDER=\"0\" "
+        m_docs.detail << u"<TD class=\"TDL\"><TABLE BORDER=\"0\" "
                          u"CELLPADDING=\"5\"><TR><TD class=\"TDL\"><img src=\""_s +
                              pic.path + u"\" border=\"0\" alt=\"\" "_s + pic.sizeText +
                              u"></TD><TD class=\"TDL\">"_s + ic + productText(item) +
@@ -731,7 +740,8 @@ void Builder::remainingBlock()
 void Builder::pipeBlock()
 {
     m_hasSectionKey = false;
-    m_docs.pipesShown = m_state.sectionVisible(10);
+    m_docs.pipesShown = m_state.sectionVisible(pool::wizard::Pipes);
+    m_state.setControlVisible(pool::ControlName::tabBoruCaplari, m_docs.pipesShown);
     if (!m_docs.pipesShown)
         return;
     appendPipeDocument(m_state, m_docs.pipes);
@@ -752,8 +762,9 @@ void Builder::pipeBlock()
         if (r.lines >= 2)
             cell += u" ("_s + QString::number(r.lines) + u" hat)"_s;
         m_docs.detail << cell + u"</b></TD>"_s;
-        valueCells(r.length, u"m"_s, r.price, lp.discount, lp.discountKind, lp.vatRate,
-                   u"B"_s + QString::number(run), 0);
+        // Priced in euros per metre like the pipe table: converted as every line.
+        valueCells(r.length, u"m"_s, m_prices.displayPrice(r.price), lp.discount, lp.discountKind,
+                   lp.vatRate, u"B"_s + QString::number(run), 0);
         m_docs.detail << u"</TR>"_s;
     };
     for (int run = 1; run <= 3; ++run)
@@ -768,8 +779,8 @@ void Builder::pipeBlock()
         m_docs.detail << u"<TR>"_s << u"<TD class=\"TDL\"><b>Dikey Taşma Gideri</b></TD>"_s
                       << u"<TD class=\"TDL\"><b>"_s + m_state.listText(u"cbTAGider"_s) +
                              u"</b></TD>"_s;
-        valueCells(drains, u"Adet"_s, drainPrice, lp.discount, lp.discountKind, lp.vatRate, u"D"_s,
-                   0);
+        valueCells(drains, u"Adet"_s, m_prices.displayPrice(drainPrice), lp.discount,
+                   lp.discountKind, lp.vatRate, u"D"_s, 0);
         m_docs.detail << u"</TR>"_s;
     }
     if (m_state.params().hasChild()) {
@@ -865,8 +876,28 @@ void Builder::detailTotalsRows(const Totals &t, const QString &note)
 
 void Builder::totalsBlock()
 {
+    // The totals of every alternative shown, worked out before anything is
+    // written: a refused discount on the total leaves no note behind.
+    QList<std::pair<int, Totals>> totals; // alternative, its totals
+    if (m_alternativeCount >= 2) {
+        for (int a = 1; a <= 5; ++a) {
+            if (!m_alternatives[size_t(a - 1)].isEmpty())
+                totals.append({a, m_totals.compute(a)});
+        }
+    } else if (!isZero(m_commonTotal)) {
+        totals.append({1, m_totals.compute(1)});
+    }
+    const bool refused = std::any_of(totals.cbegin(), totals.cend(),
+                                     [](const auto &t) { return t.second.discountRefused; });
+    if (refused) {
+        for (const auto &[line, plain] : m_totalNoteLines)
+            m_docs.detail[line] = plain;
+    }
+    if (totals.isEmpty())
+        return;
+
     QString note;
-    if (!m_prices.discountsOnLines() && m_prices.totalDiscountKind == 0 &&
+    if (!refused && !m_prices.discountsOnLines() && m_prices.totalDiscountKind == 0 &&
         !isZero(m_prices.totalDiscount))
         note = u" (% "_s + num::formatFloat(u"0.00"_s, m_prices.totalDiscount) + u")"_s;
 
@@ -882,14 +913,10 @@ void Builder::totalsBlock()
                          u"<font color=\"blue\" size=\"+2\"><b>"_s + heading +
                              u"</b></font></td></tr>"_s);
         int number = 0;
-        for (int a = 1; a <= 5; ++a) {
-            const QString &options = m_alternatives[size_t(a - 1)];
-            if (options.isEmpty())
-                continue;
+        for (const auto &[a, t] : totals) {
             ++number;
-            const Totals t = m_totals.compute(a);
             const QString label = u"Seçenek-"_s + QString::number(number) + u" : "_s +
-                                  htmlText(alternativeName(m_state, options));
+                                  htmlText(alternativeName(m_state, m_alternatives[size_t(a - 1)]));
             m_docs.summary << u"<tr bgcolor=#F0F0F0><td colspan=5><b>"_s + label +
                                   u"</b></td></tr>"_s;
             summaryTotalsRow(t);
@@ -902,9 +929,7 @@ void Builder::totalsBlock()
         }
         return;
     }
-    if (isZero(m_commonTotal))
-        return;
-    const Totals t = m_totals.compute(1);
+    const Totals &t = totals.first().second;
     summaryTotalsHeader(note);
     summaryTotalsRow(t);
     const QString heading = reportHeading(m_state, u"BASLIK_TOP"_s);

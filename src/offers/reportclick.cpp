@@ -153,7 +153,8 @@ std::optional<LineEditRequest> lineEditRequest(const pool::CalculationState &sta
         r.quantityCaption = u"Uzunluk"_s;
         r.unitLocked = true;
         r.values = pricingValues(state.linePricing()[size_t(target.number - 1)]);
-        r.values.price = state.box(runBoxes(target.number).price);
+        // The pipe step's price is in euros per metre: shown in the report currency.
+        r.values.price = settings.displayPrice(state.box(runBoxes(target.number).price));
         r.values.quantity = state.box(runBoxes(target.number).length);
         r.values.unit = u"m"_s;
         return r;
@@ -162,7 +163,7 @@ std::optional<LineEditRequest> lineEditRequest(const pool::CalculationState &sta
         r.title = u"Dikey Taşma Gideri"_s;
         r.unitLocked = true;
         r.values = pricingValues(state.linePricing()[kDrainPricing]);
-        r.values.price = state.box(pool::BoxName::ceTAFiyat);
+        r.values.price = settings.displayPrice(state.box(pool::BoxName::ceTAFiyat));
         r.values.quantity = state.box(pool::BoxName::ceTAMiktar);
         r.values.unit = u"Adet"_s;
         return r;
@@ -181,18 +182,31 @@ bool applyLineEdit(pool::CalculationState &state, const ReportTarget &target,
         dialogs().showInfo(message);
         return false;
     }
+    const PriceSettings settings = PriceSettings::fromCalculation(state);
+    const int packing = target.kind == ReportTarget::EquipmentLine
+                            ? state.equipment().at(target.number).minimumQuantity
+                            : 0;
+    // The quantity of a locked line is the one the report prices.
+    LineEditValues priced = values;
+    if (request->quantityLocked)
+        priced.quantity = request->values.quantity;
+    if (const QString message = discountAboveLineMessage(priced, settings.decimals(), packing);
+        !message.isEmpty()) {
+        dialogs().showInfo(message);
+        return false;
+    }
+    // With no rate for the report currency the typed price cannot be turned
+    // into euros: the old price stays.
+    bool ok = false;
+    const double euro = settings.euroPrice(values.price, &ok);
+    if (!ok)
+        dialogs().showInfo(conversionRateMessage());
     switch (target.kind) {
     case ReportTarget::EquipmentLine: {
         EquipmentSlot s = state.equipment().at(target.number);
         s.vatRate = values.vatRate;
-        // With no rate for the report currency the typed price cannot be
-        // turned into euros: the old price stays.
-        bool ok = false;
-        const double euro = PriceSettings::fromCalculation(state).euroPrice(values.price, &ok);
         if (ok)
             s.unitPrice = euro;
-        else
-            dialogs().showInfo(conversionRateMessage());
         if (!request->quantityLocked) {
             s.quantity = values.quantity;
             s.unit = values.unit.left(10);
@@ -205,12 +219,14 @@ bool applyLineEdit(pool::CalculationState &state, const ReportTarget &target,
         break;
     }
     case ReportTarget::PipeRunLine:
-        state.setBox(runBoxes(target.number).price, values.price);
+        if (ok)
+            state.setBox(runBoxes(target.number).price, euro);
         state.setBox(runBoxes(target.number).length, values.quantity);
         writePricing(state, target.number - 1, values);
         break;
     case ReportTarget::DrainLine:
-        state.setBox(pool::BoxName::ceTAFiyat, values.price);
+        if (ok)
+            state.setBox(pool::BoxName::ceTAFiyat, euro);
         state.setBox(pool::BoxName::ceTAMiktar, values.quantity);
         writePricing(state, int(kDrainPricing), values);
         break;

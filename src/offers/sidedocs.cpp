@@ -293,10 +293,11 @@ void appendCardAlternatives(const pool::CalculationState &state,
 
 void appendTextsDocument(const pool::CalculationState &state, QStringList &texts)
 {
+    // `heading` is markup already.
     const auto list = [&](const QString &heading, const QString &body) {
         if (body.trimmed().isEmpty())
             return;
-        texts << u"<p>"_s + htmlName(heading) + u"</p>"_s
+        texts << u"<p>"_s + heading + u"</p>"_s
               << u"<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"5\">"_s;
         for (const QString &line : textLines(body)) {
             if (!line.trimmed().isEmpty())
@@ -304,9 +305,10 @@ void appendTextsDocument(const pool::CalculationState &state, QStringList &texts
         }
         texts << u"</TABLE>"_s;
     };
-    list(offerText(state, 8), offerText(state, 5));
+    list(htmlName(offerText(state, 8)), offerText(state, 5));
     texts << u"<p>"_s + htmlName(offerText(state, 6)) + u"</p>"_s;
-    list(u"[b][Font size=\"+1\"]GARANTİ[/Font][/b]"_s, offerText(state, 7));
+    // The guarantee's own heading, bold and one size larger.
+    list(u"<b><Font size=\"+1\">GARANTİ</Font></b>"_s, offerText(state, 7));
 }
 
 void appendPipeDocument(const pool::CalculationState &state, QStringList &pipes)
@@ -420,8 +422,9 @@ bool exportReport(pool::CalculationState &state, const ReportEnvironment &env, b
     const bool ok = writeExportFiles(docs, state.filePath(), &error);
     if (ok) {
         const QFileInfo info(state.filePath());
+        // The five files are the offer's name followed by "_icmal.html", ...
         const QString shown = info.dir().filePath(info.completeBaseName()) +
-                              u"(icmal-taahhut-kart-boru-detay).html"_s;
+                              u"_(icmal-taahhut-kart-boru-detay).html"_s;
         dialogs().showInfo(u"Hesap dosyaları\r\n\r\n"_s + shown + u"\r\n\r\nolarak kaydedildi."_s);
     } else {
         dialogs().showError(error);

@@ -31,7 +31,8 @@ Totals computeTotals(QList<TotalsEntry> &entries, int alternative, const PriceSe
         for (TotalsEntry &e : entries) {
             if (!counts(e))
                 continue;
-            const double lineDiscount = discountOf(e.discountKind, e.discount, e.amount, d);
+            // A line's discount never takes more than the line.
+            const double lineDiscount = lineDiscountAmount(e.discountKind, e.discount, e.amount, d);
             t.discount += lineDiscount;
             e.discounted = e.amount - lineDiscount;
         }

@@ -86,7 +86,9 @@ bool WorkLineEdit::typePrice(double typed)
 
 bool WorkLineEdit::save()
 {
-    const QString refused = negativeFieldsMessage(m_values);
+    QString refused = negativeFieldsMessage(m_values);
+    if (refused.isEmpty())
+        refused = discountAboveLineMessage(m_values, m_prices.decimals());
     if (!refused.isEmpty()) {
         dialogs().showInfo(refused);
         return false;

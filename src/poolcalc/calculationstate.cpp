@@ -64,7 +64,6 @@ void CalculationState::setPipeDefaults()
 void CalculationState::create(const QString &dataFolder, const QDate &today)
 {
     UpdateGuard guard(*this);
-    m_controlVisible.insert(ListName::cbIhracat, false);
     m_neverSaved = true;
     m_lists[ListName::cbPARA] = 0;
     m_slotCaptions.fill(QString());
@@ -302,6 +301,19 @@ void CalculationState::editText(const QString &name, const QString &text)
     rebuildReport();
 }
 
+void CalculationState::editOfferDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    const double day = toDayNumber(QDateTime(date, QTime(0, 0)));
+    if (day == m_params.offerDate)
+        return;
+    UpdateGuard guard(*this);
+    m_params.offerDate = day;
+    markChanged(true);
+    rebuildReport();
+}
+
 void CalculationState::chooseTab(const QString &strip, int index)
 {
     Q_ASSERT(TabName::all().contains(strip));
@@ -344,10 +356,56 @@ QString CalculationState::listText(const QString &name) const
     return {};
 }
 
+namespace
+{
+
+// A count or an amount of a product of the wizard: never below zero.
+bool isQuantityBox(const QString &name)
+{
+    static const QStringList names = [] {
+        QStringList n{BoxName::ceYedekPompa, BoxName::ceTAMiktar, BoxName::ceDP1, BoxName::ceDP2,
+                      BoxName::ceDP3};
+        for (int s = 0; s < EquipmentSlot::kFixedSlotCount; ++s) {
+            const QString box = quantityBoxOfSlot(s);
+            if (!box.isEmpty() && !n.contains(box))
+                n << box;
+        }
+        return n;
+    }();
+    return names.contains(name);
+}
+
+bool isVelocityBox(const QString &name)
+{
+    for (const PipeRowBoxes &r : pipeRows()) {
+        if (name == r.velocity)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString negativeQuantityMessage()
+{
+    return u"Miktar sıfırdan küçük olamaz."_s;
+}
+
+QString negativeVelocityMessage()
+{
+    return u"Hız sıfırdan küçük olamaz."_s;
+}
+
 bool CalculationState::editBox(const QString &name, double value)
 {
     if (!m_boxes.contains(name) || boxReadOnly(name))
         return false;
+    // A negative count or velocity is refused; the box keeps its value.
+    if (value < 0 && (isQuantityBox(name) || isVelocityBox(name))) {
+        dialogs().showInfo(isVelocityBox(name) ? negativeVelocityMessage()
+                                               : negativeQuantityMessage());
+        return true;
+    }
     UpdateGuard guard(*this);
     const double before = box(name);
     setBox(name, value);

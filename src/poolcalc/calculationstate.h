@@ -127,6 +127,11 @@ struct CalculationHooks {
     std::function<std::optional<int>(int current)> chooseOverflowSystem;
 };
 
+// The messages of a negative value typed into a quantity box and into a
+// velocity box of the wizard; the box keeps its value.
+QString negativeQuantityMessage();
+QString negativeVelocityMessage();
+
 // The calculation: pool block, every box, list, caption, section and button
 // state of the wizard, the equipment list and the selection parameters, with
 // the operations that keep them consistent. The window shows it; a program
@@ -315,6 +320,8 @@ public:
     // The user typed a free text (customer, tracking code, descriptions);
     // the tracking code is cut to its stored length.
     void editText(const QString &name, const QString &text);
+    // The user chose the offer date (`DateEdit1`); an invalid date is refused.
+    void editOfferDate(const QDate &date);
     // The user chose tab `index` of a tab strip; the dosing pump boxes follow
     // the disinfection option shown.
     void chooseTab(const QString &strip, int index);

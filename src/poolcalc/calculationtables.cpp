@@ -152,7 +152,7 @@ QList<ListDef> makeLists()
     l.append({u"cbind"_s, {u"%"_s, u"€"_s}, 0});
     l.append({u"cbindtur"_s, {u"Toplama Uygula"_s, u"Kalemlere Uygula"_s}, 0});
     // Check boxes: 0 unticked, 1 ticked.
-    for (const char *c : {"cbvf1", "cbIhracat", "cbKDV", "cbMekanikTek", "cbElkTek"})
+    for (const char *c : {"cbvf1", "cbIhracat", "cbKDV", "cbMekanikTek", "cbElkTek", "Resim"})
         l.append({u(c), {}, 0});
     return l;
 }

@@ -134,14 +134,25 @@ QString PriceSettings::formatAmount(double amount) const
 }
 
 QString PriceSettings::discountedPriceNote(double unitPrice, int lineDiscountKind,
-                                           double lineDiscount) const
+                                           double lineDiscount, double quantity) const
 {
     const int d = decimals();
     double value = 0;
     if (discountsOnLines()) {
         if (isZero(lineDiscount))
             return {};
-        value = discountedValue(lineDiscountKind, lineDiscount, unitPrice, d);
+        if (lineDiscountKind == 1 && lineDiscount > 0) {
+            // The whole line's discount shared over its units.
+            const double amount = lineAmount(unitPrice, quantity, d);
+            value = isZero(quantity)
+                        ? 0
+                        : roundDecimals((amount - lineDiscountAmount(lineDiscountKind, lineDiscount,
+                                                                 amount, d)) /
+                                            quantity,
+                                        d);
+        } else {
+            value = qMax(0.0, discountedValue(lineDiscountKind, lineDiscount, unitPrice, d));
+        }
     } else {
         if (isZero(totalDiscount) || totalDiscountKind != 0)
             return {};
@@ -175,6 +186,12 @@ double packedQuantity(double quantity, int minimumQuantity)
 double lineAmount(double displayUnitPrice, double quantity, int decimals)
 {
     return roundDecimals(displayUnitPrice * quantity, decimals);
+}
+
+double lineDiscountAmount(int kind, double value, double amount, int decimals)
+{
+    const double d = discountOf(kind, value, amount, decimals);
+    return amount > 0 ? qMin(d, amount) : 0;
 }
 
 // --- Price settings of the calculation window -------------------------------------

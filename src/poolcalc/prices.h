@@ -75,8 +75,12 @@ struct PriceSettings {
     // "%0.2n" formatted amount in the report currency's decimals.
     QString formatAmount(double amount) const;
     // The discounted unit price shown under a price of the report: empty, or
-    // "<br>(" + the discounted price + ")". `unitPrice` is the display price.
-    QString discountedPriceNote(double unitPrice, int lineDiscountKind, double lineDiscount) const;
+    // "<br>(" + the discounted price + ")". `unitPrice` is the display price;
+    // a line discounted by an amount shows its discounted line amount
+    // (`quantity` units of `unitPrice`) shared over the quantity, as the line
+    // dialog works it out.
+    QString discountedPriceNote(double unitPrice, int lineDiscountKind, double lineDiscount,
+                                double quantity = 1) const;
 };
 
 // The message shown when a typed price cannot be converted.
@@ -87,6 +91,9 @@ QString conversionRateMessage();
 double packedQuantity(double quantity, int minimumQuantity);
 // Display unit price times quantity, rounded to the currency's decimals.
 double lineAmount(double displayUnitPrice, double quantity, int decimals);
+// The discount of a line of `amount`, rounded to `decimals`: a percentage or
+// an amount, never more than the line itself.
+double lineDiscountAmount(int kind, double value, double amount, int decimals);
 
 // --- Price settings of the calculation window --------------------------------
 

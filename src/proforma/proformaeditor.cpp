@@ -343,6 +343,12 @@ ProformaEditor::EntryValues ProformaEditor::entryValues(int index) const
 void ProformaEditor::setEntryValues(int index, const EntryValues &v)
 {
     EquipmentSlot &s = m_doc.items[index];
+    if (const QString message = offers::discountAboveLineMessage(
+            v, m_doc.priceSettings(m_local).decimals(), s.minimumQuantity);
+        !message.isEmpty()) {
+        dialogs().showInfo(message);
+        return;
+    }
     s.vatRate = v.vatRate;
     bool ok = true;
     const double euro = m_doc.priceSettings(m_local).euroPrice(v.price, &ok);
@@ -398,6 +404,12 @@ ProformaEditor::LineFields ProformaEditor::lineFields(int row) const
 void ProformaEditor::storeLine(int row, const QString &description, const EntryValues &v)
 {
     const bool existing = row >= 0 && row < m_doc.lines.size();
+    if (const QString message =
+            offers::discountAboveLineMessage(v, m_doc.priceSettings(m_local).decimals());
+        !message.isEmpty()) {
+        dialogs().showInfo(message);
+        return;
+    }
     bool ok = true;
     const double euro = m_doc.priceSettings(m_local).euroPrice(v.price, &ok);
     if (!ok)

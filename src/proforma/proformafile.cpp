@@ -90,18 +90,21 @@ ProformaReadResult readProformaData(const QByteArray &data, ProformaDocument &do
         for (QString *s : {&doc.customer, &doc.phone, &doc.fax, &doc.address, &doc.firstNote,
                            &doc.lastNote})
             *s = in.readString();
-        doc.dollarRate = in.readDouble();
-        doc.discount = in.readDouble();
+        doc.dollarRate = in.readAmount();
+        doc.discount = in.readAmount();
         doc.currency = rangedByte(in, 2, r);
         doc.discountMode = rangedByte(in, 1, r);
         doc.discountKind = rangedByte(in, 1, r);
         if (v == FileVersion::V15) {
-            doc.localRate = in.readDouble();
+            doc.localRate = in.readAmount();
             const quint8 flags = in.readByte();
             doc.exportPrices = flags & kExportPricesFlag;
             doc.noVat = flags & kNoVatFlag;
         } else {
+            const qint64 rateAt = in.position();
             doc.localRate = in.readInt32();
+            if (!offers::isAmount(doc.localRate))
+                throw offers::FileReadError{rateAt};
             doc.exportPrices = false;
             doc.noVat = false;
         }
@@ -117,11 +120,14 @@ ProformaReadResult readProformaData(const QByteArray &data, ProformaDocument &do
         doc.items.clear();
         const int size = v == FileVersion::V15 ? EquipmentSlot::kSize : offers::kOldSlotSize;
         while (in.remaining() >= size) {
+            const qint64 recordAt = in.position();
             const QByteArray record = in.readBlock(size);
-            doc.items.append(v == FileVersion::V15
-                                 ? EquipmentSlot::fromBytes(record.constData())
-                                 : offers::slotFromOldRecord(record.constData(),
-                                                             v == FileVersion::V10));
+            const EquipmentSlot slot = v == FileVersion::V15
+                                           ? EquipmentSlot::fromBytes(record.constData())
+                                           : offers::slotFromOldRecord(record.constData(),
+                                                                       v == FileVersion::V10);
+            offers::checkSlotAmounts(slot, recordAt);
+            doc.items.append(slot);
         }
         if (!in.atEnd())
             throw offers::FileReadError{in.position()};

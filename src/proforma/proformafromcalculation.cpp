@@ -209,6 +209,7 @@ ProformaDocument proformaFromCalculation(const pool::CalculationState &state,
     d.localRate = state.box(u"ceTLKUR"_s);
     d.exportPrices = state.list(u"cbIhracat"_s) == 1;
     d.noVat = state.list(u"cbKDV"_s) == 1;
+    d.pictures = state.list(u"Resim"_s) == 1;
     d.singleLine = state.list(u"cbMekanikTek"_s) == 1 || state.list(u"cbElkTek"_s) == 1;
     appendLines(tables.mechanical, d.lines);
     appendLines(tables.electrical, d.lines);

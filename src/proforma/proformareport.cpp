@@ -20,6 +20,9 @@ namespace proforma
 namespace
 {
 
+// The start of the spare pump's description in a proforma made from a calculation.
+const QString kSparePumpMark = u"(Yedek Pompa) "_s;
+
 // What a row shows of an entry besides its own fields.
 struct EntryTexts {
     QString name;
@@ -65,6 +68,8 @@ private:
     QString m_symbol;
     catalogue::PictureDocument m_pictures;
     ProformaReport m_out;
+    // Price cells with the note of a discount on the total, and their text without it.
+    QList<std::pair<int, QString>> m_totalNoteLines;
 };
 
 EntryTexts Builder::entryTexts(const EquipmentSlot &s) const
@@ -72,20 +77,32 @@ EntryTexts Builder::entryTexts(const EquipmentSlot &s) const
     // The stored values stand wherever the catalogue has nothing: a user item
     // keeps its own name, unit, weight and volume; a catalogue line keeps an
     // edited description and a product gone from the catalogue keeps its name.
-    EntryTexts t{s.description.trimmed(), s.unit.trimmed(), s.weight, s.volume};
-    if (s.kind == EquipmentSlot::kUserItem || !m_env.catalogue)
-        return t;
+    // The spare pump's line keeps its mark in every language, before the
+    // name the pump has there.
+    const bool spare = s.kind != EquipmentSlot::kUserItem && s.description.startsWith(kSparePumpMark);
+    const QString mark = spare ? kSparePumpMark : QString();
+    EntryTexts t{s.description.mid(mark.size()).trimmed(), s.unit.trimmed(), s.weight, s.volume};
+    const auto marked = [&mark](EntryTexts e) {
+        e.name = mark + e.name;
+        return e;
+    };
+    if (!m_env.catalogue || s.productCode.isEmpty())
+        return marked(t);
     const std::optional<catalogue::Product> p = m_env.catalogue->product(s.productCode);
     if (!p)
-        return t;
-    const int lang = m_opt.english ? 1 : 0;
-    const QString name = p->name[lang].trimmed();
-    const QString unit = p->unit[lang].trimmed();
-    // In English the catalogue's texts come first; in Turkish the stored ones.
-    if (m_opt.english || t.name.isEmpty())
-        t.name = name.isEmpty() ? t.name : name;
-    if (m_opt.english || t.unit.isEmpty())
-        t.unit = unit.isEmpty() ? t.unit : unit;
+        return marked(t);
+    // A user item keeps its own name and unit; one that is a catalogue
+    // product put into a group of the user's weighs what the product weighs.
+    if (s.kind != EquipmentSlot::kUserItem) {
+        const int lang = m_opt.english ? 1 : 0;
+        const QString name = p->name[lang].trimmed();
+        const QString unit = p->unit[lang].trimmed();
+        // In English the catalogue's texts come first; in Turkish the stored ones.
+        if (m_opt.english || t.name.isEmpty())
+            t.name = name.isEmpty() ? t.name : name;
+        if (m_opt.english || t.unit.isEmpty())
+            t.unit = unit.isEmpty() ? t.unit : unit;
+    }
     if (!offers::isZero(p->package)) {
         t.unitWeight = p->weight / p->package;
         t.unitVolume = p->volume / p->package;
@@ -93,7 +110,7 @@ EntryTexts Builder::entryTexts(const EquipmentSlot &s) const
         t.unitWeight = 0;
         t.unitVolume = 0;
     }
-    return t;
+    return marked(t);
 }
 
 void Builder::writeHead()
@@ -152,8 +169,12 @@ void Builder::amountCells(const QString &link, double quantity, const QString &u
         o << u"<td class=\"TDR\">"_s + num::formatN(price, m_decimals) + u"</td>"_s;
     } else {
         const QString shown = offers::isZero(price) ? u"SOR"_s : num::formatN(price, m_decimals);
-        o << u"<td class=\"TDR\"><a name=\"%1\" href=\"%1\">%2%3</a></td>"_s.arg(
-            link, shown, m_prices.discountedPriceNote(price, discountKind, discount));
+        const QString note = m_prices.discountedPriceNote(price, discountKind, discount, q);
+        const QString cell = u"<td class=\"TDR\"><a name=\"%1\" href=\"%1\">%2%3</a></td>"_s;
+        // A discount on the total that the totals refuse takes its notes back.
+        if (!note.isEmpty() && !m_prices.discountsOnLines())
+            m_totalNoteLines.append({int(o.size()), cell.arg(link, shown, QString())});
+        o << cell.arg(link, shown, note);
     }
     const double weight = offers::roundDecimals(q * unitWeight, 3);
     const double volume = offers::roundDecimals(q * unitVolume, 3);
@@ -259,6 +280,10 @@ void Builder::writeTotals()
 {
     const offers::Totals t = m_totals.compute(0);
     m_out.totals = t;
+    if (t.discountRefused) {
+        for (const auto &[line, plain] : m_totalNoteLines)
+            m_out.lines[line] = plain;
+    }
     for (const offers::TotalsEntry &e : m_totals.entries()) {
         m_out.weight += e.weight;
         m_out.volume += e.volume;

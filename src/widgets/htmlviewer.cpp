@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTextOption>
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTimer>
@@ -70,6 +71,11 @@ void applyViewerDefaults(QTextDocument &doc)
     // Fixed-width text asks for Courier New; Qt falls back when it is missing.
     doc.setDefaultStyleSheet(u"pre, code, tt { font-family: 'Courier New', "
                              u"monospace; }"_s);
+    // Lines break between words only: a narrow column grows to its longest
+    // word or amount instead of splitting it.
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(option);
 }
 
 HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
@@ -83,6 +89,7 @@ HtmlViewer::HtmlViewer(QWidget *parent) : QTextBrowser(parent)
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
     applyViewerDefaults(*document());
+    setWordWrapMode(QTextOption::WordWrap);
     m_partTimer = new QTimer(this);
     m_partTimer->setSingleShot(true);
     connect(m_partTimer, &QTimer::timeout, this, &HtmlViewer::appendNextPart);

@@ -28,7 +28,8 @@ protected:
 };
 
 // Sets the viewer defaults on a document: Verdana (or what the system offers in
-// its place) as the default font, Courier New for fixed-width text.
+// its place) as the default font, Courier New for fixed-width text, and lines
+// that break between words only.
 void applyViewerDefaults(QTextDocument &doc);
 
 // The HTML viewer of every document window: shows a list of HTML lines, reports

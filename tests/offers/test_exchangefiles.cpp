@@ -15,6 +15,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using fixture::Bytes;
@@ -126,6 +129,27 @@ void TestExchangeFiles::showFiles_data()
     QTest::newRow("pus, cut record")
         << "b.pus" << itemFile("15.0", {userItem(), userItem()}).chopped(10) << 1 << "15.0" << 1;
     QTest::newRow("pus, header only") << "c.pus" << itemFile("10.0", {}) << 0 << "10.0" << 0;
+
+    // A number no price or quantity can be is damage; what came before stays.
+    Bytes nan;
+    nan.str(fixture::headerOf("15.0"));
+    nan.i32(2);
+    putLine(nan, kLines[0]);
+    Line bad = kLines[1];
+    bad.price = std::numeric_limits<double>::quiet_NaN();
+    putLine(nan, bad);
+    QTest::newRow("hoe, a price not a number") << "g.hoe" << nan.b << 1 << "15.0" << 1;
+    bad = kLines[1];
+    bad.quantity = -2;
+    Bytes negative;
+    negative.str(fixture::headerOf("15.0"));
+    negative.i32(1);
+    putLine(negative, bad);
+    QTest::newRow("hie, a negative quantity") << "b.hie" << negative.b << 1 << "15.0" << 0;
+    QByteArray infinite = itemFile("15.0", {userItem(), userItem()});
+    qToLittleEndian(std::numeric_limits<double>::infinity(),
+                    infinite.data() + 46 + 624 + 288);
+    QTest::newRow("hus, an infinite quantity") << "b.hus" << infinite << 1 << "15.0" << 1;
 }
 
 void TestExchangeFiles::showFiles()

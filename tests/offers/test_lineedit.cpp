@@ -65,6 +65,31 @@ private Q_SLOTS:
         QCOMPARE(offers::discountedUnitPrice(values), discounted);
     }
 
+    // A discount given as an amount never exceeds the line's amount (price
+    // times the quantity raised to its packing, in the currency's decimals).
+    void discountAboveLine_data()
+    {
+        QTest::addColumn<LineEditValues>("values");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("packing");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("equal to the line") << line(10.125, 2, 20.25, 1) << 2 << 0 << false;
+        QTest::newRow("a cent above") << line(10.125, 2, 20.26, 1) << 2 << 0 << true;
+        QTest::newRow("whole local currency") << line(10.4, 2, 21, 1) << 0 << 0 << false;
+        QTest::newRow("packing raises the line") << line(10, 7, 90, 1) << 2 << 5 << false;
+        QTest::newRow("no quantity") << line(10, 0, 1, 1) << 2 << 0 << true;
+        QTest::newRow("a percentage is not an amount") << line(10, 1, 100, 0) << 2 << 0 << false;
+    }
+    void discountAboveLine()
+    {
+        QFETCH(LineEditValues, values);
+        QFETCH(int, decimals);
+        QFETCH(int, packing);
+        QFETCH(bool, refused);
+        QCOMPARE(offers::discountAboveLineMessage(values, decimals, packing),
+                 refused ? u"İndirim tutarı satır tutarından büyük olamaz."_s : QString());
+    }
+
     void percentageLimit()
     {
         QCOMPARE(offers::discountForKind(150, 0), 0.0);

@@ -220,27 +220,31 @@ void TestLinePrices::discountedPriceNote_data()
     QTest::addColumn<double>("unitPrice");
     QTest::addColumn<int>("lineKind");
     QTest::addColumn<double>("lineDiscount");
+    QTest::addColumn<double>("quantity");
     QTest::addColumn<QString>("note");
 
     PriceSettings total;
     total.totalDiscount = 10;
-    QTest::newRow("percent on the total") << total << 13.16 << 0 << 50.0 << "<br>(11,84)";
-    QTest::newRow("thousands") << total << 1500.0 << 0 << 0.0 << "<br>(1.350,00)";
+    QTest::newRow("percent on the total") << total << 13.16 << 0 << 50.0 << 1.0 << "<br>(11,84)";
+    QTest::newRow("thousands") << total << 1500.0 << 0 << 0.0 << 1.0 << "<br>(1.350,00)";
     total.totalDiscountKind = 1;
-    QTest::newRow("amount on the total: none") << total << 13.16 << 0 << 0.0 << QString();
+    QTest::newRow("amount on the total: none") << total << 13.16 << 0 << 0.0 << 1.0 << QString();
     PriceSettings none;
-    QTest::newRow("no discount") << none << 13.16 << 0 << 5.0 << QString();
+    QTest::newRow("no discount") << none << 13.16 << 0 << 5.0 << 1.0 << QString();
 
     PriceSettings lines;
     lines.discountApplication = 1;
     lines.totalDiscount = 10; // not used for lines
-    QTest::newRow("line percent") << lines << 13.16 << 0 << 5.0 << "<br>(12,50)";
-    QTest::newRow("line amount") << lines << 13.16 << 1 << 2.0 << "<br>(11,16)";
-    QTest::newRow("line without discount") << lines << 13.16 << 0 << 0.0 << QString();
+    QTest::newRow("line percent") << lines << 13.16 << 0 << 5.0 << 1.0 << "<br>(12,50)";
+    QTest::newRow("line amount") << lines << 13.16 << 1 << 2.0 << 1.0 << "<br>(11,16)";
+    // An amount is the whole line's: its discounted amount shared over the quantity.
+    QTest::newRow("line amount over three") << lines << 10.0 << 1 << 1.0 << 3.0 << "<br>(9,67)";
+    QTest::newRow("line amount above the line") << lines << 10.0 << 1 << 50.0 << 2.0 << "<br>(0,00)";
+    QTest::newRow("line without discount") << lines << 13.16 << 0 << 0.0 << 1.0 << QString();
 
     PriceSettings lira = currency(offers::LocalCurrency, 30);
     lira.totalDiscount = 15;
-    QTest::newRow("whole local currency") << lira << 309.0 << 0 << 0.0 << "<br>(263)";
+    QTest::newRow("whole local currency") << lira << 309.0 << 0 << 0.0 << 1.0 << "<br>(263)";
 }
 
 void TestLinePrices::discountedPriceNote()
@@ -249,7 +253,8 @@ void TestLinePrices::discountedPriceNote()
     QFETCH(double, unitPrice);
     QFETCH(int, lineKind);
     QFETCH(double, lineDiscount);
-    QTEST(settings.discountedPriceNote(unitPrice, lineKind, lineDiscount), "note");
+    QFETCH(double, quantity);
+    QTEST(settings.discountedPriceNote(unitPrice, lineKind, lineDiscount, quantity), "note");
 }
 
 void TestLinePrices::lineTablesRoundOnPost()

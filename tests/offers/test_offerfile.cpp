@@ -19,6 +19,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 #include <QtEndian>
 
 #include <csignal>
@@ -315,6 +318,26 @@ private Q_SLOTS:
         QTest::newRow("record count beyond the file")
             << withInt(slotCount, 0x100000) << u"15.0"_s << -1;
         QTest::newRow("15.0 body under an 11.0 header") << olderHeader << u"11.0"_s << -1;
+
+        // A number that no price or quantity can be.
+        const auto withDouble = [&saved](qsizetype at, double value) {
+            QByteArray b = saved;
+            qToLittleEndian(value, b.data() + at);
+            return b;
+        };
+        const qsizetype unitAt = saved.indexOf("Kaz\xfd") + 4;
+        const qsizetype quantityAt =
+            unitAt + 4 + qFromLittleEndian<qint32>(saved.constData() + unitAt);
+        const qsizetype firstRecord = slotCount + 4;
+        QTest::newRow("line quantity not a number")
+            << withDouble(quantityAt, std::nan("")) << u"15.0"_s << -1;
+        QTest::newRow("line price infinite")
+            << withDouble(quantityAt + 8, std::numeric_limits<double>::infinity()) << u"15.0"_s
+            << -1;
+        QTest::newRow("record price negative")
+            << withDouble(firstRecord + 568, -5) << u"15.0"_s << 103;
+        QTest::newRow("record quantity beyond any quantity")
+            << withDouble(firstRecord + 288, 1e300) << u"15.0"_s << 103;
     }
     void damagedFilesShowWhatWasRead()
     {

@@ -92,6 +92,12 @@ void TestOfferTotals::totals_data()
         << QList<Line>{{0, 100, 18, 12.5, 0}} << perLine << 1
         << QList<double>{100, 12.5, 87.5, 0, 87.5} << QList<double>{87.5};
 
+    // A line's discount takes at most the whole line: nothing goes negative.
+    perLine.noVat = false;
+    QTest::newRow("line discounts above their lines")
+        << QList<Line>{{0, 40, 18, 55, 1}, {0, 30, 18, 150, 0}, {0, 10, 18}} << perLine << 1
+        << QList<double>{80, 70, 10, 1.80, 11.80} << QList<double>{0, 0, 10};
+
     const QList<Line> alternatives{{0, 100, 18}, {1, 50, 18}, {2, 20, 18}};
     QTest::newRow("alternative 1 counts tags 0 and 1")
         << alternatives << onTotal(10, 0) << 1 << QList<double>{150, 15, 135, 24.30, 159.30}

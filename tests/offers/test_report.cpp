@@ -10,6 +10,7 @@
 #include "poolcalc/calculationstate.h"
 #include "support/fakedialogs.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -609,7 +610,7 @@ private Q_SLOTS:
                               "<TD colspan=4>DEZENFEKSİYON SİSTEMİ (DİĞER)</TD>",
                               "<td class=\"TDR\">20,00&nbsp;€</td>", "</TR>"}));
         QVERIFY(docs.detail.contains("<TD class=\"TDL\"><b>Flokulasyon Pompası</b></TD>"));
-        QVERIFY(docs.detail.contains("<TD class=\"TDL\" colspan=\"2\">SİSTEM E</TD>"));
+        QVERIFY(docs.detail.contains("<TD class=\"TDL\">SİSTEM E</TD>"));
         QVERIFY(docs.detail.contains("<TD class=\"TDL\"><br>Havuz Dip Emiş Vanası</TD>"));
         QVERIFY(summary.contains(
             totalsRow("127,00&nbsp;€", {}, "127,00&nbsp;€", "22,86&nbsp;€", "149,86&nbsp;€")));
@@ -649,6 +650,211 @@ private Q_SLOTS:
              {&screen.summary, &screen.detail, &screen.texts, &screen.card, &screen.pipes})
             QCOMPARE(doc->at(doc->indexOf("<BODY>") + 1), logo);
         QVERIFY(!screen.detail.join("").contains(picture));
+    }
+
+    // Money of whole offers, to the cent: an equipment price with more decimals
+    // than the currency, a line discounted by an amount, a pipe run and the
+    // drains priced in euros; every price cell with its note, every amount
+    // and the totals, in each currency and discount mode.
+    void moneyCases_data()
+    {
+        QTest::addColumn<int>("currency");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("localDecimals");
+        QTest::addColumn<double>("discount"); // on the total
+        QTest::addColumn<int>("discountKind");
+        QTest::addColumn<int>("application");
+        QTest::addColumn<bool>("noVat");
+        QTest::addColumn<double>("lineDiscount"); // of the second line, an amount
+        // Price (with its note) and amount of N73, N74, B1 and D, in turn.
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("refused");
+
+        const auto money = [](const QString &symbol) {
+            return [symbol](const QStringList &v) {
+                QStringList out;
+                for (const QString &x : v)
+                    out << (x.contains(u'|') ? x : x + "&nbsp;" + symbol);
+                return out;
+            };
+        };
+        const auto euro = money("€");
+        const QStringList plain{"10,13|", "30,38", "50,00|", "100,00", "3,45|", "43,13",
+                                "7,50|",  "15,00"};
+        QTest::newRow("euro") << 0 << 0.0 << 2 << 0.0 << 0 << 0 << false << 20.0 << euro(plain)
+                              << ""
+                              << totalsRow("188,51&nbsp;€", {}, "188,51&nbsp;€", "23,93&nbsp;€",
+                                           "212,44&nbsp;€")
+                              << false;
+        QTest::newRow("dollars, pipes and drains converted")
+            << 1 << 1.1 << 2 << 0.0 << 0 << 0 << false << 20.0
+            << money("$")({"11,14|", "33,42", "55,00|", "110,00", "3,80|", "47,50", "8,25|",
+                           "16,50"})
+            << ""
+            << totalsRow("207,42&nbsp;$", {}, "207,42&nbsp;$", "26,34&nbsp;$", "233,76&nbsp;$")
+            << false;
+        QTest::newRow("local currency without decimals")
+            << 2 << 35.5 << 0 << 0.0 << 0 << 0 << false << 20.0
+            << money("TL")({"359|", "1.077", "1.775|", "3.550", "122|", "1.525", "266|", "532"})
+            << ""
+            << totalsRow("6.684&nbsp;TL", {}, "6.684&nbsp;TL", "849&nbsp;TL", "7.533&nbsp;TL")
+            << false;
+        QTest::newRow("local currency with two decimals")
+            << 2 << 35.5 << 2 << 0.0 << 0 << 0 << false << 20.0
+            << money("TL")({"359,47|", "1.078,41", "1.775,00|", "3.550,00", "122,48|",
+                            "1.531,00", "266,25|", "532,50"})
+            << ""
+            << totalsRow("6.691,91&nbsp;TL", {}, "6.691,91&nbsp;TL", "849,54&nbsp;TL",
+                         "7.541,45&nbsp;TL")
+            << false;
+        QTest::newRow("ten percent on the total")
+            << 0 << 0.0 << 2 << 10.0 << 0 << 0 << false << 20.0
+            << euro({"10,13<br>(9,11)|", "30,38", "50,00<br>(45,00)|", "100,00",
+                     "3,45<br>(3,11)|", "43,13", "7,50<br>(6,75)|", "15,00"})
+            << " (% 10,00)"
+            << totalsRow("188,51&nbsp;€", "18,85&nbsp;€", "169,66&nbsp;€", "21,54&nbsp;€",
+                         "191,20&nbsp;€")
+            << false;
+        QTest::newRow("ten percent on a dollar total")
+            << 1 << 1.1 << 2 << 10.0 << 0 << 0 << false << 20.0
+            << money("$")({"11,14<br>(10,03)|", "33,42", "55,00<br>(49,50)|", "110,00",
+                           "3,80<br>(3,42)|", "47,50", "8,25<br>(7,43)|", "16,50"})
+            << " (% 10,00)"
+            << totalsRow("207,42&nbsp;$", "20,74&nbsp;$", "186,68&nbsp;$", "23,70&nbsp;$",
+                         "210,38&nbsp;$")
+            << false;
+        QTest::newRow("an amount on the total")
+            << 0 << 0.0 << 2 << 50.0 << 1 << 0 << false << 20.0 << euro(plain) << ""
+            << totalsRow("188,51&nbsp;€", "50,00&nbsp;€", "138,51&nbsp;€", "17,58&nbsp;€",
+                         "156,09&nbsp;€")
+            << false;
+        QTest::newRow("discounts of the lines")
+            << 0 << 0.0 << 2 << 0.0 << 0 << 1 << false << 20.0
+            << euro({"10,13<br>(9,11)|", "30,38", "50,00<br>(40,00)|", "100,00", "3,45|",
+                     "43,13", "7,50|", "15,00"})
+            << ""
+            << totalsRow("188,51&nbsp;€", "23,04&nbsp;€", "165,47&nbsp;€", "21,78&nbsp;€",
+                         "187,25&nbsp;€")
+            << false;
+        QTest::newRow("a line's amount discount above the line takes the line only")
+            << 0 << 0.0 << 2 << 0.0 << 0 << 1 << false << 150.0
+            << euro({"10,13<br>(9,11)|", "30,38", "50,00<br>(0,00)|", "100,00", "3,45|", "43,13",
+                     "7,50|", "15,00"})
+            << ""
+            << totalsRow("188,51&nbsp;€", "103,04&nbsp;€", "85,47&nbsp;€", "15,38&nbsp;€",
+                         "100,85&nbsp;€")
+            << false;
+        QTest::newRow("no VAT") << 0 << 0.0 << 2 << 0.0 << 0 << 0 << true << 20.0 << euro(plain)
+                                << ""
+                                << totalsRow("188,51&nbsp;€", {}, "188,51&nbsp;€", {},
+                                             "188,51&nbsp;€")
+                                << false;
+        QTest::newRow("a refused discount leaves no note")
+            << 0 << 0.0 << 2 << 100.0 << 0 << 0 << false << 20.0 << euro(plain) << ""
+            << totalsRow("188,51&nbsp;€", {}, "188,51&nbsp;€", "23,93&nbsp;€", "212,44&nbsp;€")
+            << true;
+    }
+    void moneyCases()
+    {
+        QFETCH(int, currency);
+        QFETCH(double, rate);
+        QFETCH(int, localDecimals);
+        QFETCH(double, discount);
+        QFETCH(int, discountKind);
+        QFETCH(int, application);
+        QFETCH(bool, noVat);
+        QFETCH(double, lineDiscount);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, note);
+        QFETCH(QString, row);
+        QFETCH(bool, refused);
+
+        CalculationState c = newState();
+        c.setSelectionLines({"RAPOR_FILTRE=02", "RAPOR_POMPA=01", "RAPOR_DEZSIS=03",
+                             "TL_ONDALIK=" + QString::number(localDecimals)});
+        put(c, 73, "V1", "0501", 10.126, 3, 18);
+        put(c, 74, "V2", "0501", 50, 2, 8);
+        EquipmentSlot a = c.equipment().at(73);
+        a.discount = 10;
+        c.setSlot(73, a);
+        EquipmentSlot b = c.equipment().at(74);
+        b.discount = lineDiscount;
+        b.discountKind = 1;
+        c.setSlot(74, b);
+        const pool::PipeRowBoxes &run = pool::pipeRows().at(0);
+        c.setBox(run.diameter, 63);
+        c.setBox(run.lines, 1);
+        c.setBox(run.length, 12.5);
+        c.setBox(run.price, 3.45);
+        c.setBox("ceTAMiktar", 2);
+        c.setBox("ceTAFiyat", 7.5);
+        c.showSection(10);
+        c.setList("cbPARA", currency);
+        c.setBox(currency == 1 ? "ceUDoran" : "ceTLKUR", rate);
+        c.setBox("ceind", discount);
+        c.setList("cbind", discountKind);
+        c.setList("cbindtur", application);
+        c.setList("cbKDV", noVat ? 1 : 0);
+
+        FakeDialogs d;
+        const ReportDocuments docs = buildReport(c, envFor(nullptr), false);
+        QStringList shown;
+        for (const QString target : {"N73", "N74", "B1", "D"}) {
+            const QString start = "<td class=\"TDR\"><a name=\"" + target + "\" href=\"" +
+                                  target + "\">";
+            const auto at = std::find_if(docs.detail.cbegin(), docs.detail.cend(),
+                                         [&](const QString &l) { return l.startsWith(start); });
+            QVERIFY2(at != docs.detail.cend(), qPrintable(target));
+            shown << at->mid(start.size()).chopped(9) + "|"
+                  << at[1].mid(16).chopped(5); // <td class="TDR">...</td>
+        }
+        QCOMPARE(shown, cells);
+        // The pipe run keeps the decimals of its length.
+        QVERIFY(docs.detail.contains("<td class=\"TDR\">12,5</td>"));
+        const QStringList summary = tableFrom(docs.summary, "<TABLE BORDER=\"1\"");
+        QCOMPARE(summary.at(summary.size() - 3), kTotalsHeader.arg(note));
+        QCOMPARE(summary.at(summary.size() - 2), row);
+        QCOMPARE(docs.detail.join("").contains("<b>İndirim"), !row.contains("<td>&nbsp;</td>"));
+        QCOMPARE(d.allTexts(), refused ? QStringList{"İndirim tutarı Genel Toplamdan daha büyük "
+                                                     "veya eşit olamaz."}
+                                       : QStringList{});
+    }
+
+    // Every row of the detail has as many cells as the table has columns, the
+    // disinfection system's row too, with and without a picture.
+    void rowsHaveTheTablesCells()
+    {
+        CatalogueFixture f;
+        QVERIFY(f.isValid());
+        fillCatalogue(f);
+        CalculationState c = newState();
+        put(c, 22, "D1", "0301", 100);
+        put(c, 27, "H1", "0302", 20);
+        put(c, 73, "V1", "0501", 100);
+        ReportEnvironment env = envFor(&f.source());
+        FakeDialogs d;
+        for (bool pictures : {false, true}) {
+            const ReportDocuments docs = buildReport(c, env, true, pictures);
+            const QString table = docs.detail.join("\n");
+            const qsizetype begin = table.indexOf("<TR bgcolor=\"#E0E0E0\">\n<TH");
+            QVERIFY(begin > 0);
+            const QStringList rows = table.mid(begin).split("</TR>", Qt::SkipEmptyParts);
+            int checked = 0;
+            for (const QString &r : rows) {
+                // Cells of this row only: a picture brings a table of its own.
+                QString own = r;
+                own.remove(QRegularExpression("<TABLE BORDER=\"0\" CELLPADDING=\"5\">.*</TABLE>"));
+                const int cells = int(own.count(QRegularExpression("<t[dh][ >]",
+                                                                   QRegularExpression::CaseInsensitiveOption)));
+                if (cells == 0 || own.contains("colspan"))
+                    continue;
+                QCOMPARE(cells, 6);
+                ++checked;
+            }
+            QVERIFY(checked >= 4); // the head, the system, its dosing pump and the valve
+        }
     }
 
 private:

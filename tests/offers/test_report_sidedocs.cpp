@@ -213,12 +213,14 @@ private Q_SLOTS:
         FakeDialogs d;
         ReportDocuments docs = buildReport(c, env(), true);
         QVERIFY(!docs.pipesShown);
+        QVERIFY(!c.isVisible(pool::ControlName::tabBoruCaplari)); // the "Boru Çapları" tab follows
         QVERIFY(body(docs.pipes).isEmpty());
         QVERIFY(!docs.detail.join("").contains("BORULAR"));
 
         c.showSection(10);
         docs = buildReport(c, env(), true);
         QVERIFY(docs.pipesShown);
+        QVERIFY(c.isVisible(pool::ControlName::tabBoruCaplari));
         QCOMPARE(body(docs.pipes),
                  QStringList({
                      "<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">",
@@ -240,7 +242,7 @@ private Q_SLOTS:
                      "<br><p><b>Dikey Taşma Gideri : </b>4 adet, Ø 70</p>",
                  }));
         // Run 1, the drain and child run 6 are priced; the others have no length
-        // or no price. Pipe prices are taken as typed.
+        // or no price. Pipe prices are euros per metre, shown in euros here.
         const QString e = "&nbsp;€";
         const QStringList detail = docs.detail;
         const int at = detail.indexOf("<TD class=\"TDL\"><b>Denge Tankı Dip Emiş</b></TD>");
@@ -248,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(detail.mid(at, 26),
                  QStringList({"<TD class=\"TDL\"><b>Denge Tankı Dip Emiş</b></TD>",
                               "<TD class=\"TDL\"><b>Ø 110 (2 hat)</b></TD>",
-                              "<td class=\"TDR\">13</td>",
+                              "<td class=\"TDR\">12,5</td>",
                               "<td class=\"TDL\">m</td>",
                               "<td class=\"TDR\">8,00</td>",
                               "<td class=\"TDR\">100,00" + e + "</td>",
@@ -294,7 +296,7 @@ private Q_SLOTS:
         QTest::newRow("no commitment, a guarantee")
             << QStringList{"BAŞLIK", "  ", "Peşin & nakit", "2 yıl\n"}
             << QStringList{"<p>Peşin &amp; nakit</p>",
-                           "<p><b><Font size=&quot;+1&quot;>GARANTİ</Font></b></p>", table,
+                           "<p><b><Font size=\"+1\">GARANTİ</Font></b></p>", table,
                            "<tr><td class=\"TDL\">*</td><td>2 yıl</td></tr>", "</TABLE>"};
     }
     void textsDocument()
@@ -390,7 +392,7 @@ private Q_SLOTS:
         QVERIFY(exportReport(c, env()));
         QCOMPARE(rebuilds, 1);
         QCOMPARE(d.allTexts(), QStringList{"Hesap dosyaları\r\n\r\n" + dir.filePath("teklif.1") +
-                                           "(icmal-taahhut-kart-boru-detay).html\r\n\r\nolarak "
+                                           "_(icmal-taahhut-kart-boru-detay).html\r\n\r\nolarak "
                                            "kaydedildi."});
         const ReportDocuments docs = buildReport(c, env(), true);
         const QList<std::pair<QString, QStringList>> files{{"_icmal.html", docs.summary},

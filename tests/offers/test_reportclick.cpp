@@ -288,6 +288,55 @@ private Q_SLOTS:
         QVERIFY(m_c.changed());
     }
 
+    // A pipe run priced in euros per metre opens in the report currency and
+    // is stored in euros again.
+    void pipeRunInDollars()
+    {
+        m_c.setList(ListName::cbPARA, 1);
+        m_c.setBox(BoxName::ceUDoran, 1.1);
+        m_c.setBox(BoxName::ceBoruFiyat1, 3.45);
+        m_c.setBox(BoxName::ceUz1, 10);
+        ScriptedHandler handler;
+        handler.answer = typed(4.4, 10, u"m"_s);
+        offers::handleReportClick(m_c, u"B1"_s, handler);
+        QCOMPARE(handler.requests.first().values.price, 3.8);
+        QCOMPARE(m_c.box(BoxName::ceBoruFiyat1), 4.0);
+    }
+
+    // A discount given as an amount above the line's amount is refused with a
+    // message; the line keeps its old values.
+    void discountAboveTheLineRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<bool>("refused");
+        // The pump: 2 x 200 €, its quantity locked; the drain 4 x 12.5 €.
+        QTest::newRow("the line's whole amount") << u"N0"_s << 400.0 << false;
+        QTest::newRow("above the line") << u"N0"_s << 400.01 << true;
+        QTest::newRow("drain above its line") << u"D"_s << 50.5 << true;
+    }
+    void discountAboveTheLineRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(double, discount);
+        QFETCH(bool, refused);
+        FakeDialogs dialogs;
+        m_c.setSlot(0, product(0, u"P-1"_s, 2, 200));
+        m_c.setBox(BoxName::ceTAFiyat, 12.5);
+        m_c.setBox(BoxName::ceTAMiktar, 4);
+        ScriptedHandler handler;
+        handler.answer = target == u"N0"_s ? typed(200, 9, u"Adet"_s) : typed(12.5, 4, u"Adet"_s);
+        handler.answer->discount = discount;
+        offers::handleReportClick(m_c, target, handler);
+        const double stored =
+            target == u"N0"_s ? m_c.equipment().at(0).discount : m_c.linePricing()[8].discount;
+        QCOMPARE(stored, refused ? 0.0 : discount);
+        QCOMPARE(dialogs.allTexts(),
+                 refused ? QStringList{u"İndirim tutarı satır tutarından büyük olamaz."_s}
+                         : QStringList());
+        QCOMPARE(m_c.changed(), !refused);
+    }
+
     // Negative values are named and nothing changes; a cancelled dialog
     // changes nothing either.
     void refusesNegativeValuesAndCancel()

@@ -213,7 +213,7 @@ private Q_SLOTS:
     void savingRounds()
     {
         MemoryTable table = lineTable();
-        addLine(table, 1);
+        addLine(table, 10); // 23.46 € after the quantity below: room for its discount
         WorkLineEdit edit(table, WorkLines::Mechanical, 0, PriceSettings{});
         edit.setDescription(QString(300, u'x'));
         LineEditValues v = edit.values();
@@ -235,6 +235,27 @@ private Q_SLOTS:
         QCOMPARE(l.discount, 12.35);
         QCOMPARE(l.discountKind, 1);
         QCOMPARE(edit.values().quantity, 2.35);
+    }
+
+    // A discount given as an amount above the line's amount is refused and
+    // the line stays as it was.
+    void discountAboveTheLineRefused()
+    {
+        FakeDialogs dialogs;
+        MemoryTable table = lineTable();
+        addLine(table, 10);
+        WorkLineEdit edit(table, WorkLines::Mechanical, 0, PriceSettings{});
+        LineEditValues v = edit.values();
+        v.discount = 20.01;
+        v.discountKind = 1;
+        edit.setValues(v);
+        QVERIFY(!edit.save());
+        QCOMPARE(dialogs.allTexts(), QStringList{u"İndirim tutarı satır tutarından büyük olamaz."_s});
+        QCOMPARE(offers::lineItemAt(table, 0).discount, 0.0);
+        v.discount = 20;
+        edit.setValues(v);
+        QVERIFY(edit.save());
+        QCOMPARE(offers::lineItemAt(table, 0).discount, 20.0);
     }
 
     void closing_data()

@@ -206,6 +206,42 @@ private Q_SLOTS:
         QCOMPARE(c.equipment().at(34).quantity, 2.0);
     }
 
+    // A negative count or velocity is refused with a message; the box and
+    // its slot keep their values and nothing is marked changed.
+    void negativeBoxesRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("slot"); // the slot it counts, -1 for none
+        QTest::addColumn<QString>("message");
+        const QString quantity = u"Miktar sıfırdan küçük olamaz."_s;
+        QTest::newRow("quartz sand kg") << u"ceKuvars1"_s << 11 << quantity;
+        QTest::newRow("feed nozzles") << u"ceNozul"_s << 2 << quantity;
+        QTest::newRow("lamps") << u"ceLamba1"_s << 42 << quantity;
+        QTest::newRow("dosing pumps") << u"ceDP1"_s << 27 << quantity;
+        QTest::newRow("drains") << u"ceTAMiktar"_s << -1 << quantity;
+        QTest::newRow("pipe velocity") << u"cehiz1"_s << -1 << u"Hız sıfırdan küçük olamaz."_s;
+    }
+    void negativeBoxesRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, slot);
+        QFETCH(QString, message);
+        CalculationState c;
+        c.create(QString());
+        c.startNew(plainPool());
+        if (slot >= 0)
+            choose(c, slot, 4);
+        c.setBox(box, 4);
+        c.markChanged(false);
+        FakeDialogs dialogs;
+        QVERIFY(c.editBox(box, -2));
+        QCOMPARE(dialogs.allTexts(), QStringList{message});
+        QCOMPARE(c.box(box), 4.0);
+        if (slot >= 0)
+            QCOMPARE(c.equipment().at(slot).quantity, 4.0);
+        QVERIFY(!c.changed());
+    }
+
     void clearCascades_data()
     {
         QTest::addColumn<int>("cleared");

@@ -201,6 +201,7 @@ private slots:
         CalculationState c = newState();
         c.setList(u"cbIhracat"_s, 1);
         c.setList(u"cbElkTek"_s, 1);
+        c.setList(u"Resim"_s, 1);
         MemoryTables tables;
         tables.TBELK.append();
         tables.TBELK.setValue(u"TANIM"_s, u"Pano"_s);
@@ -212,6 +213,7 @@ private slots:
         QCOMPARE(doc.customer, u"ACAR YAPI"_s);
         QCOMPARE(doc.fax, u"0212 1"_s);
         QVERIFY(doc.exportPrices && doc.singleLine && !doc.noVat);
+        QVERIFY(doc.pictures); // "Resim" of the calculation
         QCOMPARE(doc.lines.size(), 1);
         QCOMPARE(doc.lines.first().value(u"TANIM"_s).toString(), u"Pano"_s);
     }

@@ -206,6 +206,23 @@ void TestProformaReport::entryRows_data()
                        u"<td class=\"TDR\">0,025</td>"_s,
                        u"<td class=\"TDR\">100,00&nbsp;€</td>"_s,
                        u"</TR>"_s};
+    // A catalogue product put into a group of the user's: its stored weight is
+    // the catalogue's, a package of two.
+    EquipmentSlot grouped = entry(105, u"P-100"_s, 3, 100, u"POMPA A"_s);
+    grouped.weight = 10;
+    grouped.volume = 0.5;
+    QTest::newRow("product in a user's group weighs per packing unit")
+        << grouped << true
+        << QStringList{u"<TR>"_s,
+                       u"<TD class=\"TDR\"><b>P-100</b></td>"_s,
+                       u"<TD class=\"TDL\">POMPA A</TD>"_s,
+                       u"<td class=\"TDR\">3</td>"_s,
+                       u"<td class=\"TDL\">Adet</td>"_s,
+                       u"<td class=\"TDR\">100,00</td>"_s,
+                       u"<td class=\"TDR\">15,000</td>"_s,
+                       u"<td class=\"TDR\">0,750</td>"_s,
+                       u"<td class=\"TDR\">300,00&nbsp;€</td>"_s,
+                       u"</TR>"_s};
     EquipmentSlot packed = entry(103, u"F-1"_s, 7, 2);
     packed.minimumQuantity = 6;
     packed.pageBreak = 1;
@@ -365,13 +382,16 @@ void TestProformaReport::englishTexts()
     fillCatalogue(f);
     ProformaDocument d = threeLines();
     d.fax = u"0216 1"_s;
+    // The spare pump of a calculation keeps its mark before the English name.
+    d.items << entry(0, u"P-100"_s, 1, 100, u"(Yedek Pompa) POMPA A"_s);
     ProformaReportOptions o;
     o.english = true;
     o.wordsTurkish = false;
     const proforma::ProformaReport r = proforma::buildProformaReport(d, o, envFor(&f.source()));
     QVERIFY(r.lines.contains(u"<p align=\"center\"><font size=\"+2\"><b>PROFORMA INVOICE</b></font></p><br>"_s));
     QVERIFY(r.lines.filter(u"Fax : 0216 1<br>"_s).size() == 1);
-    QVERIFY(r.lines.filter(u"PUMP A</TD>"_s).size() == 1);
+    QCOMPARE(r.lines.filter(u"PUMP A</TD>"_s).size(), 2);
+    QCOMPARE(r.lines.filter(u"&nbsp;(Yedek Pompa) PUMP A</TD>"_s).size(), 1);
     QVERIFY(r.lines.contains(u"<td class=\"TDL\">Pcs</td>"_s));
     QVERIFY(r.disclaimer.startsWith(u"We, ORVAK Pool Equipment Inc., declare"_s));
     QVERIFY(r.lines.filter(u"We, ORVAK Pool Equipment Inc., declare"_s).size() == 1);

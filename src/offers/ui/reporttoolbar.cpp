@@ -50,8 +50,10 @@ ReportToolbar::ReportToolbar(ReportPrinter *printer, pool::CalculationState &sta
     hintLabel = new QLabel(parent);
     hintLabel->setObjectName(u"lblIpucu"_s);
 
+    // The box shows the calculation's "Resim", which the offer file keeps.
+    picturesBox->setChecked(m_state.list(pool::ListName::Resim) == 1);
     if (m_printer)
-        m_printer->pictures = [this] { return picturesBox->isChecked(); };
+        m_printer->pictures = [this] { return m_state.list(pool::ListName::Resim) == 1; };
     connect(refreshButton, &QToolButton::clicked, this, [this] { m_state.rebuildReport(); });
     connect(printButton, &QToolButton::clicked, this, [this] {
         if (m_printer)
@@ -92,7 +94,9 @@ void ReportToolbar::picturesClicked()
 {
     if (m_printer && m_printer->tabs())
         m_printer->tabs()->setCurrentIndex(int(Detail));
-    m_state.rebuildReport();
+    // The choice changes the calculation (and is saved with it); the report follows.
+    if (!m_state.chooseListItem(pool::ListName::Resim, picturesBox->isChecked() ? 1 : 0))
+        m_state.rebuildReport();
 }
 
 } // namespace offers

@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -47,6 +48,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -75,6 +77,10 @@ QString boxFormat(const CalculationState &s, const QString &name)
     const QString own = s.captions().value(name);
     if (!own.isEmpty())
         return own;
+    if (name == BoxName::ceUDoran || name == BoxName::ceind)
+        return u",0.00"_s;
+    if (name == BoxName::ceTLKUR)
+        return u",0.## "_s + s.selection().currencyCode();
     static const QHash<QString, QString> fixed = [] {
         QHash<QString, QString> f;
         for (const QString &b : {BoxName::cessnew, BoxName::cessnewc, BoxName::cessnewm})
@@ -239,9 +245,12 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
         if (!w)
             w = m_lists.value(name);
         if (w && isVisible()) {
-            m_state.goToSection(sectionOf(w) - 1, true);
-            refreshStepList();
-            showCurrentSection(true, false);
+            // The price settings lie outside the wizard's sections.
+            if (const int section = sectionOf(w); section > 0) {
+                m_state.goToSection(section - 1, true);
+                refreshStepList();
+                showCurrentSection(true, false);
+            }
             w->setFocus(Qt::OtherFocusReason);
         }
     };
@@ -249,8 +258,9 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
         if (m_services.buildReport) {
             showReport(m_services.buildReport(m_state));
         } else if (!m_dataFolder.isEmpty()) {
-            const offers::ReportDocuments docs = offers::buildReport(
-                m_state, offers::programReportEnvironment(m_catalogue.get()), false, reportBar && reportBar->picturesBox->isChecked());
+            const offers::ReportDocuments docs =
+                offers::buildReport(m_state, offers::programReportEnvironment(m_catalogue.get()),
+                                    false, m_state.list(ListName::Resim) == 1);
             showReport({docs.summary, docs.detail, docs.texts, docs.card, docs.pipes});
         }
     };
@@ -399,6 +409,8 @@ void PoolCalculationWindow::buildWindow()
     reportBar = new offers::ReportToolbar(reportPrinter, m_state, reportPane);
     reportBar->watchLinks(reportViewers.at(offers::Detail));
     reportCol->addWidget(reportBar);
+    priceSettings = buildPriceSettings(reportPane);
+    reportCol->addWidget(priceSettings);
     reportCol->addWidget(reportTabs, 1);
     reportCol->addWidget(reportBar->hintLabel);
 
@@ -622,6 +634,123 @@ QLineEdit *PoolCalculationWindow::textRow(QWidget *panel, const QString &caption
     return edit;
 }
 
+QPlainTextEdit *PoolCalculationWindow::addressRow(QWidget *panel, const QString &caption,
+                                                  const QString &name)
+{
+    auto *row = new QWidget(panel);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(8, 0, 8, 0);
+    auto *label = new QLabel(caption, row);
+    label->setMinimumWidth(250);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *memo = new QPlainTextEdit(row);
+    memo->setObjectName(name);
+    memo->setTabChangesFocus(true);
+    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
+    label->setBuddy(memo);
+    h->addWidget(label);
+    h->addWidget(memo, 1);
+    panelLayout(panel)->addWidget(row);
+    return memo;
+}
+
+QWidget *PoolCalculationWindow::buildPriceSettings(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(u"pnlFiyat"_s);
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(2, 0, 2, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    const auto box = [this, panel](const QString &name) {
+        auto *b = new CalcBox(name, panel);
+        b->setFixedWidth(90);
+        connect(b, &CalcBox::edited, this, &PoolCalculationWindow::boxEdited);
+        m_boxes.insert(name, b);
+        return b;
+    };
+    const auto list = [this, panel](const QString &name, const QStringList &items) {
+        auto *cb = new QComboBox(panel);
+        cb->setObjectName(name);
+        cb->addItems(items);
+        connect(cb, &QComboBox::activated, this,
+                [this, name](int index) { listChosen(name, index); });
+        m_lists.insert(name, cb);
+        return cb;
+    };
+    const auto check = [this, panel](const QString &caption, const QString &name) {
+        auto *c = new QCheckBox(caption, panel);
+        c->setObjectName(name);
+        connect(c, &QCheckBox::clicked, this,
+                [this, name](bool on) { listChosen(name, on ? 1 : 0); });
+        m_checks.insert(name, c);
+        return c;
+    };
+    const auto label = [panel](const QString &caption, QWidget *buddy) {
+        auto *l = new QLabel(caption, panel);
+        l->setBuddy(buddy);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+
+    // The currency and its rates.
+    QComboBox *currency =
+        list(ListName::cbPARA, {u"€ olarak"_s, u"$ olarak"_s,
+                                m_state.selection().currencyCode() + u" olarak"_s});
+    CalcBox *dollarRate = box(BoxName::ceUDoran);
+    CalcBox *localRate = box(BoxName::ceTLKUR);
+    grid->addWidget(currency, 0, 0);
+    grid->addWidget(label(u"€/$ Oranı"_s, dollarRate), 0, 1);
+    grid->addWidget(dollarRate, 0, 2);
+    grid->addWidget(label(u"€ Kuru"_s, localRate), 0, 3);
+    grid->addWidget(localRate, 0, 4);
+    grid->addWidget(check(u"KDV uygulama"_s, ListName::cbKDV), 0, 5);
+
+    // The discount: on the total (its value and kind) or on each line.
+    QComboBox *mode = list(ListName::cbindtur, {u"Toplama Uygula"_s, u"Kalemlere Uygula"_s});
+    CalcBox *discount = box(BoxName::ceind);
+    QComboBox *kind = list(ListName::cbind, {u"%"_s, u"€"_s});
+    auto *discountRow = new QHBoxLayout;
+    discountRow->setSpacing(4);
+    discountRow->addWidget(discount);
+    discountRow->addWidget(kind);
+    discountRow->addStretch(1);
+    grid->addWidget(label(u"İndirim"_s, mode), 1, 0);
+    grid->addWidget(mode, 1, 1, 1, 2);
+    grid->addLayout(discountRow, 1, 3, 1, 2);
+    grid->addWidget(check(u"İhracat Fiyatlarını Kullan"_s, ListName::cbIhracat), 1, 5);
+    grid->setColumnStretch(6, 1);
+    bindVisible(BoxName::ceind, discount);
+    bindVisible(ListName::cbind, kind);
+    return panel;
+}
+
+void PoolCalculationWindow::fileButtons(QWidget *panel, FileButtons &buttons,
+                                        offers::ExchangeKind kind, const QString &writeHint,
+                                        const QString &readHint)
+{
+    const QString ext = offers::exchangeExtension(kind);
+    buttons.write = new QPushButton(u"Ver"_s, panel);
+    buttons.write->setObjectName(u"btnVer_"_s + ext);
+    buttons.write->setToolTip(writeHint);
+    buttons.read = new QPushButton(u"Al"_s, panel);
+    buttons.read->setObjectName(u"btnAl_"_s + ext);
+    buttons.read->setToolTip(readHint);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(new QLabel(u"Dosya ("_s + ext + u")"_s, panel));
+    for (QPushButton *b : {buttons.write, buttons.read}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    panelLayout(panel)->addLayout(row);
+    connect(buttons.write, &QPushButton::clicked, this,
+            [this, kind] { exchangeFileClicked(kind, false); });
+    connect(buttons.read, &QPushButton::clicked, this,
+            [this, kind] { exchangeFileClicked(kind, true); });
+}
+
 QTabWidget *PoolCalculationWindow::tabStrip(QWidget *panel, const QString &name,
                                             const QStringList &captions,
                                             const std::function<void(QWidget *, int)> &fillTab)
@@ -754,6 +883,26 @@ void PoolCalculationWindow::buildSections()
     textRow(p, u"Faks"_s, Customer::fieldName(Customer::Fax), 50);
     textRow(p, u"E-posta"_s, Customer::fieldName(Customer::Email), 100);
     textRow(p, u"Takip Kodu"_s, TextName::edTakip, PoolParameters::kTrackingCodeLength);
+    {
+        auto *row = new QWidget(p);
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(8, 0, 8, 0);
+        auto *label = new QLabel(u"Tarih"_s, row);
+        label->setMinimumWidth(250);
+        offerDateEdit = new QDateEdit(row);
+        offerDateEdit->setObjectName(u"DateEdit1"_s);
+        offerDateEdit->setDisplayFormat(u"dd.MM.yyyy"_s);
+        offerDateEdit->setCalendarPopup(true);
+        label->setBuddy(offerDateEdit);
+        h->addWidget(label);
+        h->addWidget(offerDateEdit);
+        h->addStretch(1);
+        connect(offerDateEdit, &QDateEdit::dateChanged, this,
+                &PoolCalculationWindow::offerDateEdited);
+        panelLayout(p)->addWidget(row);
+    }
+    customerAddressMemo = addressRow(p, u"Adres"_s, TextName::Memo1);
+    poolAddressMemo = addressRow(p, u"Havuzun Adresi"_s, TextName::Memo2);
     offerTexts = new offers::OfferTexts(m_state, m_dataFolder, p);
     offerTexts->setMinimumHeight(170);
     panelLayout(p)->addWidget(offerTexts);
@@ -1097,6 +1246,21 @@ void PoolCalculationWindow::refresh()
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
         if (!it.value()->hasFocus())
             it.value()->setText(s.text(it.key()));
+    }
+    if (offerDateEdit && !offerDateEdit->hasFocus()) {
+        const QSignalBlocker block(offerDateEdit);
+        offerDateEdit->setDate(fromDayNumber(s.params().offerDate).date());
+    }
+    // The addresses keep their lines as the offer texts do: "\r\n" stored.
+    for (QPlainTextEdit *memo : {customerAddressMemo, poolAddressMemo}) {
+        QString text = s.text(memo->objectName());
+        text.replace(u"\r\n"_s, u"\n"_s);
+        if (!memo->hasFocus() && memo->toPlainText() != text)
+            memo->setPlainText(text);
+    }
+    if (reportBar) {
+        const QSignalBlocker block(reportBar->picturesBox);
+        reportBar->picturesBox->setChecked(s.list(ListName::Resim) == 1);
     }
     if (m_overflowChangeButton)
         m_overflowChangeButton->setEnabled(
@@ -1448,6 +1612,32 @@ void PoolCalculationWindow::textEdited(const QString &name, const QString &text)
     refresh();
 }
 
+void PoolCalculationWindow::offerDateEdited(const QDate &date)
+{
+    if (m_refreshing)
+        return;
+    m_state.editOfferDate(date);
+    refresh();
+}
+
+void PoolCalculationWindow::addressEdited(QPlainTextEdit *memo)
+{
+    QString text = memo->toPlainText();
+    text.replace(u"\n"_s, u"\r\n"_s);
+    if (text != m_state.text(memo->objectName()))
+        textEdited(memo->objectName(), text);
+}
+
+void PoolCalculationWindow::exchangeFileClicked(offers::ExchangeKind kind, bool reading)
+{
+    if (reading) {
+        if (offers::readOtherItemsFile(m_state, kind))
+            refresh();
+    } else {
+        offers::writeOtherItemsFile(m_state, kind);
+    }
+}
+
 void PoolCalculationWindow::tabChosen(const QString &strip, int index)
 {
     m_state.chooseTab(strip, index);
@@ -1592,6 +1782,13 @@ bool PoolCalculationWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (!m_refreshing)
             selectSectionOf(watched);
+        break;
+    case QEvent::FocusOut:
+        // An address goes to the calculation when its memo is left.
+        for (QPlainTextEdit *memo : {customerAddressMemo, poolAddressMemo}) {
+            if (memo && watched == memo)
+                addressEdited(memo);
+        }
         break;
     case QEvent::MouseButtonDblClick:
         // A double click on an empty work-line list adds a line.
@@ -1849,6 +2046,9 @@ void PoolCalculationWindow::buildOtherItems()
     connect(userGroupButton, &QPushButton::clicked, this,
             &PoolCalculationWindow::userGroupClicked);
     connect(userAddButton, &QPushButton::clicked, this, &PoolCalculationWindow::userAddClicked);
+    fileButtons(p, userItemFiles, offers::ExchangeKind::CalculationItems,
+                u"Kullanıcı tarafından tanımlanan elemanları dosyaya kaydet"_s,
+                u"Kullanıcı tarafından tanımlanan elemanları dosyadan yükle"_s);
 }
 
 QWidget *PoolCalculationWindow::buildWorkLines(QWidget *panel, offers::WorkLines lines)
@@ -1877,6 +2077,10 @@ QWidget *PoolCalculationWindow::buildWorkLines(QWidget *panel, offers::WorkLines
     row->addWidget(b.remove);
     row->addStretch(1);
     checkRow(panel, u"Tek Kalem Yaz"_s, mechanical ? ListName::cbMekanikTek : ListName::cbElkTek);
+    fileButtons(panel, mechanical ? mechanicalFiles : electricalFiles,
+                mechanical ? offers::ExchangeKind::MechanicalLines
+                           : offers::ExchangeKind::ElectricalLines,
+                u"Tüm Kalemleri bir dosyaya kaydet"_s, u"kalemleri dosyadan oku"_s);
 
     connect(b.add, &QPushButton::clicked, this, [this, lines] { workLineOpen(lines, -1); });
     connect(b.edit, &QPushButton::clicked, this, [this, lines] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/cataloguelines.h"
+#include "offers/exchangefile.h"
 #include "offers/otheritems.h"
 #include "offers/worklineedit.h"
 #include "poolcalc/calculationstate.h"
@@ -14,10 +15,12 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -128,6 +131,16 @@ public:
     // the settings it is handed.
     using HeadLossEditor = std::function<bool(pool::HydraulicSettings &)>;
     void setHeadLossEditor(HeadLossEditor editor) { m_headLossEditor = std::move(editor); }
+    // The offer's date and the customer's and the pool's addresses, on the
+    // first step with the customer.
+    QDateEdit *offerDateEdit = nullptr;          // DateEdit1
+    QPlainTextEdit *customerAddressMemo = nullptr; // Memo1
+    QPlainTextEdit *poolAddressMemo = nullptr;     // Memo2
+    // The price settings above the report: currency `cbPARA`, the rates
+    // `ceUDoran` and `ceTLKUR`, the discount `ceind` with `cbind` and its mode
+    // `cbindtur`, the check boxes `cbKDV` and `cbIhracat` (reached through
+    // boxWidget, listWidget and checkWidget by those names).
+    QWidget *priceSettings = nullptr;
 
     // "Diğerleri": the catalogue's group tree with its item, the product list,
     // the user-defined items and the mechanical and electrical work lines.
@@ -160,9 +173,16 @@ public:
         QPushButton *add = nullptr, *edit = nullptr, *remove = nullptr;
     };
     WorkLineButtons mechanicalButtons, electricalButtons;
+    // "Ver" and "Al" of the mechanical (".hoe") and electrical (".hie") lines
+    // and of the user-defined items (".hus").
+    struct FileButtons {
+        QPushButton *write = nullptr, *read = nullptr;
+    };
+    FileButtons mechanicalFiles, electricalFiles, userItemFiles;
 
     CalcBox *boxWidget(const QString &name) const { return m_boxes.value(name); }
     QComboBox *listWidget(const QString &name) const { return m_lists.value(name); }
+    QCheckBox *checkWidget(const QString &name) const { return m_checks.value(name); }
     QWidget *sectionPanel(int section) const { return m_panels.value(section); }
     QPushButton *slotButton(int slot) const;
     CaptionLabel *slotCaption(int slot) const;
@@ -189,6 +209,11 @@ public:
     void productAddClicked();
     void userGroupClicked();
     void userAddClicked();
+    // "Ver" (write) and "Al" (read) of an exchange file of "Diğerleri".
+    void exchangeFileClicked(offers::ExchangeKind kind, bool reading);
+    // The offer date and the addresses as the user left them.
+    void offerDateEdited(const QDate &date);
+    void addressEdited(QPlainTextEdit *memo);
     // "Ekle" (row -1), "Düzelt" and a double click on a work-line grid.
     void workLineOpen(offers::WorkLines lines, int row);
     // "Sil": the current line of the grid.
@@ -223,6 +248,10 @@ private:
 
     void buildWindow();
     void buildSections();
+    QWidget *buildPriceSettings(QWidget *parent);
+    QPlainTextEdit *addressRow(QWidget *panel, const QString &caption, const QString &name);
+    void fileButtons(QWidget *panel, FileButtons &buttons, offers::ExchangeKind kind,
+                     const QString &writeHint, const QString &readHint);
     QWidget *addPanel(int section);
     QWidget *boxRow(QWidget *panel, const QString &caption, const QString &name,
                     const QString &visibleKey = QString());

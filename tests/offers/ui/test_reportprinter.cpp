@@ -475,7 +475,7 @@ private Q_SLOTS:
         bar.exportButton->click();
         QVERIFY(rebuilt);
         QVERIFY(QFile::exists(fx.root.filePath("havuz_boru.html")));
-        QVERIFY(dlg.lastText().endsWith("havuz(icmal-taahhut-kart-boru-detay).html\r\n\r\n"
+        QVERIFY(dlg.lastText().endsWith("havuz_(icmal-taahhut-kart-boru-detay).html\r\n\r\n"
                                         "olarak kaydedildi."));
 
         // "Resim" brings the detail to the front and rebuilds with pictures.

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -306,6 +308,56 @@ private Q_SLOTS:
         w.refresh();
         QCOMPARE(w.mechanicalGrid->currentRow(), 1);
         QCOMPARE(mechanical.recNo(), 1);
+        mechanical.clear();
+    }
+
+    // "Ver" and "Al" of the mechanical lines and of the user-defined items:
+    // written through the save dialog, read back through the open dialog; a
+    // read marks the calculation changed and rebuilds its report.
+    void itemFilesGivenAndTaken()
+    {
+        QTemporaryDir dir;
+        Window win(m_data.path());
+        PoolCalculationWindow &w = *win.w;
+        QCOMPARE(w.mechanicalFiles.write->toolTip(), u"Tüm Kalemleri bir dosyaya kaydet"_s);
+        QCOMPARE(w.userItemFiles.read->toolTip(),
+                 u"Kullanıcı tarafından tanımlanan elemanları dosyadan yükle"_s);
+        MemoryTable &mechanical = memoryTables().TBMEKANIK;
+        mechanical.clear();
+        mechanical.appendRow({{u"TANIM"_s, u"Kazı"_s}, {u"MIKTAR"_s, 2}, {u"FIYAT"_s, 10.5}});
+        EquipmentSlot user;
+        user.kind = EquipmentSlot::kUserItem;
+        user.groupCode = u"Z"_s;
+        user.groupName = u"AYDINLATMA"_s;
+        user.description = u"Kablo"_s;
+        user.quantity = 3;
+        user.unitPrice = 4;
+        w.state().appendItem(user);
+        w.state().markChanged(false);
+
+        FakeDialogs d;
+        const QString lines = dir.filePath(u"mekanik.hoe"_s);
+        const QString items = dir.filePath(u"kullanici.hus"_s);
+        d.texts << lines << items;
+        w.mechanicalFiles.write->click();
+        w.userItemFiles.write->click();
+        QCOMPARE(QFileInfo(items).size(), 46 + EquipmentSlot::kSize);
+        QVERIFY(QFileInfo(lines).size() > 50);
+        QVERIFY(!w.state().changed());
+
+        // Taken back: the lines after the question (No appends), the items appended.
+        d.texts << lines << items;
+        d.yesNoCancel << Dialogs::Answer::No;
+        const int builds = win.builds;
+        w.mechanicalFiles.read->click();
+        w.userItemFiles.read->click();
+        QCOMPARE(mechanical.recordCount(), 2);
+        QCOMPARE(w.mechanicalGrid->rowCount(), 2);
+        QCOMPARE(win.added(), 2);
+        QCOMPARE(w.state().equipment().last().description, u"Kablo"_s);
+        QVERIFY(w.state().changed());
+        QVERIFY(win.builds >= builds + 2);
+        QVERIFY(!d.unexpectedQuestion);
         mechanical.clear();
     }
 };

@@ -5,7 +5,9 @@
 #include "foundation/numfmt.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
+#include "offers/report.h"
 #include "offers/ui/calculationheaderdialog.h"
+#include "offers/ui/reporttoolbar.h"
 #include "poolcalc/ui/calcbox.h"
 #include "poolcalc/ui/captionlabel.h"
 #include "poolcalc/ui/steplistdelegate.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -391,6 +394,136 @@ private Q_SLOTS:
         QCOMPARE(w.state().tabs().value(u"kuvars"_s).current, 1);
         w.slotButton(12)->click();
         QCOMPARE(asked.last(), 12);
+    }
+
+    // The price settings above the report reach the calculation's rules and
+    // re-price the report at once: a dollar offer waits for its rate, the
+    // discount follows its kind and mode, VAT and export prices switch.
+    void priceSettingsReprice()
+    {
+        FakeDialogs fake;
+        QStringList summary;
+        CalculationWindowServices services;
+        services.buildReport = [&summary](CalculationState &s) {
+            offers::ReportEnvironment env;
+            env.dataFolder = u"/d/"_s;
+            const offers::ReportDocuments docs = offers::buildReport(s, env, true);
+            summary = docs.summary;
+            return QList<QStringList>{docs.summary, docs.detail};
+        };
+        PoolCalculationWindow w{QString(), services};
+        w.state().startNew(pool10x10x3());
+        EquipmentSlot valve = w.state().equipment().at(73);
+        valve.productCode = u"V1"_s;
+        valve.groupCode = u"0501"_s;
+        valve.unitPrice = 100;
+        valve.quantity = 1;
+        valve.vatRate = 18;
+        w.state().setSlot(73, valve);
+        w.refresh();
+        QVERIFY(shown(w.priceSettings));
+        QCOMPARE(w.listWidget(u"cbPARA"_s)->itemText(2), u"TL olarak"_s);
+
+        // Dollars without a rate: no new report until the rate is typed.
+        w.listWidget(u"cbPARA"_s)->setCurrentIndex(1);
+        Q_EMIT w.listWidget(u"cbPARA"_s)->activated(1);
+        QCOMPARE(w.state().list(u"cbPARA"_s), 1);
+        QCOMPARE(w.userPriceLabel->text(), u"Fiyat ($)"_s);
+        typeInto(w.boxWidget(u"ceUDoran"_s), u"1,1"_s);
+        QCOMPARE(w.boxWidget(u"ceUDoran"_s)->text(), u"1,10"_s);
+        QVERIFY(summary.join(u""_s).contains(u"110,00&nbsp;$"_s));
+
+        // A percentage is at most 100; the discount shows in the totals.
+        typeInto(w.boxWidget(u"ceind"_s), u"150"_s);
+        QCOMPARE(w.state().box(u"ceind"_s), 100.0);
+        QCOMPARE(w.boxWidget(u"ceind"_s)->text(), u"100,00"_s);
+        QCOMPARE(fake.allTexts(),
+                 QStringList{u"İndirim tutarı Genel Toplamdan daha büyük veya eşit olamaz."_s});
+        typeInto(w.boxWidget(u"ceind"_s), u"10"_s);
+        QVERIFY(summary.join(u""_s).contains(u"İndirim (% 10,00)"_s));
+        QVERIFY(summary.join(u""_s).contains(u"11,00&nbsp;$"_s));
+
+        // On each line: the total's discount fields are hidden.
+        w.listWidget(u"cbindtur"_s)->setCurrentIndex(1);
+        Q_EMIT w.listWidget(u"cbindtur"_s)->activated(1);
+        QCOMPARE(w.state().params().discountApplication, 1);
+        QVERIFY(!shown(w.boxWidget(u"ceind"_s)) && !shown(w.listWidget(u"cbind"_s)));
+
+        // No VAT: the grand total is the total.
+        w.checkWidget(u"cbKDV"_s)->click();
+        QCOMPARE(w.state().list(u"cbKDV"_s), 1);
+        QVERIFY(summary.join(u""_s).contains(u"<td class=\"TDR\">&nbsp;</td>"_s));
+
+        // Export prices: asked whether to re-price; No keeps the prices.
+        fake.yesNo << false;
+        w.checkWidget(u"cbIhracat"_s)->click();
+        QCOMPARE(w.state().list(u"cbIhracat"_s), 1);
+        QVERIFY(w.checkWidget(u"cbIhracat"_s)->isChecked());
+        QCOMPARE(w.state().equipment().at(73).unitPrice, 100.0);
+        QVERIFY(!fake.unexpectedQuestion);
+
+        // Loaded settings show in the controls.
+        w.state().setList(u"cbPARA"_s, 2);
+        w.state().setBox(u"ceTLKUR"_s, 35.5);
+        w.refresh();
+        QCOMPARE(w.listWidget(u"cbPARA"_s)->currentIndex(), 2);
+        QCOMPARE(w.boxWidget(u"ceTLKUR"_s)->text(), u"35,5 TL"_s);
+    }
+
+    // The offer date and the customer's and the pool's addresses go to the
+    // calculation and reach the summary and the pool card; "Resim" is the
+    // calculation's own switch.
+    void customerAndPool()
+    {
+        FakeDialogs fake;
+        offers::ReportDocuments last;
+        CalculationWindowServices services;
+        services.buildReport = [&last](CalculationState &s) {
+            offers::ReportEnvironment env;
+            env.dataFolder = u"/d/"_s;
+            last = offers::buildReport(s, env, false);
+            return QList<QStringList>{last.summary, last.detail, last.texts, last.card};
+        };
+        PoolCalculationWindow w{QString(), services};
+        w.state().startNew(pool10x10x3());
+        w.refresh();
+        w.state().markChanged(false);
+
+        w.offerDateEdit->setDate(QDate(2026, 12, 1));
+        QCOMPARE(pool::fromDayNumber(w.state().params().offerDate).date(), QDate(2026, 12, 1));
+        QVERIFY(w.state().changed());
+        QVERIFY(last.summary.join(u""_s).contains(u"<b>01.12.2026<br>"_s));
+
+        for (QPlainTextEdit *memo : {w.customerAddressMemo, w.poolAddressMemo}) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(memo, &in);
+            memo->setPlainText(memo == w.customerAddressMemo ? u"Cadde 1\nKat 2"_s
+                                                             : u"Sahil yolu 5"_s);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(memo, &out);
+        }
+        QCOMPARE(w.state().text(u"Memo1"_s), u"Cadde 1\r\nKat 2"_s);
+        QCOMPARE(w.state().text(u"Memo2"_s), u"Sahil yolu 5"_s);
+        QVERIFY(last.summary.join(u""_s).contains(u"Cadde 1<BR>Kat 2<br>"_s));
+        QVERIFY(last.card.join(u""_s).contains(u"<br>Sahil yolu 5</td>"_s));
+
+        // A loaded calculation shows its texts and its "Resim".
+        w.state().setText(u"Memo2"_s, u"Göl kenarı"_s);
+        w.state().setList(u"Resim"_s, 1);
+        w.refresh();
+        QCOMPARE(w.poolAddressMemo->toPlainText(), u"Göl kenarı"_s);
+        QVERIFY(w.reportBar->picturesBox->isChecked());
+        w.state().markChanged(false);
+        w.reportBar->picturesBox->click();
+        QCOMPARE(w.state().list(u"Resim"_s), 0);
+        QVERIFY(w.state().changed());
+
+        // The pipe table's tab is there while the pipe step is.
+        QVERIFY(!w.reportTabs->isTabVisible(4));
+        w.state().showSection(wizard::Pipes);
+        w.state().rebuildReport();
+        w.refresh();
+        QVERIFY(w.reportTabs->isTabVisible(4));
     }
 
     void captionStyle_data()
