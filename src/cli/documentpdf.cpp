@@ -29,6 +29,13 @@ bool takeFiles(QStringList &args, QString &file, QString &out, const QString &us
     return true;
 }
 
+int unknownOption(const QString &option, const QString &usage)
+{
+    cliError(u"Bilinmeyen seçenek: %1"_s.arg(option));
+    cliError(usage);
+    return 1;
+}
+
 QString author(const offers::ReportEnvironment &env)
 {
     return proforma::documentAuthor(offers::dealerDetails(), env.companyName);
@@ -82,9 +89,7 @@ int runOfferPdf(CliContext &ctx, QStringList args)
                 return 1;
             }
         } else {
-            cliError(u"Bilinmeyen seçenek: %1"_s.arg(a));
-            cliError(usage);
-            return 1;
+            return unknownOption(a, usage);
         }
     }
     cli::CatalogueSession session;
@@ -120,9 +125,7 @@ int runProformaPdf(CliContext &ctx, QStringList args)
         if (a == u"--english"_s) {
             english = true;
         } else {
-            cliError(u"Bilinmeyen seçenek: %1"_s.arg(a));
-            cliError(usage);
-            return 1;
+            return unknownOption(a, usage);
         }
     }
     cli::CatalogueSession session;

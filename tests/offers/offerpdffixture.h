@@ -83,17 +83,17 @@ inline pool::CalculationState pdfCalculation(const QString &dataFolder)
     offers::setOfferText(c, 8, QString::fromUtf8("TAAHHÜTLERİMİZ"));
     offers::setOfferText(c, 5, pdfCommitment());
     offers::setOfferText(c, 6, QString::fromUtf8("Peşin ödeme."));
-    const int slots[] = {0, 1, 73};
+    const int places[] = {0, 1, 73};
     for (int i = 0; i < pdfProducts().size(); ++i) {
         const PdfProduct &p = pdfProducts().at(i);
-        EquipmentSlot s = c.equipment().at(slots[i]);
+        EquipmentSlot s = c.equipment().at(places[i]);
         s.productCode = QString::fromUtf8(p.code);
         s.groupCode = QString::fromUtf8(p.group);
         s.unitPrice = p.price;
         s.quantity = p.quantity;
         s.vatRate = 18;
         s.unit = "Adet";
-        c.setSlot(slots[i], s);
+        c.setSlot(places[i], s);
     }
     const pool::PipeRowBoxes &run = pool::pipeRows().at(0);
     c.setBox(run.diameter, 110);
