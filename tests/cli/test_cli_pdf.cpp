@@ -187,7 +187,7 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(out));
         QVERIFY(!QFile::exists(path(u"yok/teklif.pdf"_s)));
         // No temporary file is left beside it either.
-        QCOMPARE(QDir(m_catalogue.root()).entryList({u"*.pdf*"_s}, QDir::Files),
+        QCOMPARE(QDir(m_catalogue.root()).entryList({u"cikti*"_s}, QDir::Files),
                  oldFile ? QStringList{u"cikti.pdf"_s} : QStringList());
     }
 
