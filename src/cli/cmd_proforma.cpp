@@ -60,7 +60,7 @@ int report(CliContext &ctx, const QStringList &options, const proforma::Proforma
     cli::CatalogueSession session;
     if (!cli::openCatalogueSession(ctx, session))
         return 1;
-    const offers::ReportEnvironment env = sessionReportEnvironment(session);
+    const offers::ReportEnvironment env = offers::programReportEnvironment(session.source.get(), session.dataFolder);
     const proforma::ProformaReport r = proforma::buildProformaReport(
         doc, proformaReportOptions(session.dataFolder, print, english), env);
     for (const QString &line : r.lines)

@@ -103,7 +103,7 @@ int runOfferPdf(CliContext &ctx, QStringList args)
             QDir::toNativeSeparators(file)));
         return 1;
     }
-    const offers::ReportEnvironment env = sessionReportEnvironment(session);
+    const offers::ReportEnvironment env = offers::programReportEnvironment(session.source.get(), session.dataFolder);
     QString error;
     if (!offers::writeOfferPdf(calc, env, chosen, calc.list(u"Resim"_s) != 0, out, author(env),
                                &error)) {
@@ -138,7 +138,7 @@ int runProformaPdf(CliContext &ctx, QStringList args)
         cliError(u"PDF yazılmadı."_s);
         return 1;
     }
-    const offers::ReportEnvironment env = sessionReportEnvironment(session);
+    const offers::ReportEnvironment env = offers::programReportEnvironment(session.source.get(), session.dataFolder);
     const proforma::ProformaReport report = proforma::buildProformaReport(
         doc, proformaReportOptions(session.dataFolder, true, english), env);
     QString error;

@@ -20,6 +20,3 @@ int runOfferReport(CliContext &ctx, const QStringList &args, pool::CalculationSt
 // "taahhut", "kart" or "boru".
 std::optional<offers::ReportDocument> reportDocumentByName(const QString &name);
 
-// The report environment of the commands: the program's, with the data
-// folder, catalogue and letterhead settings of the opened session.
-offers::ReportEnvironment sessionReportEnvironment(const cli::CatalogueSession &session);

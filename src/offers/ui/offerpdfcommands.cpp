@@ -87,7 +87,7 @@ std::optional<PdfRequest> OfferPdfCommands::request(bool forMail)
 
 ReportEnvironment OfferPdfCommands::environment() const
 {
-    return m_printer ? m_printer->environment(300, 0) : programReportEnvironment();
+    return m_printer ? m_printer->environment(300, 0) : programReportEnvironment(nullptr);
 }
 
 bool OfferPdfCommands::write(const PdfRequest &request, const QString &path)
