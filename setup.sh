@@ -15,6 +15,10 @@ PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl
 if [ "$mode" = fuzz ]; then
     PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 fi
+# The PDF tests read the files back with poppler's pdfinfo, pdffonts and pdftotext.
+if [ "$mode" = test ]; then
+    PACKAGES="$PACKAGES poppler-utils"
+fi
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

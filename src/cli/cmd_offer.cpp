@@ -2,6 +2,7 @@
 // orvak-cli offer report FILE --doc ... [--print]: a document of the offer.
 #include "cli/command.h"
 #include "cli/documentjson.h"
+#include "cli/documentpdf.h"
 #include "cli/offerreport.h"
 #include "cli/offerproforma.h"
 #include "offers/calculationjson.h"
@@ -91,6 +92,8 @@ int runOffer(CliContext &ctx, QStringList args)
         u"--doc BELGE [--print]"_s;
     if (!args.isEmpty() && args.at(0) == u"proforma"_s)
         return runOfferProforma(ctx, args.mid(1));
+    if (asksForPdf(args))
+        return runOfferPdf(ctx, args.mid(1));
     if (args.size() < 2 || (args.at(0) != u"show"_s && args.at(0) != u"report"_s)) {
         cliError(usage);
         return 2;
@@ -130,8 +133,8 @@ int runOffer(CliContext &ctx, QStringList args)
 }
 
 CliRegistration reg("offer",
-                    "show DOSYA | report DOSYA --doc ...  teklif dosyasını JSON ya da belge "
-                    "olarak yazar",
-                    runOffer);
+                    "show DOSYA | report DOSYA --doc ... | pdf DOSYA ÇIKTI.pdf [--doc ...]  "
+                    "teklif dosyasını JSON, belge ya da PDF olarak yazar",
+                    runOffer, asksForPdf);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "cli/cataloguecli.h"
 #include "cli/command.h"
 #include "cli/documentjson.h"
+#include "cli/documentpdf.h"
+#include "cli/offerreport.h"
 #include "foundation/settings.h"
 #include "platform/installsettings.h"
 #include "proforma/proformafile.h"
@@ -58,14 +60,9 @@ int report(CliContext &ctx, const QStringList &options, const proforma::Proforma
     cli::CatalogueSession session;
     if (!cli::openCatalogueSession(ctx, session))
         return 1;
-    const offers::ReportEnvironment env =
-        offers::programReportEnvironment(session.source.get(), session.dataFolder);
-    proforma::ProformaReportOptions options_;
-    options_.printMode = print;
-    options_.english = english;
-    options_.wordsTurkish = !english;
-    options_.local = proforma::LocalCurrency::fromSelectionFile(session.dataFolder);
-    const proforma::ProformaReport r = proforma::buildProformaReport(doc, options_, env);
+    const offers::ReportEnvironment env = offers::programReportEnvironment(session.source.get(), session.dataFolder);
+    const proforma::ProformaReport r = proforma::buildProformaReport(
+        doc, proformaReportOptions(session.dataFolder, print, english), env);
     for (const QString &line : r.lines)
         cliPrintLine(line);
     return 0;
@@ -74,7 +71,10 @@ int report(CliContext &ctx, const QStringList &options, const proforma::Proforma
 int runProforma(CliContext &ctx, QStringList args)
 {
     const QString usage = u"Kullanım: orvak-cli proforma show DOSYA | orvak-cli --data KLASÖR "
-                          "proforma report DOSYA [--print] [--english]"_s;
+                          "proforma report DOSYA [--print] [--english] | orvak-cli --data KLASÖR "
+                          "proforma pdf DOSYA ÇIKTI.pdf [--english]"_s;
+    if (asksForPdf(args))
+        return runProformaPdf(ctx, args.mid(1));
     if (args.size() < 2 || (args.at(0) != u"show"_s && args.at(0) != u"report"_s)) {
         cliError(usage);
         return 2;
@@ -110,8 +110,8 @@ int runProforma(CliContext &ctx, QStringList args)
 }
 
 CliRegistration reg("proforma",
-                    "show DOSYA | report DOSYA [--print] [--english]  proforma dosyasını JSON ya "
-                    "da rapor olarak yazar",
-                    runProforma);
+                    "show DOSYA | report DOSYA [--print] [--english] | pdf DOSYA ÇIKTI.pdf "
+                    "[--english]  proforma dosyasını JSON, rapor ya da PDF olarak yazar",
+                    runProforma, asksForPdf);
 
 } // namespace

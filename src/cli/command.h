@@ -16,15 +16,21 @@ struct CliCommand {
     QString name;
     QString help;
     std::function<int(CliContext &, QStringList)> run;
+    // Whether a run with these arguments paints (a PDF file): it then gets a
+    // GUI application for the fonts, on the offscreen platform unless
+    // QT_QPA_PLATFORM names another. Empty: never.
+    std::function<bool(const QStringList &)> paints;
 };
 
 std::vector<CliCommand> &cliCommands();
 
 struct CliRegistration {
     CliRegistration(const char *name, const char *help,
-                    std::function<int(CliContext &, QStringList)> run)
+                    std::function<int(CliContext &, QStringList)> run,
+                    std::function<bool(const QStringList &)> paints = {})
     {
-        cliCommands().push_back({QString::fromUtf8(name), QString::fromUtf8(help), std::move(run)});
+        cliCommands().push_back({QString::fromUtf8(name), QString::fromUtf8(help), std::move(run),
+                                 std::move(paints)});
     }
 };
 

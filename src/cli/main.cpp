@@ -1,9 +1,12 @@
 #include "cli/command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -17,11 +20,42 @@ void usage()
         err << "  " << c.name << "  " << c.help << "\n";
 }
 
+// A command that paints gets a GUI application (fonts, PDF writer), without a
+// display unless the environment names a platform.
+const CliCommand *paintingCommand(QStringList args)
+{
+    while (!args.isEmpty() && args.first().startsWith(u"--"_s)) {
+        if (args.takeFirst() == u"--data"_s && !args.isEmpty())
+            args.removeFirst();
+    }
+    if (args.isEmpty())
+        return nullptr;
+    const QString name = args.takeFirst();
+    for (const CliCommand &c : cliCommands())
+        if (c.name == name && c.paints && c.paints(args))
+            return &c;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QCoreApplication> application;
+    if (paintingCommand(raw)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The platform's notes (a missing runtime folder, ...) are not the
+        // user's business: standard error keeps the command's own messages.
+        QLoggingCategory::setFilterRules(u"*.debug=false\n*.info=false\n*.warning=false"_s);
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QStringList args = app.arguments().mid(1);
     CliContext ctx;
     while (!args.isEmpty() && args.first().startsWith(u"--"_s)) {

@@ -1,6 +1,5 @@
 #include "cli/offerreport.h"
 
-#include "cli/cataloguecli.h"
 #include "foundation/settings.h"
 #include "offers/report.h"
 #include "poolcalc/calculationstate.h"
@@ -9,22 +8,28 @@
 
 using namespace Qt::StringLiterals;
 
-int runOfferReport(CliContext &ctx, const QStringList &args, pool::CalculationState &state)
+std::optional<offers::ReportDocument> reportDocumentByName(const QString &name)
 {
-    static const QStringList names{u"icmal"_s, u"detay"_s,
-                                   u"taahhut"_s, u"kart"_s,
-                                   u"boru"_s};
+    static const QStringList names{u"icmal"_s, u"detay"_s, u"taahhut"_s, u"kart"_s, u"boru"_s};
     static const offers::ReportDocument documents[] = {offers::Summary, offers::Detail,
                                                        offers::Texts, offers::Card, offers::Pipes};
-    int which = -1;
+    const qsizetype i = names.indexOf(name);
+    if (i < 0)
+        return std::nullopt;
+    return documents[i];
+}
+
+int runOfferReport(CliContext &ctx, const QStringList &args, pool::CalculationState &state)
+{
+    std::optional<offers::ReportDocument> which;
     bool print = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (a == u"--print"_s) {
             print = true;
         } else if (a == u"--doc"_s && i + 1 < args.size()) {
-            which = int(names.indexOf(args.at(++i)));
-            if (which < 0) {
+            which = reportDocumentByName(args.at(++i));
+            if (!which) {
                 cliError(u"Bilinmeyen belge: %1 (icmal, detay, taahhut, kart, boru)"_s
                              .arg(args.at(i)));
                 return 2;
@@ -34,7 +39,7 @@ int runOfferReport(CliContext &ctx, const QStringList &args, pool::CalculationSt
             return 2;
         }
     }
-    if (which < 0) {
+    if (!which) {
         cliError(u"Belge seçilmedi: --doc icmal|detay|taahhut|kart|boru"_s);
         return 2;
     }
@@ -47,7 +52,7 @@ int runOfferReport(CliContext &ctx, const QStringList &args, pool::CalculationSt
         env = offers::programReportEnvironment(session.source.get(), session.dataFolder);
     }
     const offers::ReportDocuments docs = offers::buildReport(state, env, print);
-    for (const QString &line : offers::documentLines(docs, documents[which]))
+    for (const QString &line : offers::documentLines(docs, *which))
         cliPrintLine(line);
     return 0;
 }

@@ -410,11 +410,15 @@ bool writeExportFiles(const ReportDocuments &docs, const QString &offerFile, QSt
     return true;
 }
 
+QString exportSaveFirstMessage()
+{
+    return u"Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı kaydediniz."_s;
+}
+
 bool exportReport(pool::CalculationState &state, const ReportEnvironment &env, bool pictures)
 {
     if (state.neverSaved() || state.filePath().isEmpty()) {
-        dialogs().showInfo(u"Lütfen öncelikle Kaydet düğmesini kullanarak çalışmanızı "
-                           u"kaydediniz."_s);
+        dialogs().showInfo(exportSaveFirstMessage());
         return false;
     }
     const ReportDocuments docs = buildReport(state, env, true, pictures);

@@ -69,6 +69,9 @@ QStringList exportFileNames(const QString &offerFile);
 // false with the system's error text.
 bool writeExportFiles(const ReportDocuments &docs, const QString &offerFile,
                       QString *error = nullptr);
+// "Lütfen öncelikle Kaydet düğmesini ...": what Export and the PDF commands
+// say to a calculation that was never saved.
+QString exportSaveFirstMessage();
 // "Export": refuses a calculation that was never saved; otherwise builds in
 // print mode, writes the five files and tells the user; the report is rebuilt
 // for the screen afterwards either way. Returns whether the files were written.

@@ -1,4 +1,5 @@
 #include "proforma/order.h"
+#include "proforma/documentmail.h"
 
 #include "foundation/cp1254.h"
 #include "offers/exchangefile.h"
@@ -284,20 +285,7 @@ OrderMailOutcome sendOrderMail(platform::MailClient &mail, const CompanyDetails 
     m.senderAddress = details.email;
     m.recipients = {orderAddress};
     m.attachments = {orderFile};
-    OrderMailOutcome out;
-    out.result = mail.send(m, true);
-    switch (out.result.status) {
-    case platform::MailStatus::Success:
-        out.hint = u"  e-posta mail programına aktarıldı."_s;
-        out.handedOver = true;
-        break;
-    case platform::MailStatus::Error:
-        out.hint = u"%1 : %2"_s.arg(out.result.code).arg(out.result.text);
-        break;
-    case platform::MailStatus::UserAbort:
-        break;
-    }
-    return out;
+    return handOverMail(mail, m);
 }
 
 } // namespace proforma

@@ -109,13 +109,14 @@ QString orderSavedQuestion(const QString &orderFile);
 // The box after the mail was handed to the mail program.
 QString orderHandedOverMessage();
 
-// What handing the order mail over gave: the hint line to show and whether
-// the box of orderHandedOverMessage() follows.
-struct OrderMailOutcome {
+// What handing a mail over gave (the order, a document's PDF): the hint
+// line to show and whether the success box follows.
+struct MailHandOver {
     platform::MailResult result;
     QString hint;
     bool handedOver = false;
 };
+using OrderMailOutcome = MailHandOver;
 // Hands the order to the mail program: sender the company's e-mail address,
 // the one recipient `orderAddress`, the order file as the only attachment.
 OrderMailOutcome sendOrderMail(platform::MailClient &mail, const CompanyDetails &details,

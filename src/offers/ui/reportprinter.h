@@ -109,8 +109,11 @@ public:
     // "Export": the five documents as HTML files beside the offer file.
     bool exportFiles();
 
-private:
+    // The report environment of a print at `printerDpi` on a page
+    // `pageWidthDots` wide (0: the environment's own width).
     ReportEnvironment environment(int printerDpi, int pageWidthDots) const;
+
+private:
     bool usePdf() const;
 
     pool::CalculationState &m_state;

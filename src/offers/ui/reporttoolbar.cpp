@@ -42,6 +42,8 @@ ReportToolbar::ReportToolbar(ReportPrinter *printer, pool::CalculationState &sta
     exportButton = button("btnExport", "Export", "Export");
     priceChangeButton = button("btnfiyataa", "Fiyat +/-", "Fiyatları Arttır/Azalt");
     pipePricesButton = button("btnBoruFiyat", "Boru", "Boru Fiyatları");
+    pdfButton = button("btnPdf", "PDF olarak kaydet", "PDF olarak kaydet");
+    mailButton = button("btnEposta", "E-posta ile gönder", "E-posta ile gönder");
     picturesBox = new QCheckBox(u"Resim"_s, this);
     picturesBox->setObjectName(u"cbResim"_s);
     row->addWidget(picturesBox);
@@ -52,6 +54,9 @@ ReportToolbar::ReportToolbar(ReportPrinter *printer, pool::CalculationState &sta
 
     // The box shows the calculation's "Resim", which the offer file keeps.
     picturesBox->setChecked(m_state.list(pool::ListName::Resim) == 1);
+    pdfCommands = new OfferPdfCommands(m_printer, m_state, hintLabel, this);
+    connect(pdfButton, &QToolButton::clicked, pdfCommands, &OfferPdfCommands::savePdf);
+    connect(mailButton, &QToolButton::clicked, pdfCommands, &OfferPdfCommands::sendPdf);
     if (m_printer)
         m_printer->pictures = [this] { return m_state.list(pool::ListName::Resim) == 1; };
     connect(refreshButton, &QToolButton::clicked, this, [this] { m_state.rebuildReport(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "offers/ui/offerpdfcommands.h"
 #include "offers/ui/reportprinter.h"
 
 #include <QWidget>
@@ -32,9 +33,13 @@ public:
     QToolButton *exportButton;
     QToolButton *priceChangeButton; // "Fiyatları Arttır/Azalt"
     QToolButton *pipePricesButton;  // "Boru Fiyatları"
+    QToolButton *pdfButton;         // "PDF olarak kaydet"
+    QToolButton *mailButton;        // "E-posta ile gönder"
     QCheckBox *picturesBox;
     // The hint line; the caller places it under the report.
     QLabel *hintLabel;
+    // What the PDF and mail buttons do.
+    OfferPdfCommands *pdfCommands;
 
     // Shows the hint of the detail viewer's links.
     void watchLinks(HtmlViewer *viewer);

@@ -13,7 +13,12 @@
 #include "offers/registers.h"
 #include "offers/sidedocs.h"
 #include "offers/ui/lineeditdialog.h"
+#include "offers/ui/documentpdfdialog.h"
+#include "offers/ui/offerpdfcommands.h"
 #include "offers/ui/reportprinter.h"
+#include "platform/installsettings.h"
+#include "proforma/documentmail.h"
+#include "proforma/ui/proformapdf.h"
 #include "platform/dialogs.h"
 #include "poolcalc/selection.h"
 #include "poolcalc/selectionparams.h"
@@ -109,6 +114,8 @@ ProformaEditorWindow::ProformaEditorWindow(const QString &dataFolder, Services s
     loadButton = button("btnYukle", u"Yükle"_s, {});
     saveButton = button("btnKaydet", u"Kaydet"_s, {});
     exportButton = button("btnExport", u"Export"_s, {});
+    pdfButton = button("btnPdf", u"PDF olarak kaydet"_s, u"PDF olarak kaydet"_s);
+    mailButton = button("btnEposta", u"E-posta ile gönder"_s, u"E-posta ile gönder"_s);
     orderButton = button("btnSiparis", u"SİPARİŞ"_s, {});
     refreshButton = button("btnRapor", u"Yenile"_s, u"Raporu yeniden oluştur"_s);
     printButton = button("btnprint", u"Yazdır"_s, u"Raporu Yazdır"_s);
@@ -143,6 +150,8 @@ ProformaEditorWindow::ProformaEditorWindow(const QString &dataFolder, Services s
     connect(loadButton, &QPushButton::clicked, this, &ProformaEditorWindow::loadClicked);
     connect(saveButton, &QPushButton::clicked, this, &ProformaEditorWindow::saveClicked);
     connect(exportButton, &QPushButton::clicked, this, &ProformaEditorWindow::exportClicked);
+    connect(pdfButton, &QPushButton::clicked, this, &ProformaEditorWindow::savePdfClicked);
+    connect(mailButton, &QPushButton::clicked, this, &ProformaEditorWindow::mailPdfClicked);
     connect(orderButton, &QPushButton::clicked, this, [this] { m_services.order(this); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     connect(refreshButton, &QPushButton::clicked, &m_editor, &proforma::ProformaEditor::rebuild);
@@ -674,16 +683,7 @@ void ProformaEditorWindow::showReport()
 
 PrintDocument ProformaEditorWindow::printDocument(const proforma::ProformaReport &r) const
 {
-    PrintDocument pd;
-    pd.lines = r.lines;
-    pd.margins = offers::toPrintMargins(r.printMode ? r.margins
-                                                    : offers::printMargins(m_editor.reportEnvironment()));
-    const offers::ReportPageFurniture f =
-        offers::reportPageFurniture(m_editor.reportEnvironment(), r.disclaimer);
-    pd.header = [f](QPainter &p, const PageFrame &fr) { offers::paintReportHeader(p, fr, f); };
-    pd.footer = [f](QPainter &p, const PageFrame &fr) { offers::paintReportFooter(p, fr, f); };
-    pd.title = u"Proforma"_s;
-    return pd;
+    return proforma::proformaPrintDocument(r, m_editor.reportEnvironment());
 }
 
 void ProformaEditorWindow::goToStep(int step, bool fromList)
@@ -755,6 +755,62 @@ void ProformaEditorWindow::exportClicked()
 {
     documentFromFields();
     m_editor.exportReport();
+}
+
+bool ProformaEditorWindow::writePdf(const QString &path)
+{
+    documentFromFields();
+    QString error;
+    const bool ok = proforma::writeProformaPdf(
+        m_editor.printReport(), m_editor.document(), m_editor.reportEnvironment(), path,
+        proforma::documentAuthor(offers::dealerDetails(), installSettings().companyName), &error);
+    m_editor.rebuild();
+    if (!ok)
+        dialogs().showError(error);
+    return ok;
+}
+
+bool ProformaEditorWindow::savePdfClicked()
+{
+    documentFromFields();
+    if (m_editor.filePath().isEmpty()) {
+        dialogs().showInfo(proforma::saveFirstMessage());
+        return false;
+    }
+    const std::optional<QString> path =
+        dialogs().saveFile(u"PDF olarak kaydet"_s, proforma::pdfPathBeside(m_editor.filePath()),
+                           u"PDF Dosyaları (*.pdf)|*.pdf"_s, u"pdf"_s);
+    if (!path || !writePdf(*path))
+        return false;
+    dialogs().showInfo(proforma::pdfSavedMessage(*path));
+    return true;
+}
+
+bool ProformaEditorWindow::mailPdfClicked()
+{
+    documentFromFields();
+    if (m_editor.filePath().isEmpty()) {
+        dialogs().showInfo(proforma::saveFirstMessage());
+        return false;
+    }
+    std::optional<QString> recipient;
+    if (askRecipient) {
+        recipient = askRecipient(QString());
+    } else {
+        DocumentPdfDialog dlg(u"E-posta ile gönder"_s, {}, QString(), this);
+        if (dlg.exec() == QDialog::Accepted)
+            recipient = dlg.recipient();
+    }
+    if (!recipient)
+        return false;
+    const QString path = proforma::pdfPathBeside(m_editor.filePath());
+    if (!writePdf(path))
+        return false;
+    return offers::handOverPdf(
+        mail,
+        proforma::documentMail(proforma::proformaMailText(m_editor.dataFolder()),
+                               offers::dealerDetails(), *recipient, path),
+        hintLabel, this);
 }
 
 void ProformaEditorWindow::printClicked()

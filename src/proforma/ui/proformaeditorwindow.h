@@ -2,6 +2,7 @@
 
 #include "catalogue/cataloguesource.h"
 #include "widgets/printservice.h"
+#include "platform/mailclient.h"
 #include "proforma/proformaeditor.h"
 
 #include <QDialog>
@@ -85,14 +86,27 @@ public:
     QLabel *productUnitLabel, *productVatLabel, *chosenProductLabel, *groupUnitLabel, *userItemPriceLabel, *changedLabel, *hintLabel;
     QPushButton *addProductButton, *chooseGroupProductButton, *addGroupProductButton, *addUserItemButton, *exportUserItemsButton, *importUserItemsButton, *addLineButton, *editLineButton,
         *deleteLineButton, *exportLinesButton, *importLinesButton;
+    QPushButton *pdfButton, *mailButton; // "PDF olarak kaydet", "E-posta ile gönder"
     QPushButton *newButton, *loadButton, *saveButton, *exportButton, *orderButton, *closeButton, *refreshButton,
         *printButton, *previewButton, *findButton, *unitsButton, *priceChangeButton, *pipePricesButton, *productButton;
+
+    // Asks for the recipient of the mailed PDF (none: cancelled); by default
+    // the document dialog with its e-mail field. Tests answer it themselves.
+    std::function<std::optional<QString>(const QString &proposed)> askRecipient;
+    // The mail layer of "E-posta ile gönder"; null: the installation's mail program.
+    platform::MailClient *mail = nullptr;
 
     // Handlers.
     void newClicked();
     void loadClicked();
     void saveClicked();
     void exportClicked();
+    // "PDF olarak kaydet": the print-mode report to the file the dealer
+    // names, beside the proforma file by default. True when written.
+    bool savePdfClicked();
+    // "E-posta ile gönder": the PDF beside the proforma file, handed to the
+    // mail program. True when the mail program took it.
+    bool mailPdfClicked();
     void printClicked();
     void previewClicked();
     void addProductClicked();
@@ -129,6 +143,7 @@ private:
     void refreshEnabled();
     void showReport();
     PrintDocument printDocument(const proforma::ProformaReport &report) const;
+    bool writePdf(const QString &path);
     void editLine(int row, bool adding);
     void editEntry(int index);
     int linesRow() const;
