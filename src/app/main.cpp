@@ -120,6 +120,14 @@ int main(int argc, char *argv[])
         QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize(800, 600);
     };
+    // An update interrupted in an earlier run is finished or undone before
+    // the catalogue is opened.
+    const auto openStore = steps.openStore;
+    steps.openStore = [openStore] {
+        online::UpdateApplier::recoverInterrupted(dialogs(), settingsFilePath(),
+                                                  appState().dataFolder);
+        return openStore();
+    };
     steps.createWindows = [&] {
         mainWindow = new MainWindow;
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);

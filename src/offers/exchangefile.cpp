@@ -1,12 +1,12 @@
 #include "offers/exchangefile.h"
 
 #include "foundation/store/memorytable.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -269,18 +269,6 @@ bool readItemsFromFile(QList<EquipmentSlot> &list, ExchangeKind kind)
         dialogs().showError(exchangeDamagedMessage(*path));
     list.append(r->items);
     return !r->items.isEmpty();
-}
-
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
 }
 
 } // namespace offers

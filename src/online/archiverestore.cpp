@@ -2,6 +2,8 @@
 
 #include "foundation/cp1254.h"
 #include "online/packageheader.h"
+#include "online/updatejournal.h"
+#include "platform/atomicfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -181,11 +183,6 @@ bool staysUnder(const QString &canonicalRoot, const QString &path)
     return full.startsWith(canonicalRoot + u'/');
 }
 
-bool renamePath(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 struct StagedFile {
     QString storedName;
     QString relative;
@@ -278,7 +275,9 @@ private:
             if (!out.open(QIODevice::WriteOnly))
                 throw codeFailure(ArchiveRestore::TempFileError);
             readSection(&out);
-            out.flush();
+            QString reason;
+            if (!flushToDisk(out, &reason))
+                throw codeFailure(ArchiveRestore::TempFileError, reason);
             const QDateTime stamp = fromDosTime(dosTime);
             if (stamp.isValid())
                 out.setFileTime(stamp, QFileDevice::FileModificationTime);
@@ -344,56 +343,53 @@ private:
         }
     }
 
-    // Moves the staged files into place. Replaced files are first moved into
-    // the staging folder, so that a failing move can put everything back.
+    // Moves the staged files into place through the journal: once it is
+    // written, an interruption is finished or undone at the next start.
     void commit()
     {
-        struct Move {
-            QString destination;
-            QString staged;
-            QString backup; // empty: nothing was replaced
-        };
-        std::vector<Move> moves;
-        QStringList createdFolders;
-        const QString backups = m_staging->filePath(u"eski"_s);
-        auto rollBack = [&] {
-            for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-                renamePath(it->destination, it->staged);
-                if (!it->backup.isEmpty())
-                    renamePath(it->backup, it->destination);
-            }
-            for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
-                QDir().rmdir(*it);
-        };
-        try {
-            if (!QDir().mkpath(backups))
-                throw codeFailure(ArchiveRestore::TempFileError);
-            for (const StagedFile &file : m_staged) {
-                const QString destination = m_caseMap.resolve(m_target, file.relative);
-                if (!staysUnder(m_canonicalTarget, destination))
-                    throw codeFailure(ArchiveRestore::ArchiveInvalid, file.storedName);
-                makeFolders(QFileInfo(destination).path(), createdFolders, file.storedName);
-                Move move{destination, file.stagedPath, {}};
-                const QFileInfo existing(destination);
-                if (existing.exists() || existing.isSymLink()) {
-                    if (existing.isDir() && !existing.isSymLink())
-                        throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
-                    move.backup = backups + u'/' + QString::number(moves.size());
-                    if (!renamePath(destination, move.backup))
-                        throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
-                }
-                if (!renamePath(file.stagedPath, destination)) {
-                    if (!move.backup.isEmpty())
-                        renamePath(move.backup, destination);
-                    throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
-                }
-                moves.push_back(move);
-                m_caseMap.added(destination);
-            }
-        } catch (const Failure &) {
-            rollBack();
-            throw;
+        UpdateJournal journal;
+        journal.stagingName = QFileInfo(m_staging->path()).fileName();
+        journal.headerText = m_result.headerText;
+        for (const StagedFile &file : m_staged) {
+            const QString destination = m_caseMap.resolve(m_target, file.relative);
+            if (!staysUnder(m_canonicalTarget, destination))
+                throw codeFailure(ArchiveRestore::ArchiveInvalid, file.storedName);
+            const QFileInfo existing(destination);
+            if (existing.isDir() && !existing.isSymLink())
+                throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
+            plannedFolders(QFileInfo(destination).path(), journal.folders);
+            m_caseMap.added(destination);
+            journal.moves.push_back({QFileInfo(file.stagedPath).fileName(),
+                                     destination.mid(m_target.size() + 1)});
         }
+        if (journal.moves.empty()) {
+            const QString error =
+                m_events.committed ? m_events.committed(m_result.headerText) : QString();
+            if (!error.isEmpty())
+                throw codeFailure(ArchiveRestore::FileWriteError, error);
+            return;
+        }
+        // The staged files are on the disk before the journal names them.
+        syncFolder(m_staging->path());
+        QString reason;
+        if (!journal.write(m_target, &reason))
+            throw codeFailure(ArchiveRestore::TempFileError, reason);
+        m_staging->setAutoRemove(false);
+        QString failed;
+        if (!journal.forward(m_target, &failed)) {
+            journal.backward(m_target);
+            journal.finish(m_target);
+            throw codeFailure(ArchiveRestore::FileWriteError, failed);
+        }
+        if (m_events.committed) {
+            const QString error = m_events.committed(m_result.headerText);
+            if (!error.isEmpty()) {
+                journal.backward(m_target);
+                journal.finish(m_target);
+                throw codeFailure(ArchiveRestore::FileWriteError, error);
+            }
+        }
+        journal.finish(m_target);
         for (const StagedFile &file : m_staged) {
             ++m_result.restored;
             if (m_events.fileRestored)
@@ -401,14 +397,17 @@ private:
         }
     }
 
-    void makeFolders(const QString &folder, QStringList &created, const QString &storedName)
+    // The missing folders up to `folder` (relative to the target), parents
+    // first, each once.
+    void plannedFolders(const QString &folder, QStringList &planned)
     {
-        if (QFileInfo(folder).isDir())
+        if (folder.size() <= m_target.size() || QFileInfo(folder).isDir())
             return;
-        makeFolders(QFileInfo(folder).path(), created, storedName);
-        if (!QDir().mkdir(folder))
-            throw codeFailure(ArchiveRestore::FileWriteError, storedName);
-        created.append(folder);
+        const QString relative = folder.mid(m_target.size() + 1);
+        if (planned.contains(relative))
+            return;
+        plannedFolders(QFileInfo(folder).path(), planned);
+        planned.append(relative);
         m_caseMap.added(folder);
     }
 

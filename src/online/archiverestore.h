@@ -22,7 +22,8 @@ namespace online
 //
 // The whole archive is read into a staging folder inside the target first;
 // only when every entry was read correctly are the files moved into place,
-// each by a rename. A restore that fails leaves the target as it was.
+// each by a rename, under a journal (UpdateJournal). A restore that fails, or
+// is interrupted and recovered, leaves the target as it was.
 class ArchiveRestore
 {
 public:
@@ -45,6 +46,10 @@ public:
         std::function<void(const QString &storedName)> fileRestored;
         std::function<void(int code, const QString &text)> error;
         std::function<void(int percent)> progress; // share of the total size, 0 to 100
+        // Runs once every file is in place, before the update counts as done
+        // (see UpdateJournal), with the header text; an error text undoes the
+        // whole update.
+        std::function<QString(const QString &headerText)> committed;
     };
 
     struct Result {

@@ -3,6 +3,7 @@
 #include "foundation/cp1254.h"
 #include "online/archiverestore.h"
 #include "online/packageheader.h"
+#include "platform/atomicfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -136,8 +137,13 @@ bool ArchiveWriter::write(const QString &folderPath, const QString &package, con
         ok = writeEntry(out, storedNames.at(i), dosTime(QFileInfo(in).lastModified()), in);
     }
     ok = ok && out.write(int32Bytes(0)) == 4;
-    if (!ok || !out.commit())
-        return fail(u"Paket dosyası yazılamadı: %1"_s.arg(out.errorString()));
+    QString reason = out.errorString();
+    if (!ok) {
+        out.cancelWriting();
+        out.commit();
+    }
+    if (!ok || !commitSaveFile(out, &reason))
+        return fail(u"Paket dosyası yazılamadı: %1"_s.arg(reason));
     return true;
 }
 

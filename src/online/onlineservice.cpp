@@ -1,13 +1,13 @@
 #include "online/onlineservice.h"
 
 #include "foundation/cp1254.h"
+#include "platform/atomicfile.h"
 #include "platform/pathcase.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -135,11 +135,7 @@ bool OnlineService::writeLocalCopy() const
     QStringList lines = m_index.lines();
     if (!m_message.isEmpty())
         lines << MessageKey + u'=' + m_message;
-    QSaveFile file(localCopyPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(cp1254::encode(lines.join(u"\r\n"_s) + u"\r\n"_s));
-    return file.commit();
+    return writeFileAtomically(localCopyPath(), cp1254::encode(lines.join(u"\r\n"_s) + u"\r\n"_s));
 }
 
 QString OnlineService::lastUpdateDate() const

@@ -3,6 +3,7 @@
 #include "foundation/text.h"
 #include "offers/exchangefile.h"
 #include "offers/registers.h"
+#include "platform/atomicfile.h"
 #include "poolcalc/poolparameters.h"
 
 #include <QDir>
@@ -146,7 +147,7 @@ bool writeProformaFile(const QString &path, const ProformaDocument &doc, QString
             *error = u"Klasör oluşturma hatası."_s;
         return false;
     }
-    return offers::writeFileAtomically(path, proformaFileBytes(doc), error);
+    return writeFileAtomically(path, proformaFileBytes(doc), error);
 }
 
 QString proformaNotFoundMessage(const QString &path)
