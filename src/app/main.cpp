@@ -72,6 +72,7 @@ void createOnlineWindow(MainWindow *mainWindow, std::unique_ptr<online::OnlineSe
     hooks.browserVersion = browserVersionText();
     hooks.tempFolder = appState().tempFolder;
     auto *window = new OnlineWindow(*service, std::move(hooks), mainWindow);
+    mainWindow->setTransferCanceller([window] { window->cancelFetch(); });
     window->setIndexUrl(online::OnlineService::indexUrl(install.onlineIndexAddress));
     QObject::connect(mainWindow->actOnline(), &QAction::triggered, window, &OnlineWindow::showWindow);
     QObject::connect(mainWindow->actOzelMesaj(), &QAction::triggered, window, &OnlineWindow::showMessage);

@@ -873,6 +873,9 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     QString message;
+    // A transfer of the online window gives way to the close.
+    if (!m_close.isAllowed() && m_cancelTransfer)
+        m_cancelTransfer();
     if (!m_close.mayClose(&message)) {
         dialogs().showInfo(message);
         event->ignore();

@@ -175,6 +175,18 @@ void OnlineWindow::fetch()
     m_transfer.start(m_indexUrl, online::HttpTransfer::IndexLimit);
 }
 
+void OnlineWindow::cancelFetch()
+{
+    if (m_busy)
+        m_transfer.cancel();
+}
+
+void OnlineWindow::reject()
+{
+    cancelFetch();
+    QDialog::reject();
+}
+
 void OnlineWindow::fetchEnded(bool ok)
 {
     bool accepted = false;
