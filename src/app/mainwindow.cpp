@@ -325,6 +325,7 @@ void MainWindow::createClient()
     setCentralWidget(central);
 
     m_info = new QLabel(this);
+    m_info->setTextFormat(Qt::PlainText); // names of restored files among others
     m_progress = new QProgressBar(this);
     m_progress->setMaximumWidth(200);
     m_progress->hide();

@@ -163,9 +163,7 @@ ExchangeReadResult readLineFile(const QByteArray &data)
     BinaryReader in(data);
     in.skip(46);
     try {
-        const qint32 count = in.readInt32();
-        if (count < 0)
-            throw FileReadError{in.position() - 4};
+        const qint32 count = in.readCount();
         for (qint32 i = 0; i < count; ++i)
             r.lines.append(readLineItem(in));
         if (!in.atEnd())
@@ -184,7 +182,8 @@ ExchangeReadResult readItemFile(const QByteArray &data)
     if (!r.version)
         return r;
     qint64 pos = 46;
-    for (; pos + EquipmentSlot::kSize <= data.size(); pos += EquipmentSlot::kSize) {
+    for (; pos + EquipmentSlot::kSize <= data.size() && r.items.size() + r.refusedItems < kMaxListCount;
+         pos += EquipmentSlot::kSize) {
         const EquipmentSlot s = EquipmentSlot::fromBytes(data.constData() + pos);
         if (isExchangeItem(s))
             r.items.append(s);

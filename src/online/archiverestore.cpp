@@ -5,6 +5,7 @@
 #include "online/updatejournal.h"
 #include "platform/atomicfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,16 @@ const QString kRaisedKind = u"Geçersiz arşiv türü"_s;
 const QByteArray kSectionMark("EC2\0", 4);
 constexpr qint32 kMaxNameLength = 32767;
 constexpr qint64 kCopyChunk = 1 << 16;
+constexpr qint64 kTotalMargin = 64 * 1024;
+const QString kProgramFile = u" (programın kendi dosyası)"_s;
+
+// Names of the program's own files in the installation folder, lower case.
+const QStringList kProgramNames{u"orvak.ini"_s, u"orvak"_s, u"orvak-cli"_s, u"orvak-datagen"_s,
+                                u"orvak-pack"_s, u"orvak.exe"_s, u"orvak-cli.exe"_s,
+                                u"orvak-datagen.exe"_s, u"orvak-pack.exe"_s};
+// Endings of programs and libraries.
+const QStringList kProgramEndings{u".exe"_s, u".dll"_s, u".so"_s, u".dylib"_s, u".com"_s,
+                                  u".bat"_s, u".cmd"_s, u".sh"_s};
 
 // Thrown inside the reader; `raised` marks an archive that cannot be read as
 // one at all (as opposed to a restore that fails with an error code).
@@ -245,6 +256,9 @@ private:
             throw raisedFailure(kRaisedRead);
         m_total = qMax<qint64>(0, m_reader.int32());
         m_result.fileCount = m_reader.int32();
+        if (m_result.fileCount < 0)
+            throw codeFailure(ArchiveRestore::ArchiveInvalid);
+        int files = 0;
         for (;;) {
             const qint32 nameLength = m_reader.int32();
             if (nameLength == 0)
@@ -261,6 +275,12 @@ private:
                 throw codeFailure(ArchiveRestore::ArchiveReadError, name);
             const std::optional<QString> relative = ArchiveRestore::relativeTarget(name);
             if (!relative)
+                throw codeFailure(ArchiveRestore::ArchiveInvalid, name);
+            // A package carries data, never the program: the whole package is
+            // refused before anything is written.
+            if (ArchiveRestore::isProgramFile(*relative))
+                throw codeFailure(ArchiveRestore::ArchiveInvalid, name + kProgramFile);
+            if (++files > m_result.fileCount)
                 throw codeFailure(ArchiveRestore::ArchiveInvalid, name);
             if (!writing()) {
                 readSection(nullptr);
@@ -334,6 +354,9 @@ private:
     void advance(qint64 bytes)
     {
         m_done += bytes;
+        // More than the package declared (beyond a small margin): damaged.
+        if (m_done > m_total + m_total / 100 + kTotalMargin)
+            throw codeFailure(ArchiveRestore::ArchiveInvalid);
         if (!m_events.progress || m_total <= 0)
             return;
         const int percent = int(qMin<qint64>(100, m_done * 100 / m_total));
@@ -461,6 +484,28 @@ ArchiveRestore::Result ArchiveRestore::restore(const QString &archive, const QSt
 ArchiveRestore::Result ArchiveRestore::inspect(const QString &archive)
 {
     return Restorer(archive, {}, {}).run();
+}
+
+bool ArchiveRestore::isProgramFile(const QString &relative)
+{
+    if (relative.contains(u'/'))
+        return false; // inside a folder of the installation: data
+    // Spellings the system takes for the same name: any case, trailing dots
+    // and blanks.
+    QString name = relative.toLower();
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    if (kProgramNames.contains(name))
+        return true;
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower();
+    if (!self.isEmpty() && name == self)
+        return true;
+    for (const QString &ending : kProgramEndings) {
+        if (name.endsWith(ending))
+            return true;
+    }
+    // Libraries with a version: "libx.so.6".
+    return name.contains(u".so."_s);
 }
 
 std::optional<QString> ArchiveRestore::relativeTarget(const QString &storedName)

@@ -19,6 +19,9 @@ namespace online
 // positive length is a zlib stream that inflates to at most 16384 bytes, a
 // negative one that many bytes stored as they are. The entry "FILE:LIST" is
 // read past; "NEXT:DISK..." asks for a further volume, which is declined.
+// The declared total size and file count are held against what is read: more
+// files than declared, or contents beyond the total (with a small margin),
+// make the archive damaged.
 //
 // The whole archive is read into a staging folder inside the target first;
 // only when every entry was read correctly are the files moved into place,
@@ -74,6 +77,11 @@ public:
     // "\\", "X:\" or "\" is dropped; no value when what is left would leave the
     // target (absolute, a drive, "..", characters no file name may hold).
     static std::optional<QString> relativeTarget(const QString &storedName);
+    // Whether a relative target names one of the program's own files in the
+    // installation folder (the programs, their libraries, "orvak.ini"), in
+    // any spelling. A package that holds one is refused as a whole. Files in
+    // folders (DATA, DATARSM, the texts, new folders beside them) are data.
+    static bool isProgramFile(const QString &relative);
 };
 
 } // namespace online

@@ -108,16 +108,15 @@ ProformaReadResult readProformaData(const QByteArray &data, ProformaDocument &do
         }
         doc.pictures = in.readBool();
         doc.singleLine = in.readBool();
-        const qint64 countAt = in.position();
-        const qint32 count = in.readInt32();
-        if (count < 0)
-            throw offers::FileReadError{countAt};
+        const qint32 count = in.readCount();
         doc.lines.clear();
         for (qint32 i = 0; i < count; ++i)
             doc.lines.append(offers::readLineItem(in));
         doc.items.clear();
         const int size = v == FileVersion::V15 ? EquipmentSlot::kSize : offers::kOldSlotSize;
         while (in.remaining() >= size) {
+            if (doc.items.size() >= offers::kMaxListCount)
+                throw offers::FileReadError{in.position()};
             const QByteArray record = in.readBlock(size);
             doc.items.append(v == FileVersion::V15
                                  ? EquipmentSlot::fromBytes(record.constData())

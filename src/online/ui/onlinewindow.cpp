@@ -45,8 +45,11 @@ OnlineWindow::OnlineWindow(OnlineService &service, Hooks hooks, QWidget *parent,
     column->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(6, 4, 6, 0);
+    // Texts of the index are shown as they are, never as markup.
     m_dateLabel = new QLabel(this);
+    m_dateLabel->setTextFormat(Qt::PlainText);
     m_numberLabel = new QLabel(this);
+    m_numberLabel->setTextFormat(Qt::PlainText);
     m_numberLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(m_dateLabel);
     top->addStretch(1);
@@ -87,6 +90,7 @@ OnlineWindow::OnlineWindow(OnlineService &service, Hooks hooks, QWidget *parent,
     const int widths[3] = {75, 100, 50};
     for (int i = 0; i < 3; ++i) {
         m_statusPanels[i] = new QLabel(status);
+        m_statusPanels[i]->setTextFormat(Qt::PlainText);
         m_statusPanels[i]->setMinimumWidth(widths[i]);
         status->addWidget(m_statusPanels[i], i == 2 ? 1 : 0);
     }
