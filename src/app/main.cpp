@@ -14,6 +14,7 @@
 #include "online/onlineservice.h"
 #include "online/ui/onlinewindow.h"
 #include "online/updateapplier.h"
+#include "online/updatedownload.h"
 #include "platform/browserversion.h"
 #include "platform/installsettings.h"
 #include "platform/ui/helpwindow.h"
@@ -127,6 +128,7 @@ int main(int argc, char *argv[])
     steps.openStore = [openStore] {
         online::UpdateApplier::recoverInterrupted(dialogs(), settingsFilePath(),
                                                   appState().dataFolder);
+        online::UpdateDownload::removeLeftovers(appState().tempFolder);
         return openStore();
     };
     steps.createWindows = [&] {

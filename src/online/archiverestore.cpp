@@ -268,7 +268,10 @@ private:
             const QString name = cp1254::decode(m_reader.take(nameLength));
             const quint32 dosTime = quint32(m_reader.int32());
             if (name == kFileList) {
+                // The list is no file of the package: outside the total.
+                m_counting = false;
                 readSection(nullptr);
+                m_counting = true;
                 continue;
             }
             if (name.startsWith(kNextDisk)) // a further volume is declined
@@ -353,6 +356,8 @@ private:
 
     void advance(qint64 bytes)
     {
+        if (!m_counting)
+            return;
         m_done += bytes;
         // More than the package declared (beyond a small margin): damaged.
         if (m_done > m_total + m_total / 100 + kTotalMargin)
@@ -448,6 +453,7 @@ private:
     qint64 m_total = 0;
     qint64 m_done = 0;
     int m_percent = -1;
+    bool m_counting = true;
 };
 
 } // namespace

@@ -39,6 +39,7 @@ QStringList withoutMessage(const QStringList &lines, QString *message)
 
 const QString OnlineService::LocalCopyName = u"ORVAK.onl"_s;
 const QString OnlineService::MessageKey = u"MESAJ"_s;
+const QString OnlineService::LocalCopyNotWritten = u"ORVAK.onl yazılamadı (disk dolu ya da yazmaya kapalı)."_s;
 
 OnlineService::OnlineService(AppSettings &settings, const QString &dataFolder,
                              const QString &installationId)
@@ -101,8 +102,7 @@ bool OnlineService::display(bool withOffers, bool writeCopy)
                 takeMessageOffer(offer);
         }
     }
-    if (writeCopy)
-        writeLocalCopy();
+    m_localCopyFailed = writeCopy && !writeLocalCopy();
     return popUp;
 }
 

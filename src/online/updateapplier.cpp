@@ -2,8 +2,10 @@
 
 #include "foundation/settings.h"
 #include "foundation/store/wordindex.h"
+#include "online/onlineservice.h"
 #include "online/packageheader.h"
 #include "online/updatehost.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/folderlock.h"
 
@@ -72,6 +74,10 @@ UpdateJournal::Recovery UpdateApplier::recoverInterrupted(Dialogs &dialogs,
                                                           const QString &dataFolder,
                                                           AppSettings *liveSettings)
 {
+    // Saves cut short by a kill leave their temporary files beside the file.
+    removeLeftoverSaveFiles(QFileInfo(settingsPath).absolutePath(),
+                            {QFileInfo(settingsPath).fileName(), OnlineService::LocalCopyName});
+    removeLeftoverSaveFiles(targetFolderOf(dataFolder), {UpdateJournal::FileName});
     if (!UpdateJournal::pending(targetFolderOf(dataFolder)))
         return UpdateJournal::Recovery::Nothing;
     FolderLock lock(dataFolder);

@@ -48,7 +48,8 @@ public:
 
     // Finishes or undoes an update that was interrupted (the process killed,
     // the power lost) in the data folder, records its date when it was
-    // finished and tells the user in one message. Runs at start, before the
+    // finished and tells the user in one message. Also removes what saves
+    // cut short left beside the settings, the local copy and the journal. Runs at start, before the
     // catalogue is opened, and before every update. Does nothing while
     // another process holds the data folder.
     static UpdateJournal::Recovery recoverInterrupted(Dialogs &dialogs, const QString &settingsPath,

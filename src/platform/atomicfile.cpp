@@ -1,9 +1,11 @@
 #include "platform/atomicfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -95,4 +97,21 @@ bool syncFolder(const QString &folder)
     Q_UNUSED(folder);
     return true;
 #endif
+}
+
+void removeLeftoverSaveFiles(const QString &folder, const QStringList &names)
+{
+    const QDir dir(folder);
+    for (const QString &name : names) {
+        const QStringList found =
+            dir.entryList({name + u".??????"_s}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &file : found) {
+            const QStringView tail = QStringView(file).mid(name.size() + 1);
+            const bool temporary = std::all_of(tail.begin(), tail.end(), [](QChar c) {
+                return c.unicode() < 128 && c.isLetterOrNumber();
+            });
+            if (temporary)
+                QFile::remove(dir.filePath(file));
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QFileDevice;
 class QSaveFile;
@@ -23,6 +24,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 // Flushes an open file and forces its contents to the disk; false with the
 // reason when either failed.
 bool flushToDisk(QFileDevice &file, QString *error = nullptr);
+
+// Removes the temporary files a save of one of `names` in `folder` leaves
+// behind when the process is killed half-way ("NAME.XXXXXX", six letters or
+// digits), whatever process made them.
+void removeLeftoverSaveFiles(const QString &folder, const QStringList &names);
 
 // Forces a folder's entries (renames, new and removed files) to the disk.
 // Where the system cannot do that for a folder, true.

@@ -206,7 +206,9 @@ void OnlineWindow::fetchEnded(bool ok)
     m_progress->hide();
     m_busy = false;
     m_refreshButton->setEnabled(mayTransfer(m_state));
-    m_statusPanels[2]->setText(ok ? QString() : u"Bağlantı kurulamadı."_s);
+    m_statusPanels[2]->setText(!ok ? u"Bağlantı kurulamadı."_s
+                               : m_service.localCopyFailed() ? online::OnlineService::LocalCopyNotWritten
+                                                             : QString());
     updateShowButton();
     m_schedule.fetchEnded(!accepted);
     armTimer();
@@ -264,7 +266,9 @@ void OnlineWindow::display(bool withOffers)
         m_hooks.setMessageMenuVisible(!m_service.message().isEmpty());
     if (m_service.idleWanted())
         switchIdle(true);
-    m_statusPanels[2]->clear();
+    // A local copy that could not be written is said, not passed over.
+    m_statusPanels[2]->setText(m_service.localCopyFailed() ? online::OnlineService::LocalCopyNotWritten
+                                                           : QString());
     m_refreshButton->setEnabled(mayTransfer(m_state) && !m_busy);
     m_newsTree->setEnabled(true);
     updateShowButton();
