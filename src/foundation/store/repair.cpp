@@ -95,7 +95,7 @@ bool repairTableFile(const store::TableDef &def, const QString &path,
     // The table is replaced: not while another process updates the folder.
     FolderLock lock(QFileInfo(path).absolutePath());
     if (!lock.tryLock())
-        return fail(QStringLiteral("Veri klasörü şu anda başka bir ORVAK tarafından güncelleniyor."));
+        return fail("Veri klasörü şu anda başka bir ORVAK tarafından güncelleniyor.");
     progress(0, "Tablo okunuyor");
     const Salvage salvage = readDamaged(def, path, progress);
 
