@@ -407,6 +407,13 @@ private:
         if (!journal.forward(m_target, &failed)) {
             journal.backward(m_target);
             journal.finish(m_target);
+            // The entry concerned by its stored name.
+            for (std::size_t i = 0; i < journal.moves.size(); ++i) {
+                if (journal.moves[i].destination == failed) {
+                    failed = m_staged[i].storedName;
+                    break;
+                }
+            }
             throw codeFailure(ArchiveRestore::FileWriteError, failed);
         }
         if (m_events.committed) {

@@ -84,7 +84,7 @@ private Q_SLOTS:
                                                              p, QByteArray(512 * 1024, 'y'));
                                                      });
         QTest::newRow("local copy of the index")
-            << OnlineService::LocalCopyName << QByteArray("W=ORVAK Fiyat Listesi\r\nN=3\r\n")
+            << online::OnlineService::LocalCopyName << QByteArray("W=ORVAK Fiyat Listesi\r\nN=3\r\n")
             << std::function<bool(const QString &)>([](const QString &p) {
                    AppSettings settings;
                    online::OnlineService service(settings, QFileInfo(p).path(), {});
