@@ -230,7 +230,9 @@ private Q_SLOTS:
         QTest::newRow("trailing dot") << program("orvak-cli.") << u"orvak-cli. (programın kendi dosyası)"_s;
         QTest::newRow("library") << program("libQt6Core.so.6") << u"libQt6Core.so.6 (programın kendi dosyası)"_s;
         QTest::newRow("windows program") << program("kur.EXE") << u"kur.EXE (programın kendi dosyası)"_s;
-        QTest::newRow("negative count") << archive("11.05.2024", {good}, 4, -7) << QString();
+        QByteArray negative = archive("11.05.2024", {good}, 4);
+        negative.replace(4 + fullHeaderText("11.05.2024").size() + 4, 4, le32(-7));
+        QTest::newRow("negative count") << negative << QString();
         QTest::newRow("more files than declared")
             << archive("11.05.2024", {good, fileEntry("DATA\\b.dat", "b")}, 5, 1) << u"DATA\\b.dat"_s;
         QTest::newRow("contents past the total")
