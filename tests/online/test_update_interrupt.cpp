@@ -74,13 +74,15 @@ class TestUpdateInterrupt : public QObject
     void writePackage(const QString &date, const QByteArray &marker)
     {
         QList<QByteArray> entries;
+        qint64 total = 0;
         for (int i = 0; i < 120; ++i) {
             const QByteArray body = marker + QByteArray::number(i) + QByteArray(500 + i * 97, char('a' + i % 26));
             entries << fileEntry("DATA\\tablo" + QByteArray::number(i) + ".dat", body);
             entries << fileEntry("YENI\\ALT" + QByteArray::number(i % 7) + "\\dosya" + QByteArray::number(i) + ".bin",
                                  body + body, Blocks::Alternating);
+            total += 3 * body.size();
         }
-        QVERIFY(writeFile(package(date), archive(date.toLatin1(), entries)));
+        QVERIFY(writeFile(package(date), archive(date.toLatin1(), entries, total)));
     }
 
 private Q_SLOTS:
