@@ -8,6 +8,7 @@
 #include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
 #include "offers/offerfile.h"
+#include "offers/registers.h"
 #include "offers/ui/calculationfilechooser.h"
 #include "poolcalc/storeregister.h"
 #include "offers/ui/calculationheaderdialog.h"
@@ -59,7 +60,8 @@ void CalculationSession::startNew()
     StoreTable *table = catalogueStore().TBHESAP;
     if (!table->isOpen() && !openTableWithRepair(*table, false, false))
         return;
-    if (!table->append())
+    if (!offers::appendRegisterRow(offers::RegisterKind::Calculations, *table,
+                                   appState().dataFolder))
         return;
     pool::fillNewRegisterRow(*table, input, QDate::currentDate());
     {

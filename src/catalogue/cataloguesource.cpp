@@ -41,9 +41,17 @@ Product productFrom(const store::Statement &st)
 
 CatalogueSource::CatalogueSource(CatalogueStore &store) : m_store(store)
 {
+    m_disconnecting =
+        QObject::connect(&m_store, &CatalogueStore::disconnecting, [this] { forget(); });
 }
 
 CatalogueSource::~CatalogueSource()
+{
+    QObject::disconnect(m_disconnecting);
+    forget();
+}
+
+void CatalogueSource::forget()
 {
     // Statements go before the files they read are detached.
     m_productsOfGroup.reset();
@@ -54,6 +62,13 @@ CatalogueSource::~CatalogueSource()
         slot.reset();
     for (const store::TableDef *def : std::as_const(m_attached))
         m_store.release(*def);
+    m_attached.clear();
+    m_open = false;
+    m_groupsLoaded = false;
+    m_groups.clear();
+    m_byId.clear();
+    m_byCode.clear();
+    m_children.clear();
 }
 
 bool CatalogueSource::open(StoreError *error)

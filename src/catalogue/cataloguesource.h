@@ -12,7 +12,9 @@
 // Read access to the catalogue tables (GRUPLAR, URUNLER, URUNGRP, GRUPRSM) for
 // the page builders and the search: plain rows read over the store's
 // connection with bound values. The groups are read once per source object;
-// products and group pictures are read when asked for.
+// products and group pictures are read when asked for. When the store's
+// connection closes (an update replaced the files) the source closes too, and
+// open() reads the tables afresh.
 namespace catalogue
 {
 
@@ -118,11 +120,15 @@ public:
     };
 
 private:
+    // Lets go of the statements, the attached files and the groups read, so
+    // that the next use reads the tables as they are now.
+    void forget();
     void loadGroups();
     void finishStatements();
     store::Statement &statement(std::unique_ptr<store::Statement> &slot, const char *sql);
 
     CatalogueStore &m_store;
+    QMetaObject::Connection m_disconnecting;
     bool m_open = false;
     QList<const store::TableDef *> m_attached;
     bool m_groupsLoaded = false;

@@ -58,15 +58,8 @@ int report(CliContext &ctx, const QStringList &options, const proforma::Proforma
     cli::CatalogueSession session;
     if (!cli::openCatalogueSession(ctx, session))
         return 1;
-    offers::ReportEnvironment env = offers::programReportEnvironment();
-    env.dataFolder = session.dataFolder;
-    env.catalogue = session.source.get();
-    AppSettings record;
-    loadSettings(session.dataFolder + u"ayarlar.gms"_s, record);
-    env.logoFile = record.logoFile;
-    env.letterheadMode = record.letterheadMode;
-    env.topMarginMm = record.topMarginMm;
-    env.bottomMarginMm = record.bottomMarginMm;
+    const offers::ReportEnvironment env =
+        offers::programReportEnvironment(session.source.get(), session.dataFolder);
     proforma::ProformaReportOptions options_;
     options_.printMode = print;
     options_.english = english;

@@ -39,19 +39,12 @@ int runOfferReport(CliContext &ctx, const QStringList &args, pool::CalculationSt
         return 2;
     }
 
-    offers::ReportEnvironment env = offers::programReportEnvironment();
+    offers::ReportEnvironment env = offers::programReportEnvironment(nullptr);
     cli::CatalogueSession session;
     if (!ctx.dataFolder.isEmpty()) {
         if (!cli::openCatalogueSession(ctx, session))
             return 1;
-        env.dataFolder = session.dataFolder;
-        env.catalogue = session.source.get();
-        AppSettings record;
-        loadSettings(session.dataFolder + u"ayarlar.gms"_s, record);
-        env.logoFile = record.logoFile;
-        env.letterheadMode = record.letterheadMode;
-        env.topMarginMm = record.topMarginMm;
-        env.bottomMarginMm = record.bottomMarginMm;
+        env = offers::programReportEnvironment(session.source.get(), session.dataFolder);
     }
     const offers::ReportDocuments docs = offers::buildReport(state, env, print);
     for (const QString &line : offers::documentLines(docs, documents[which]))

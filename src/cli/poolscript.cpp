@@ -277,9 +277,7 @@ private:
 // links. Building it also brings the heading list up to date.
 QStringList detailDocument(CalculationState &calc, catalogue::CatalogueSource *source)
 {
-    offers::ReportEnvironment env = offers::programReportEnvironment();
-    env.catalogue = source;
-    return offers::buildReport(calc, env, false).detail;
+    return offers::buildReport(calc, offers::programReportEnvironment(source), false).detail;
 }
 
 void click(CalculationState &calc, const QJsonObject &a, catalogue::CatalogueSource *source)

@@ -684,7 +684,7 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
     }
     // 1. The register row, appended when the calculation has none yet.
     if (s.registerNumber() <= 0 || !t->locate(u"NUM"_s, s.registerNumber())) {
-        if (!t->append())
+        if (!appendRegisterRow(RegisterKind::Calculations, *t, ctx.dataFolder))
             return false;
         t->setValue(u"TARIH"_s, ctx.today);
         t->setValue(u"DTARIH"_s, ctx.today);
@@ -716,6 +716,8 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
     // 4-5. The file, written whole beside the old one and then put in its place.
     const QString path = registerFile(RegisterKind::Calculations, s.registerNumber(), date,
                                       QString(), ctx.dataFolder);
+    if (!mayWriteRegisterFile(path, s.filePath()))
+        return false;
     pool::PoolParameters params = s.params();
     params.trackingCode =
         s.texts().value(u"edTakip"_s).left(pool::PoolParameters::kTrackingCodeLength);

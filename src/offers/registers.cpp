@@ -130,6 +130,48 @@ QString registerFolder(RegisterKind kind, const QDate &date, const QString &data
     return QDir::cleanPath(path) + u"/"_s;
 }
 
+int highestFileNumber(RegisterKind kind, const QString &dataFolder)
+{
+    const QDir root(QDir::cleanPath(dataFolder + u"../"_s + registerRootName(kind)));
+    if (!root.exists())
+        return 0;
+    static const QRegularExpression calculation(u"^(\\d{1,9})\\.hvz$"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression proforma(u"^(\\d{1,9})(-.*)?\\.prf$"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression &pattern = kind == RegisterKind::Calculations ? calculation : proforma;
+    int highest = 0;
+    const QStringList months = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &month : months) {
+        const QStringList files = QDir(root.filePath(month)).entryList(QDir::Files);
+        for (const QString &file : files) {
+            const QRegularExpressionMatch m = pattern.match(file);
+            if (m.hasMatch())
+                highest = qMax(highest, m.captured(1).toInt());
+        }
+    }
+    return highest;
+}
+
+bool appendRegisterRow(RegisterKind kind, StoreTable &table, const QString &dataFolder)
+{
+    if (const int highest = highestFileNumber(kind, dataFolder); highest > 0)
+        table.raiseAutoIncrement(highest);
+    return table.append();
+}
+
+bool mayWriteRegisterFile(const QString &path, const QString &ownPath)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return true;
+    if (!ownPath.isEmpty() && target.canonicalFilePath() == QFileInfo(ownPath).canonicalFilePath())
+        return true;
+    return dialogs().askYesNo(
+        u"\"%1\" dosyası başka bir belgeye ait olarak zaten var.\r\n\r\nÜzerine yazılsın mı?"_s.arg(
+            QDir::toNativeSeparators(path)));
+}
+
 QString registerFile(RegisterKind kind, int number, const QDate &date, const QString &dezsis,
                      const QString &dataFolder)
 {
@@ -244,7 +286,7 @@ bool importFile(RegisterKind kind, StoreTable &table, const QString &path,
     // 4. The row, with the values as they come.
     if (!table.isOpen() && !table.open())
         return false;
-    if (!table.append())
+    if (!appendRegisterRow(kind, table, dataFolder))
         return false;
     table.setValue(u"ADSOYAD"_s, fields->customerName);
     table.setValue(u"TAKIPKODU"_s, fields->trackingCode);
@@ -338,7 +380,7 @@ bool duplicateRow(RegisterKind kind, StoreTable &table, const QString &dataFolde
         return false;
     const QVariantMap from = table.currentRow();
     // 2. The new row.
-    if (!table.append())
+    if (!appendRegisterRow(kind, table, dataFolder))
         return false;
     table.setValue(u"TARIH"_s, today);
     for (const char *f : {"TAKIPKODU", "ACIKLAMA", "TANIM", "ADSOYAD", "DTARIH"})

@@ -36,6 +36,19 @@ QString orderFileFor(const QString &proformaFile);
 // The order file of the current proforma row; empty when there is none.
 QString orderFile(const StoreTable &proformas, const QString &dataFolder);
 
+// The highest number a document file of the register's folder tree carries
+// (NUM.hvz, NUM.prf or NUM-....prf in any month folder); 0 when there is none.
+int highestFileNumber(RegisterKind kind, const QString &dataFolder);
+// Appends a row whose number, once posted, neither the register nor a file of
+// its folders holds: a register that was emptied or rebuilt never hands out
+// the number of a saved document again. False when the row could not be made.
+bool appendRegisterRow(RegisterKind kind, StoreTable &table, const QString &dataFolder);
+
+// Whether a document may be written to `path`: yes when no file is there or
+// the file is the document's own (`ownPath`, where it was opened or last
+// saved); otherwise the user is asked before another document is replaced.
+bool mayWriteRegisterFile(const QString &path, const QString &ownPath);
+
 // The find fields of a register window.
 enum class RegisterFindField { Number, Date, TrackingCode, Customer };
 // The first of `rows` (table rows in the order the window lists them) that

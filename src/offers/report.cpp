@@ -1112,11 +1112,20 @@ const QStringList &documentLines(const ReportDocuments &docs, ReportDocument whi
     return docs.pipes;
 }
 
-ReportEnvironment programReportEnvironment()
+ReportEnvironment programReportEnvironment(catalogue::CatalogueSource *catalogue,
+                                           const QString &dataFolder)
 {
     ReportEnvironment env;
+    env.catalogue = catalogue;
     env.dataFolder = appState().dataFolder;
-    const AppSettings &s = settings();
+    AppSettings folderRecord;
+    const AppSettings *record = &settings();
+    if (!dataFolder.isEmpty() && dataFolder != env.dataFolder) {
+        env.dataFolder = dataFolder;
+        loadSettings(resolvePathCase(dataFolder + u"ayarlar.gms"_s), folderRecord);
+        record = &folderRecord;
+    }
+    const AppSettings &s = *record;
     env.logoFile = s.logoFile;
     env.letterheadMode = s.letterheadMode;
     env.topMarginMm = s.topMarginMm;

@@ -42,9 +42,13 @@ struct ReportEnvironment {
     int screenResolution = 96;   // pixels per inch of the screen
 };
 
-// The environment of the running program: data folder, settings record,
-// installation settings and memory tables. The catalogue is left to the caller.
-ReportEnvironment programReportEnvironment();
+// The one environment every window and the command line build with: the
+// catalogue, the data folder with the letterhead and margins of its settings
+// record, the installation settings and the program's line tables. Without a
+// folder it is the running program's data folder and loaded settings record;
+// with one, that folder's record is read.
+ReportEnvironment programReportEnvironment(catalogue::CatalogueSource *catalogue,
+                                           const QString &dataFolder = QString());
 
 // Print margins of the five documents, in centimetres.
 struct PrintMargins {

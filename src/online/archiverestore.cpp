@@ -3,6 +3,7 @@
 #include "foundation/cp1254.h"
 #include "online/packageheader.h"
 #include "online/updatejournal.h"
+#include "online/userfiles.h"
 #include "platform/atomicfile.h"
 
 #include <QCoreApplication>
@@ -288,6 +289,10 @@ private:
             if (!writing()) {
                 readSection(nullptr);
                 m_result.names.append(name);
+                continue;
+            }
+            if (isUserFile(*relative)) { // the dealer's own file stays as it is
+                readSection(nullptr);
                 continue;
             }
             if (!staysUnder(m_canonicalTarget, m_caseMap.resolve(m_target, *relative)))

@@ -26,7 +26,9 @@ namespace online
 // The whole archive is read into a staging folder inside the target first;
 // only when every entry was read correctly are the files moved into place,
 // each by a rename, under a journal (UpdateJournal). A restore that fails, or
-// is interrupted and recovered, leaves the target as it was.
+// is interrupted and recovered, leaves the target as it was. An entry for one
+// of the dealer's own files (isUserFile()) is read past: a package never
+// replaces the registers, the settings or saved documents.
 class ArchiveRestore
 {
 public:

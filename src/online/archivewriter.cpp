@@ -3,6 +3,7 @@
 #include "foundation/cp1254.h"
 #include "online/archiverestore.h"
 #include "online/packageheader.h"
+#include "online/userfiles.h"
 #include "platform/atomicfile.h"
 
 #include <QDir>
@@ -91,8 +92,9 @@ QStringList ArchiveWriter::collectFiles(const QString &folderPath, const QString
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QFileInfo(path).absoluteFilePath() != excluded)
-            files.append(root.relativeFilePath(path));
+        const QString relative = root.relativeFilePath(path);
+        if (QFileInfo(path).absoluteFilePath() != excluded && !isUserFile(relative))
+            files.append(relative);
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -13,8 +13,9 @@ namespace online
 class ArchiveWriter
 {
 public:
-    // The files under `folder` (hidden ones included, symbolic links and
-    // `exclude` left out), relative with "/", sorted.
+    // The files under `folder` (hidden ones included; symbolic links, `exclude`
+    // and the dealer's own files, see isUserFile(), left out), relative with
+    // "/", sorted.
     static QStringList collectFiles(const QString &folder, const QString &exclude = {});
 
     // Writes the package atomically; false with a Turkish message on failure.

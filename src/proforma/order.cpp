@@ -178,7 +178,11 @@ QStringList paymentTerms()
 QStringList orderPageLines(const OrderForm &form, const QList<OrderLine> &lines)
 {
     const CompanyDetails &c = form.company;
-    QStringList p{u"<HTML>"_s, u"<BODY>"_s, u"<p><b>SİPARİŞ</b></p>"_s,
+    // The page is written in Windows-1254 and read in the maker's browser:
+    // it says so, or "SİPARİŞ" arrives as "SÝPARÝÞ".
+    QStringList p{u"<HTML>"_s,
+                  u"<HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1254\"></HEAD>"_s,
+                  u"<BODY>"_s, u"<p><b>SİPARİŞ</b></p>"_s,
                   u"<table width=\"100%\" border=\"1\" cellpadding=\"5\" cellspacing=\"0\">"_s};
     if (!c.company.trimmed().isEmpty())
         p << u"<tr><td><b>Firma</b></td><td colspan=\"3\">%1</td></tr>"_s.arg(escaped(c.company));

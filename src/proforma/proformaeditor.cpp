@@ -138,7 +138,7 @@ bool ProformaEditor::save(StoreTable &t, const QDate &today, const QString &prep
     }
     // 1. The register row, appended when the proforma has none.
     if (m_number <= 0 || !t.locate(u"NUM"_s, m_number)) {
-        if (!t.append())
+        if (!offers::appendRegisterRow(offers::RegisterKind::Proformas, t, m_dataFolder))
             return false;
         t.setValue(u"TARIH"_s, today);
         t.setValue(u"DTARIH"_s, today);
@@ -168,6 +168,8 @@ bool ProformaEditor::save(StoreTable &t, const QDate &today, const QString &prep
     }
     // 4. The file, written whole and then put in place of the old one.
     const QString path = proformaFilePath(m_number, date, t.text(u"DEZSIS"_s), m_dataFolder);
+    if (!offers::mayWriteRegisterFile(path, m_file))
+        return false;
     QString reason;
     if (!writeProformaFile(path, m_doc, &reason)) {
         dialogs().showError(

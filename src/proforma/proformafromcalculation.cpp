@@ -241,7 +241,7 @@ MadeProforma makeProforma(const pool::CalculationState &state,
     if (!hesap.locate(u"NUM"_s, state.registerNumber()))
         return made;
     const QVariantMap calc = hesap.currentRow();
-    if (!proformas.append())
+    if (!offers::appendRegisterRow(offers::RegisterKind::Proformas, proformas, dataFolder))
         return made;
     proformas.setValue(u"TARIH"_s, today);
     proformas.setValue(u"HESAP"_s, calc.value(u"NUM"_s));

@@ -1,5 +1,7 @@
 #include "widgets/htmlwindow.h"
 
+#include "platform/ui/windowfront.h"
+
 #include "widgets/findwindow.h"
 #include "widgets/htmlviewer.h"
 
@@ -32,9 +34,7 @@ void HtmlWindow::showHtmlWindow(const QString &caption, const QStringList &lines
     setWindowTitle(caption);
     viewer->setLines(lines);
     m_stepBackSent = false;
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 void HtmlWindow::keyPressEvent(QKeyEvent *event)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -58,11 +59,28 @@ double PictureWindow::fitScale(const QSize &client, const QSize &picture)
                 double(client.width() - 50) / picture.width());
 }
 
+QMargins PictureWindow::frameMarginsNow() const
+{
+    // The window manager's frame once the window has one; before, a title bar
+    // of the style's height.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (outer != inner)
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+}
+
+QRect PictureWindow::clientRoom() const
+{
+    return m_fullGeometry.marginsRemoved(frameMarginsNow());
+}
+
 void PictureWindow::showFull()
 {
     image->setPixmap(m_picture);
     image->resize(m_picture.size());
-    setGeometry(m_fullGeometry);
+    setGeometry(clientRoom());
 }
 
 void PictureWindow::fitToPageToggled()
@@ -71,15 +89,20 @@ void PictureWindow::fitToPageToggled()
         showFull();
         return;
     }
-    const double k = fitScale(m_fullGeometry.size(), m_picture.size());
-    const QSize scaled = (QSizeF(m_picture.size()) * k).toSize().expandedTo(QSize(1, 1));
+    // The window shrinks to the picture plus 30 pixels each way, and room for
+    // the check box and button below it; all of it, frame included, stays on
+    // the screen.
+    const int below = qMax(closeButton->sizeHint().height(), fitToPageBox->sizeHint().height()) + 12;
+    const QRect room = clientRoom();
+    const double k = fitScale(room.size() - QSize(0, below), m_picture.size());
+    const QSize scaled = (QSizeF(m_picture.size()) * qMax(k, 0.01)).toSize().expandedTo(QSize(1, 1));
     image->setPixmap(m_picture.scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     image->resize(scaled);
-    // The window shrinks to the picture plus 30 pixels each way, and room for
-    // the check box and button below it.
-    const int below = closeButton->sizeHint().height() + 12;
-    resize(scaled.width() + 30, scaled.height() + 30 + below);
-    move(m_fullGeometry.center() - rect().center());
+    const QSize client(qMin(scaled.width() + 30, room.width()),
+                       qMin(scaled.height() + 30 + below, room.height()));
+    QRect placed(QPoint(), client);
+    placed.moveCenter(room.center());
+    setGeometry(placed);
 }
 
 void showPicture(const QString &file, const QString &caption, QWidget *parent)

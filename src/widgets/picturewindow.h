@@ -31,6 +31,10 @@ public:
 
 private:
     void showFull();
+    QMargins frameMarginsNow() const;
+    // The client area the window may take: the screen's available area less
+    // the window's frame.
+    QRect clientRoom() const;
     QPixmap m_picture;
     QRect m_fullGeometry;
 };

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 
@@ -241,7 +242,10 @@ void makeRowsReadable(QAbstractItemView *view)
     if (!view || qobject_cast<QHeaderView *>(view))
         return;
     QAbstractItemDelegate *current = view->itemDelegate();
-    if (current && current->metaObject() == &QStyledItemDelegate::staticMetaObject) {
+    // Only the plain delegate a view starts with is replaced: a delegate of a
+    // window's own draws its rows itself, and may have no meta-object of its
+    // own to tell it from the plain one, so its exact type is compared.
+    if (current && typeid(*current) == typeid(QStyledItemDelegate)) {
         view->setItemDelegate(new ReadableRowDelegate(view));
         if (current->parent() == view)
             current->deleteLater();

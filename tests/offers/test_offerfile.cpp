@@ -445,6 +445,51 @@ private Q_SLOTS:
         QCOMPARE(folders.store.TBHESAP->recordCount(), 1);
     }
 
+    // A register that lost its rows (a damaged table rebuilt, an old copy put
+    // back) never hands out the number of a saved file again; a file in the
+    // way of a save anyway is replaced only when the user says so.
+    void savesNeverOverwriteAnotherCalculation()
+    {
+        FakeDialogs dialogs;
+        Folders folders;
+        QVERIFY(folders.ok);
+        MemoryTables tables;
+        pool::CalculationState c;
+        fillCalculation(c, tables);
+        offers::OfferSaveContext ctx;
+        ctx.hesap = folders.store.TBHESAP;
+        ctx.dataFolder = folders.data;
+        ctx.today = QDate(2026, 12, 13);
+        ctx.tables = {&tables.TBMEKANIK, &tables.TBELK};
+        QVERIFY(writeBytes(folders.hesaplar() + "2026-12/1.hvz", "otel"));
+        QVERIFY(writeBytes(folders.hesaplar() + "2026-11/3.hvz", "villa"));
+
+        QVERIFY(offers::saveOfferFile(c, ctx));
+        QCOMPARE(c.registerNumber(), 4);
+        QCOMPARE(readBytes(folders.hesaplar() + "2026-12/1.hvz"), QByteArray("otel"));
+        QCOMPARE(readBytes(folders.hesaplar() + "2026-11/3.hvz"), QByteArray("villa"));
+        QVERIFY(dialogs.yesNo.isEmpty());
+
+        // A file that is not this calculation's sits where it is to be saved.
+        const QString mine = folders.hesaplar() + "2026-12/4.hvz";
+        QVERIFY(QFile::remove(mine));
+        QVERIFY(writeBytes(mine, "someone else's"));
+        c.markChanged(true);
+        c.setFilePath(QString());
+        dialogs.yesNo.enqueue(false);
+        QVERIFY(!offers::saveOfferFile(c, ctx));
+        QVERIFY(dialogs.lastText().contains(u"Üzerine yazılsın mı?"_s));
+        QCOMPARE(readBytes(mine), QByteArray("someone else's"));
+        QVERIFY(c.changed());
+        dialogs.yesNo.enqueue(true);
+        QVERIFY(offers::saveOfferFile(c, ctx));
+        QVERIFY(readBytes(mine) != QByteArray("someone else's"));
+        // Its own file is saved over without a question.
+        c.markChanged(true);
+        QVERIFY(offers::saveOfferFile(c, ctx));
+        QVERIFY(dialogs.yesNo.isEmpty());
+    }
+
     // A month folder that cannot be made saves nothing; a write that fails
     // (the file size limit stands in for a full disk) keeps the old file.
     void failedSavesKeepTheOldFile()
@@ -477,6 +522,7 @@ private Q_SLOTS:
         rlimit small = old;
         small.rlim_cur = 40000; // the store's files fit, the offer file does not
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        dialogs.yesNo.enqueue(true); // the file in the way may be replaced
         const bool saved = offers::saveOfferFile(c, ctx);
         setrlimit(RLIMIT_FSIZE, &old);
         QVERIFY(!saved);

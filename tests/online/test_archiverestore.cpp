@@ -318,6 +318,38 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_target + u"/DATARSM/b.jpg"_s), QByteArray("resim"));
     }
 
+    void dealersFilesStay()
+    {
+        // Neither the packer nor a hand-made package touches what the dealer
+        // saved: registers (and their journals), settings, the online copy and
+        // the documents beside the data folder, in any spelling.
+        const QStringList own{u"DATA/hesap.dat"_s, u"DATA/PROFORMA.DAT"_s,
+                              u"DATA/hesap.dat-journal"_s, u"DATA/ORVAK.onl"_s,
+                              u"DATA/ayarlar.gms"_s, u"__hesaplar/2026-12/1.hvz"_s,
+                              u"__PROFORMALAR/2026-12/1.prf"_s};
+        for (const QString &name : own)
+            QVERIFY(writeFile(m_root + u"/kaynak/"_s + name, "paketleyenin"));
+        QVERIFY(writeFile(m_root + u"/kaynak/DATA/urunler.dat"_s, "yeni urunler"));
+        QString error;
+        QVERIFY2(online::ArchiveWriter::write(m_root + u"/kaynak"_s, packagePath(),
+                                              u"01.02.2024"_s, &error),
+                 qPrintable(error));
+        QCOMPARE(ArchiveRestore::inspect(packagePath()).names, QStringList{u"DATA\\urunler.dat"_s});
+
+        QList<QByteArray> entries{fileEntry("DATA\\gruplar.dat", "yeni gruplar")};
+        for (const QString &name : own) {
+            QVERIFY(writeFile(m_target + u'/' + name, "bayinin"));
+            entries.append(fileEntry(QString(name).replace(u'/', u'\\').toLatin1(), "paketin"));
+        }
+        QVERIFY(writeFile(packagePath(), archive("01.02.2024", entries)));
+        const ArchiveRestore::Result result = ArchiveRestore::restore(packagePath(), m_target);
+        QVERIFY(result.ok);
+        QCOMPARE(result.restored, 1);
+        QCOMPARE(readFile(m_target + u"/DATA/gruplar.dat"_s), QByteArray("yeni gruplar"));
+        for (const QString &name : own)
+            QCOMPARE(readFile(m_target + u'/' + name), QByteArray("bayinin"));
+    }
+
     void inspectListsNames()
     {
         QVERIFY(writeFile(packagePath(), archive("01.02.2024", {fileEntry("FILE:LIST", "x"),

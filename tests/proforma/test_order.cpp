@@ -153,7 +153,9 @@ private slots:
                                      {{}, u"Montaj"_s, 2.5, u"Saat"_s, u" "_s}};
         const QStringList page = proforma::orderPageLines(form, lines);
         const QStringList expected{
-            u"<HTML>"_s, u"<BODY>"_s, u"<p><b>SİPARİŞ</b></p>"_s,
+            u"<HTML>"_s,
+            u"<HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1254\"></HEAD>"_s,
+            u"<BODY>"_s, u"<p><b>SİPARİŞ</b></p>"_s,
             u"<table width=\"100%\" border=\"1\" cellpadding=\"5\" cellspacing=\"0\">"_s,
             u"<tr><td><b>Firma</b></td><td colspan=\"3\">A&amp;B &lt;script&gt;</td></tr>"_s,
             u"<tr><td><b>Fatura Adresi</b></td><td colspan=\"3\">Bağdat Cad. No 5 İstanbul</td></tr>"_s,

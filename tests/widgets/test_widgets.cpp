@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -293,6 +296,19 @@ private Q_SLOTS:
         w.fitToPageBox->setChecked(false);
         QCOMPARE(w.image->size(), QSize(4000, 1000));
         QCOMPARE(w.geometry(), full);
+
+        // A tall flow scheme: the window with its title bar, the check box
+        // and "Kapat" stay on the screen.
+        QImage tall(800, 5000, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        const QString tallFile = tmp.filePath("uzun.png");
+        QVERIFY(tall.save(tallFile));
+        PictureWindow t(tallFile, "Akış Şeması");
+        t.fitToPageBox->setChecked(true);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(t.geometry().top() - t.style()->pixelMetric(QStyle::PM_TitleBarHeight) >= screen.top());
+        QVERIFY2(t.geometry().bottom() <= screen.bottom(), qPrintable(QString::number(t.geometry().bottom())));
+        QVERIFY(t.image->height() + 30 + t.closeButton->sizeHint().height() <= t.height());
     }
 
     void previewWindowRendersAndCancels()

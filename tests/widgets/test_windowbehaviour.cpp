@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -220,6 +221,20 @@ void TestWindowBehaviour::rowsFitTurkishCapitals()
     QVERIFY(tree->visualItemRect(tree->topLevelItem(0)).height() >= needed);
     QVERIFY(table->rowHeight(0) >= readableRowHeight(table->fontMetrics()));
     QVERIFY(qobject_cast<ReadableRowDelegate *>(tree->itemDelegate()));
+
+    // A view that draws its rows with a delegate of its own keeps it, even one
+    // declared without a meta-object of its own (the converter's result list
+    // lost its texts so).
+    struct OwnDelegate : QStyledItemDelegate {
+        using QStyledItemDelegate::QStyledItemDelegate;
+    };
+    auto *list = new QListWidget(&window);
+    auto *own = new OwnDelegate(list);
+    list->setItemDelegate(own);
+    layout->addWidget(list);
+    list->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(list->itemDelegate(), own);
 }
 
 void TestWindowBehaviour::cutTextsAreKnown()

@@ -130,6 +130,8 @@ bool CatalogueStore::connect(const QString &dataFolder)
 
 void CatalogueStore::disconnect()
 {
+    if (m_db.isOpen())
+        Q_EMIT disconnecting();
     for (StoreTable *t : std::as_const(m_tables))
         t->close();
     QTEXT->close();

@@ -173,6 +173,10 @@ public:
     bool remove();
     // Deletes every row of the table (not only the visible ones).
     bool emptyTable();
+    // Makes the next number the table's counter field gives a new row greater
+    // than `atLeast` (it never goes down). False on an engine error or for a
+    // table without a counter.
+    bool raiseAutoIncrement(qint64 atLeast);
 
     StoreError lastError() const { return m_lastError; }
 
@@ -346,7 +350,7 @@ public:
     // database of the connection is "MYDATABASE".
     bool connect(const QString &dataFolder);
     bool isConnected() const { return m_db.isOpen(); }
-    // Closes every dataset and the connection.
+    // Closes every dataset and the connection (after `disconnecting`).
     void disconnect();
     QString dataFolder() const { return m_folder; }
     QString tablePath(const store::TableDef &def) const;
@@ -380,6 +384,13 @@ public:
     // Maps the connection's last error to an engine error of `table`.
     StoreError errorFromLast(const QString &table, bool writing);
 
+Q_SIGNALS:
+    // The connection is about to close (an update package replaces the table
+    // files, another data folder is chosen): whoever holds statements or rows
+    // read over it lets them go and reads afresh next time.
+    void disconnecting();
+
+public:
     // Dataset objects of the data module.
     StoreTable *const TBGRUP;
     StoreTable *const tbgruptemp;

@@ -672,6 +672,39 @@ bool StoreTable::emptyTable()
     return true;
 }
 
+bool StoreTable::raiseAutoIncrement(qint64 atLeast)
+{
+    if (!isOpen() || m_readOnly || m_def->autoIncField().isEmpty())
+        return false;
+    // The engine keeps the last number given out per table; it hands out one
+    // more than the larger of that and the largest number in the table.
+    const QString sequence = q(m_def->schemaName()) + ".sqlite_sequence";
+    store::Statement update(m_store->db(),
+                            QString("UPDATE %1 SET seq = ? WHERE name = ? AND seq < ?").arg(sequence));
+    update.bindAll({atLeast, m_def->name, atLeast});
+    if (!update.run()) {
+        m_lastError = m_store->errorFromLast(m_def->name, true);
+        return false;
+    }
+    store::Statement known(m_store->db(),
+                           QString("SELECT 1 FROM %1 WHERE name = ?").arg(sequence));
+    known.bindAll({m_def->name});
+    if (known.next())
+        return true;
+    if (known.failed()) {
+        m_lastError = m_store->errorFromLast(m_def->name, true);
+        return false;
+    }
+    store::Statement insert(m_store->db(),
+                            QString("INSERT INTO %1 (name, seq) VALUES (?, ?)").arg(sequence));
+    insert.bindAll({m_def->name, atLeast});
+    if (!insert.run()) {
+        m_lastError = m_store->errorFromLast(m_def->name, true);
+        return false;
+    }
+    return true;
+}
+
 // --- queries ---------------------------------------------------------------
 
 StoreQuery::StoreQuery(CatalogueStore *store, const QString &objectName)

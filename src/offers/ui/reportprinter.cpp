@@ -265,7 +265,7 @@ bool ReportPrinter::usePdf() const
 
 ReportEnvironment ReportPrinter::environment(int printerDpi, int pageWidthDots) const
 {
-    ReportEnvironment env = m_environment ? m_environment() : programReportEnvironment();
+    ReportEnvironment env = m_environment ? m_environment() : programReportEnvironment(nullptr);
     env.printerResolution = printerDpi > 0 ? printerDpi : 300;
     if (pageWidthDots > 0)
         env.pageWidth = pageWidthDots;

@@ -334,7 +334,8 @@ void OnlineWindow::showMessage()
     if (m_hooks.setMessageMenuVisible)
         m_hooks.setMessageMenuVisible(true);
     m_service.setMessageSeen();
-    MessageWindow::showMessage(parentWidget(), m_service.message());
+    // Over this window, which is kept on top, while it is shown.
+    MessageWindow::showMessage(isVisible() ? this : parentWidget(), m_service.message());
     if (m_hooks.resumeSlideshow)
         m_hooks.resumeSlideshow();
 }
@@ -353,7 +354,7 @@ bool OnlineWindow::idleStep()
     case OnlineService::IdleAction::OfferPriceUpdate:
     case OnlineService::IdleAction::OfferFullUpdate: {
         const bool price = offer.kind == PackageKind::Price;
-        if (MessageWindow::ask(parentWidget(), price ? u"Update"_s : u"General Update"_s, offer.text))
+        if (MessageWindow::ask(isVisible() ? this : parentWidget(), price ? u"Update"_s : u"General Update"_s, offer.text))
             downloadOffer(offer.kind, offer.link);
         else
             m_service.decline(offer);

@@ -1,6 +1,7 @@
 #include "platform/ui/helpwindow.h"
 
 #include "platform/help.h"
+#include "platform/ui/windowfront.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -81,9 +82,11 @@ void installHelp()
     setHelpViewer([](const QString &topic) {
         HelpWindow *w = helpWindow();
         w->showTopic(topic);
-        w->show();
-        w->raise();
-        w->activateWindow();
+        // Over an always-on-top window (the unit converter) the help opens as
+        // its window, else it would stay hidden behind it.
+        QWidget *active = QApplication::activeWindow();
+        const bool onTop = active && active != w && (active->windowFlags() & Qt::WindowStaysOnTopHint);
+        showInFront(w, onTop ? active : nullptr);
     });
     static HelpKeyFilter *filter = nullptr;
     if (!filter && qApp) {

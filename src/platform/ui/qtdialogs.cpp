@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +60,14 @@ std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(QWidget *parent, QMessage
     // Modal to the window that asked, which stays in front of the others.
     if (owner)
         box->setWindowModality(Qt::WindowModal);
+    // A window of the program kept on top (the online window, the unit
+    // converter, a download) would cover the box: it is kept on top too.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool onTopShown = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+        return w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    if (onTopShown)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
     if (auto *b = box->button(QMessageBox::Yes))
         b->setText(u"&Evet"_s);
     if (auto *b = box->button(QMessageBox::No))

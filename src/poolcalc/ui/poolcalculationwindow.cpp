@@ -247,10 +247,8 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
         if (m_services.buildReport) {
             showReport(m_services.buildReport(m_state));
         } else if (!m_dataFolder.isEmpty()) {
-            offers::ReportEnvironment env = offers::programReportEnvironment();
-            env.catalogue = m_catalogue.get();
             const offers::ReportDocuments docs = offers::buildReport(
-                m_state, env, false, reportBar && reportBar->picturesBox->isChecked());
+                m_state, offers::programReportEnvironment(m_catalogue.get()), false, reportBar && reportBar->picturesBox->isChecked());
             showReport({docs.summary, docs.detail, docs.texts, docs.card, docs.pipes});
         }
     };
@@ -394,11 +392,7 @@ void PoolCalculationWindow::buildWindow()
     reportCol->setSpacing(2);
     auto *reportPrinter = new offers::ReportPrinter(
         m_state, reportTabs, reportViewers,
-        [this] {
-            offers::ReportEnvironment env = offers::programReportEnvironment();
-            env.catalogue = m_catalogue.get();
-            return env;
-        },
+        [this] { return offers::programReportEnvironment(m_catalogue.get()); },
         this);
     reportBar = new offers::ReportToolbar(reportPrinter, m_state, reportPane);
     reportBar->watchLinks(reportViewers.at(offers::Detail));

@@ -71,9 +71,12 @@ ProformaEditorWindow::ProformaEditorWindow(const QString &dataFolder, Services s
     setObjectName(u"TFPROFORMA"_s);
     setWindowTitle(m_editor.caption());
     resize(1000, 700);
-    offers::ReportEnvironment env = offers::programReportEnvironment();
-    env.dataFolder = dataFolder;
-    m_editor.setReportEnvironment(env);
+    if (!dataFolder.isEmpty() && catalogueStore().isConnected()) {
+        m_catalogue = std::make_unique<catalogue::CatalogueSource>(catalogueStore());
+        if (!m_catalogue->open())
+            m_catalogue.reset();
+    }
+    m_editor.setReportEnvironment(offers::programReportEnvironment(m_catalogue.get(), dataFolder));
 
     auto *split = new QSplitter(this);
     split->addWidget(buildSteps());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/cataloguesource.h"
 #include "widgets/printservice.h"
 #include "proforma/proformaeditor.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -131,6 +133,9 @@ private:
     void editEntry(int index);
     int linesRow() const;
 
+    // The catalogue the report and the order read names, units and pictures
+    // from; it outlives the editor that points at it.
+    std::unique_ptr<catalogue::CatalogueSource> m_catalogue;
     proforma::ProformaEditor m_editor;
     Services m_services;
     QScrollArea *m_stepArea = nullptr;

@@ -30,7 +30,7 @@ int newRow(StoreTable &table, QWidget *parent)
 {
     if (!table.isOpen() && !table.open())
         return QDialog::Rejected;
-    if (!table.append())
+    if (!offers::appendRegisterRow(offers::RegisterKind::Proformas, table, appState().dataFolder))
         return QDialog::Rejected;
     const QDate today = QDate::currentDate();
     table.setValue(u"TARIH"_s, today);
