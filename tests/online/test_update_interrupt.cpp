@@ -61,14 +61,6 @@ class TestUpdateInterrupt : public QObject
         return root;
     }
 
-    QProcess *startApply(const QString &root, const QString &file, QObject *parent)
-    {
-        auto *p = new QProcess(parent);
-        p->start(toolPath(u"orvak-cli"_s),
-                 {u"--data"_s, data(root), u"update"_s, u"apply"_s, file});
-        return p;
-    }
-
     // A package that replaces every file of the folder and adds as many in
     // new folders, `marker` in each.
     void writePackage(const QString &date, const QByteArray &marker)
@@ -131,10 +123,21 @@ private Q_SLOTS:
             apply.start(toolPath(u"orvak-cli"_s), {u"--data"_s, data(root), u"update"_s,
                                                    u"apply"_s, package(u"01.01.2030"_s)});
             QVERIFY(apply.waitForStarted());
-            // Most kills land in the second half, where the moves are.
-            const qint64 at = round % 4 == 0 ? QRandomGenerator::global()->bounded(span)
-                                             : span / 2 + QRandomGenerator::global()->bounded(span * 3 / 5 + 1);
-            QThread::msleep(quint64(at));
+            // Every other kill lands in the moves into place: as soon as the
+            // journal exists, after a few milliseconds at most.
+            qint64 at = 0;
+            if (round % 2 == 0) {
+                at = QRandomGenerator::global()->bounded(span + span / 5 + 1);
+                QThread::msleep(quint64(at));
+            } else {
+                QElapsedTimer wait;
+                wait.start();
+                while (!QFileInfo::exists(root + u'/' + online::UpdateJournal::FileName)
+                       && apply.state() != QProcess::NotRunning && wait.elapsed() < 30000)
+                    QThread::usleep(100);
+                QThread::usleep(quint64(QRandomGenerator::global()->bounded(20000)));
+                at = wait.elapsed();
+            }
             apply.kill(); // SIGKILL
             apply.waitForFinished();
             if (QFileInfo::exists(root + u'/' + online::UpdateJournal::FileName))
