@@ -14,6 +14,7 @@
 #include "online/onlineservice.h"
 #include "online/ui/onlinewindow.h"
 #include "online/updateapplier.h"
+#include "online/updatedownload.h"
 #include "platform/browserversion.h"
 #include "platform/installsettings.h"
 #include "platform/ui/helpwindow.h"
@@ -72,6 +73,7 @@ void createOnlineWindow(MainWindow *mainWindow, std::unique_ptr<online::OnlineSe
     hooks.browserVersion = browserVersionText();
     hooks.tempFolder = appState().tempFolder;
     auto *window = new OnlineWindow(*service, std::move(hooks), mainWindow);
+    mainWindow->setTransferCanceller([window] { window->cancelFetch(); });
     window->setIndexUrl(online::OnlineService::indexUrl(install.onlineIndexAddress));
     QObject::connect(mainWindow->actOnline(), &QAction::triggered, window, &OnlineWindow::showWindow);
     QObject::connect(mainWindow->actOzelMesaj(), &QAction::triggered, window, &OnlineWindow::showMessage);
@@ -119,6 +121,15 @@ int main(int argc, char *argv[])
     steps.screenSize = [] {
         QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize(800, 600);
+    };
+    // An update interrupted in an earlier run is finished or undone before
+    // the catalogue is opened.
+    const auto openStore = steps.openStore;
+    steps.openStore = [openStore] {
+        online::UpdateApplier::recoverInterrupted(dialogs(), settingsFilePath(),
+                                                  appState().dataFolder);
+        online::UpdateDownload::removeLeftovers(appState().tempFolder);
+        return openStore();
     };
     steps.createWindows = [&] {
         mainWindow = new MainWindow;

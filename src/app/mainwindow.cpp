@@ -325,6 +325,7 @@ void MainWindow::createClient()
     setCentralWidget(central);
 
     m_info = new QLabel(this);
+    m_info->setTextFormat(Qt::PlainText); // names of restored files among others
     m_progress = new QProgressBar(this);
     m_progress->setMaximumWidth(200);
     m_progress->hide();
@@ -873,6 +874,9 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     QString message;
+    // A transfer of the online window gives way to the close.
+    if (!m_close.isAllowed() && m_cancelTransfer)
+        m_cancelTransfer();
     if (!m_close.mayClose(&message)) {
         dialogs().showInfo(message);
         event->ignore();

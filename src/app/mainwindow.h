@@ -94,6 +94,9 @@ public:
     const catalogue::GroupTree &groupTree() const { return m_tree; }
     const QStringList &slidePictures() const { return m_pictures; }
     bool closeAllowed() const { return m_close.isAllowed(); }
+    // What stops the online window's running transfer when the program is
+    // closed meanwhile (instead of refusing to close).
+    void setTransferCanceller(std::function<void()> cancel) { m_cancelTransfer = std::move(cancel); }
     bool wasActivated() const { return m_activated; }
     // The steps applying an update package takes in this window: catalogue
     // closed and reopened, window disabled, information line, tree reloaded.
@@ -170,6 +173,7 @@ private:
     catalogue::GroupTree m_tree;
     catalogue::SlideshowOrder m_slides;
     catalogue::ClosePermission m_close;
+    std::function<void()> m_cancelTransfer;
     QStringList m_pictures;
     QTimer m_slideTimer;
 

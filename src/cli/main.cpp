@@ -1,6 +1,12 @@
 #include "cli/command.h"
 
+#include "online/updateapplier.h"
+#include "platform/noinputdialogs.h"
+#include "platform/pathcase.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTextStream>
@@ -11,6 +17,19 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Messages of the start-up steps go to standard error.
+class StartDialogs final : public NoInputDialogs
+{
+public:
+    void showInfo(const QString &text) override
+    {
+        cliError(QString(text).replace(u"\r\n"_s, u"\n"_s));
+    }
+    void showError(const QString &text) override { showInfo(text); }
+    bool askYesNo(const QString &) override { return false; }
+    Answer askYesNoCancel(const QString &) override { return Answer::Cancel; }
+};
 
 void usage()
 {
@@ -75,6 +94,13 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString name = args.takeFirst();
+    // An update interrupted in an earlier run is finished or undone first.
+    if (!ctx.dataFolder.isEmpty() && QFileInfo(ctx.dataFolder).isDir()) {
+        StartDialogs dialogs;
+        online::UpdateApplier::recoverInterrupted(
+            dialogs, resolvePathCase(QDir(ctx.dataFolder).absolutePath() + u"/ayarlar.gms"_s),
+            ctx.dataFolder);
+    }
     for (const CliCommand &c : cliCommands()) {
         if (c.name == name)
             return c.run(ctx, args);

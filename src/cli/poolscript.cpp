@@ -8,6 +8,7 @@
 #include "offers/offerfile.h"
 #include "offers/report.h"
 #include "offers/reportclick.h"
+#include "platform/atomicfile.h"
 #include "platform/noinputdialogs.h"
 #include "poolcalc/pricechange.h"
 #include "poolcalc/prices.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <optional>
@@ -141,10 +141,8 @@ bool saveCalculation(CalculationState &calc, const QString &dataFolder, const QS
     if (path.isEmpty())
         return true;
     const QByteArray bytes = offers::offerFileBytes(calc, offers::OfferLineTables::program());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!writeFileAtomically(path, bytes, &reason)) {
         throw PoolScriptError{u"\""_s + QDir::toNativeSeparators(path) + u"\" yazılamadı: "_s +
                               reason};
     }

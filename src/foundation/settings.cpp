@@ -2,11 +2,11 @@
 
 #include "foundation/appstate.h"
 #include "foundation/cp1254.h"
+#include "platform/atomicfile.h"
 #include "platform/pathcase.h"
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -94,15 +94,7 @@ bool loadSettings(const QString &filePath, AppSettings &out)
 
 bool saveSettings(const QString &filePath, const AppSettings &s)
 {
-    QSaveFile f(filePath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray record = encodeSettings(s);
-    if (f.write(record) != record.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeFileAtomically(filePath, encodeSettings(s));
 }
 
 AppSettings &settings()

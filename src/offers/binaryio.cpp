@@ -182,7 +182,7 @@ qint32 BinaryReader::readCount()
 {
     const qint64 start = m_pos;
     const qint32 n = readInt32();
-    if (n < 0) {
+    if (n < 0 || n > kMaxListCount) {
         m_pos = start;
         throw FileReadError{start};
     }

@@ -16,6 +16,11 @@
 namespace offers
 {
 
+// Lines, records or entries of one list in a document: no real document comes
+// near this many; a file that states or holds more is damaged (and reading it
+// would take memory and time without bound).
+constexpr qint32 kMaxListCount = 100000;
+
 // A read past the end of the data or a damaged value: the input/output error
 // that ends reading a file.
 struct FileReadError {
@@ -76,8 +81,8 @@ public:
     QString readString();
     QByteArray readBlock(qint64 size);
     void skip(qint64 size);
-    // An int32 count of elements: a negative count throws FileReadError at
-    // the count's offset.
+    // An int32 count of elements: a negative count, or one above
+    // kMaxListCount, throws FileReadError at the count's offset.
     qint32 readCount();
     // Throws FileReadError at the current offset when bytes are left.
     void expectEnd() const;

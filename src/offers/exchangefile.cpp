@@ -1,12 +1,12 @@
 #include "offers/exchangefile.h"
 
 #include "foundation/store/memorytable.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -163,9 +163,7 @@ ExchangeReadResult readLineFile(const QByteArray &data)
     BinaryReader in(data);
     in.skip(46);
     try {
-        const qint32 count = in.readInt32();
-        if (count < 0)
-            throw FileReadError{in.position() - 4};
+        const qint32 count = in.readCount();
         for (qint32 i = 0; i < count; ++i)
             r.lines.append(readLineItem(in));
         if (!in.atEnd())
@@ -184,7 +182,8 @@ ExchangeReadResult readItemFile(const QByteArray &data)
     if (!r.version)
         return r;
     qint64 pos = 46;
-    for (; pos + EquipmentSlot::kSize <= data.size(); pos += EquipmentSlot::kSize) {
+    for (; pos + EquipmentSlot::kSize <= data.size() && r.items.size() + r.refusedItems < kMaxListCount;
+         pos += EquipmentSlot::kSize) {
         const EquipmentSlot s = EquipmentSlot::fromBytes(data.constData() + pos);
         try {
             checkSlotAmounts(s, pos);
@@ -275,18 +274,6 @@ bool readItemsFromFile(QList<EquipmentSlot> &list, ExchangeKind kind)
         dialogs().showError(exchangeDamagedMessage(*path));
     list.append(r->items);
     return !r->items.isEmpty();
-}
-
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
 }
 
 } // namespace offers

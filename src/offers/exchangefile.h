@@ -86,8 +86,4 @@ bool writeItemsToFile(const QList<EquipmentSlot> &list, ExchangeKind kind);
 // a message. True when items were appended.
 bool readItemsFromFile(QList<EquipmentSlot> &list, ExchangeKind kind);
 
-// Writes bytes through a temporary file renamed over the target; false with
-// the system's reason on failure.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
 } // namespace offers

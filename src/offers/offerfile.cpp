@@ -6,12 +6,12 @@
 #include "foundation/store/store.h"
 #include "foundation/text.h"
 #include "offers/registers.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -757,10 +757,8 @@ bool saveOfferFile(CalculationState &s, const OfferSaveContext &ctx)
     params.discountApplication = quint8(qBound(0, s.list(u"cbindtur"_s), 255));
     s.setPoolParameters(params);
     const QByteArray bytes = offerFileBytes(s, ctx.tables);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!writeFileAtomically(path, bytes, &reason)) {
         dialogs().showError(
             u"\"%1\" dosyası yazılamadı.\r\n\r\n%2"_s.arg(QDir::toNativeSeparators(path), reason));
         return false;

@@ -4,6 +4,7 @@
 #include "foundation/text.h"
 #include "offers/binaryio.h"
 #include "offers/offerfile.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "poolcalc/poolparameters.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <functional>
@@ -93,10 +93,7 @@ bool copyWhole(const QString &source, const QString &target)
     const QByteArray data = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
-        return false;
-    return out.commit();
+    return writeFileAtomically(target, data);
 }
 
 // Removes the current row without a file of its own yet.

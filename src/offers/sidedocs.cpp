@@ -4,6 +4,7 @@
 #include "foundation/cp1254.h"
 #include "foundation/numfmt.h"
 #include "foundation/text.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/pathcase.h"
 #include "poolcalc/calculationstate.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -393,17 +393,13 @@ bool writeExportFiles(const ReportDocuments &docs, const QString &offerFile, QSt
     const QStringList *lists[5] = {&docs.summary, &docs.texts, &docs.card, &docs.pipes,
                                    &docs.detail};
     for (int i = 0; i < 5; ++i) {
-        QSaveFile f(names.at(i));
-        bool ok = f.open(QIODevice::WriteOnly);
-        if (ok) {
-            QByteArray bytes;
-            for (const QString &line : *lists[i])
-                bytes += cp1254::encode(line) + "\r\n";
-            ok = f.write(bytes) == bytes.size() && f.commit();
-        }
-        if (!ok) {
+        QByteArray bytes;
+        for (const QString &line : *lists[i])
+            bytes += cp1254::encode(line) + "\r\n";
+        QString reason;
+        if (!writeFileAtomically(names.at(i), bytes, &reason)) {
             if (error)
-                *error = names.at(i) + u"\r\n\r\n"_s + f.errorString();
+                *error = names.at(i) + u"\r\n\r\n"_s + reason;
             return false;
         }
     }

@@ -2,8 +2,11 @@
 
 #include "foundation/cp1254.h"
 #include "online/packageheader.h"
+#include "online/updatejournal.h"
 #include "online/userfiles.h"
+#include "platform/atomicfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -32,6 +35,16 @@ const QString kRaisedKind = u"Geçersiz arşiv türü"_s;
 const QByteArray kSectionMark("EC2\0", 4);
 constexpr qint32 kMaxNameLength = 32767;
 constexpr qint64 kCopyChunk = 1 << 16;
+constexpr qint64 kTotalMargin = 64 * 1024;
+const QString kProgramFile = u" (programın kendi dosyası)"_s;
+
+// Names of the program's own files in the installation folder, lower case.
+const QStringList kProgramNames{u"orvak.ini"_s, u"orvak"_s, u"orvak-cli"_s, u"orvak-datagen"_s,
+                                u"orvak-pack"_s, u"orvak.exe"_s, u"orvak-cli.exe"_s,
+                                u"orvak-datagen.exe"_s, u"orvak-pack.exe"_s};
+// Endings of programs and libraries.
+const QStringList kProgramEndings{u".exe"_s, u".dll"_s, u".so"_s, u".dylib"_s, u".com"_s,
+                                  u".bat"_s, u".cmd"_s, u".sh"_s};
 
 // Thrown inside the reader; `raised` marks an archive that cannot be read as
 // one at all (as opposed to a restore that fails with an error code).
@@ -182,11 +195,6 @@ bool staysUnder(const QString &canonicalRoot, const QString &path)
     return full.startsWith(canonicalRoot + u'/');
 }
 
-bool renamePath(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 struct StagedFile {
     QString storedName;
     QString relative;
@@ -249,6 +257,9 @@ private:
             throw raisedFailure(kRaisedRead);
         m_total = qMax<qint64>(0, m_reader.int32());
         m_result.fileCount = m_reader.int32();
+        if (m_result.fileCount < 0)
+            throw codeFailure(ArchiveRestore::ArchiveInvalid);
+        int files = 0;
         for (;;) {
             const qint32 nameLength = m_reader.int32();
             if (nameLength == 0)
@@ -258,13 +269,22 @@ private:
             const QString name = cp1254::decode(m_reader.take(nameLength));
             const quint32 dosTime = quint32(m_reader.int32());
             if (name == kFileList) {
+                // The list is no file of the package: outside the total.
+                m_counting = false;
                 readSection(nullptr);
+                m_counting = true;
                 continue;
             }
             if (name.startsWith(kNextDisk)) // a further volume is declined
                 throw codeFailure(ArchiveRestore::ArchiveReadError, name);
             const std::optional<QString> relative = ArchiveRestore::relativeTarget(name);
             if (!relative)
+                throw codeFailure(ArchiveRestore::ArchiveInvalid, name);
+            // A package carries data, never the program: the whole package is
+            // refused before anything is written.
+            if (ArchiveRestore::isProgramFile(*relative))
+                throw codeFailure(ArchiveRestore::ArchiveInvalid, name + kProgramFile);
+            if (++files > m_result.fileCount)
                 throw codeFailure(ArchiveRestore::ArchiveInvalid, name);
             if (!writing()) {
                 readSection(nullptr);
@@ -283,7 +303,9 @@ private:
             if (!out.open(QIODevice::WriteOnly))
                 throw codeFailure(ArchiveRestore::TempFileError);
             readSection(&out);
-            out.flush();
+            QString reason;
+            if (!flushToDisk(out, &reason))
+                throw codeFailure(ArchiveRestore::TempFileError, reason);
             const QDateTime stamp = fromDosTime(dosTime);
             if (stamp.isValid())
                 out.setFileTime(stamp, QFileDevice::FileModificationTime);
@@ -339,7 +361,12 @@ private:
 
     void advance(qint64 bytes)
     {
+        if (!m_counting)
+            return;
         m_done += bytes;
+        // More than the package declared (beyond a small margin): damaged.
+        if (m_done > m_total + m_total / 100 + kTotalMargin)
+            throw codeFailure(ArchiveRestore::ArchiveInvalid);
         if (!m_events.progress || m_total <= 0)
             return;
         const int percent = int(qMin<qint64>(100, m_done * 100 / m_total));
@@ -349,56 +376,60 @@ private:
         }
     }
 
-    // Moves the staged files into place. Replaced files are first moved into
-    // the staging folder, so that a failing move can put everything back.
+    // Moves the staged files into place through the journal: once it is
+    // written, an interruption is finished or undone at the next start.
     void commit()
     {
-        struct Move {
-            QString destination;
-            QString staged;
-            QString backup; // empty: nothing was replaced
-        };
-        std::vector<Move> moves;
-        QStringList createdFolders;
-        const QString backups = m_staging->filePath(u"eski"_s);
-        auto rollBack = [&] {
-            for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-                renamePath(it->destination, it->staged);
-                if (!it->backup.isEmpty())
-                    renamePath(it->backup, it->destination);
-            }
-            for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
-                QDir().rmdir(*it);
-        };
-        try {
-            if (!QDir().mkpath(backups))
-                throw codeFailure(ArchiveRestore::TempFileError);
-            for (const StagedFile &file : m_staged) {
-                const QString destination = m_caseMap.resolve(m_target, file.relative);
-                if (!staysUnder(m_canonicalTarget, destination))
-                    throw codeFailure(ArchiveRestore::ArchiveInvalid, file.storedName);
-                makeFolders(QFileInfo(destination).path(), createdFolders, file.storedName);
-                Move move{destination, file.stagedPath, {}};
-                const QFileInfo existing(destination);
-                if (existing.exists() || existing.isSymLink()) {
-                    if (existing.isDir() && !existing.isSymLink())
-                        throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
-                    move.backup = backups + u'/' + QString::number(moves.size());
-                    if (!renamePath(destination, move.backup))
-                        throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
-                }
-                if (!renamePath(file.stagedPath, destination)) {
-                    if (!move.backup.isEmpty())
-                        renamePath(move.backup, destination);
-                    throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
-                }
-                moves.push_back(move);
-                m_caseMap.added(destination);
-            }
-        } catch (const Failure &) {
-            rollBack();
-            throw;
+        UpdateJournal journal;
+        journal.stagingName = QFileInfo(m_staging->path()).fileName();
+        journal.headerText = m_result.headerText;
+        for (const StagedFile &file : m_staged) {
+            const QString destination = m_caseMap.resolve(m_target, file.relative);
+            if (!staysUnder(m_canonicalTarget, destination))
+                throw codeFailure(ArchiveRestore::ArchiveInvalid, file.storedName);
+            const QFileInfo existing(destination);
+            if (existing.isDir() && !existing.isSymLink())
+                throw codeFailure(ArchiveRestore::FileWriteError, file.storedName);
+            plannedFolders(QFileInfo(destination).path(), journal.folders);
+            m_caseMap.added(destination);
+            journal.moves.push_back({QFileInfo(file.stagedPath).fileName(),
+                                     destination.mid(m_target.size() + 1)});
         }
+        if (journal.moves.empty()) {
+            const QString error =
+                m_events.committed ? m_events.committed(m_result.headerText) : QString();
+            if (!error.isEmpty())
+                throw codeFailure(ArchiveRestore::FileWriteError, error);
+            return;
+        }
+        // The staged files are on the disk before the journal names them.
+        syncFolder(m_staging->path());
+        QString reason;
+        if (!journal.write(m_target, &reason))
+            throw codeFailure(ArchiveRestore::TempFileError, reason);
+        m_staging->setAutoRemove(false);
+        QString failed;
+        if (!journal.forward(m_target, &failed)) {
+            journal.backward(m_target);
+            journal.finish(m_target);
+            // The entry concerned by its stored name.
+            for (std::size_t i = 0; i < journal.moves.size(); ++i) {
+                if (journal.moves[i].destination == failed) {
+                    failed = m_staged[i].storedName;
+                    break;
+                }
+            }
+            throw codeFailure(ArchiveRestore::FileWriteError, failed);
+        }
+        if (m_events.committed) {
+            const QString error = m_events.committed(m_result.headerText);
+            if (!error.isEmpty()) {
+                journal.backward(m_target);
+                journal.finish(m_target);
+                throw codeFailure(ArchiveRestore::FileWriteError, error);
+            }
+        }
+        journal.finish(m_target);
         for (const StagedFile &file : m_staged) {
             ++m_result.restored;
             if (m_events.fileRestored)
@@ -406,14 +437,17 @@ private:
         }
     }
 
-    void makeFolders(const QString &folder, QStringList &created, const QString &storedName)
+    // The missing folders up to `folder` (relative to the target), parents
+    // first, each once.
+    void plannedFolders(const QString &folder, QStringList &planned)
     {
-        if (QFileInfo(folder).isDir())
+        if (folder.size() <= m_target.size() || QFileInfo(folder).isDir())
             return;
-        makeFolders(QFileInfo(folder).path(), created, storedName);
-        if (!QDir().mkdir(folder))
-            throw codeFailure(ArchiveRestore::FileWriteError, storedName);
-        created.append(folder);
+        const QString relative = folder.mid(m_target.size() + 1);
+        if (planned.contains(relative))
+            return;
+        plannedFolders(QFileInfo(folder).path(), planned);
+        planned.append(relative);
         m_caseMap.added(folder);
     }
 
@@ -431,6 +465,7 @@ private:
     qint64 m_total = 0;
     qint64 m_done = 0;
     int m_percent = -1;
+    bool m_counting = true;
 };
 
 } // namespace
@@ -467,6 +502,28 @@ ArchiveRestore::Result ArchiveRestore::restore(const QString &archive, const QSt
 ArchiveRestore::Result ArchiveRestore::inspect(const QString &archive)
 {
     return Restorer(archive, {}, {}).run();
+}
+
+bool ArchiveRestore::isProgramFile(const QString &relative)
+{
+    if (relative.contains(u'/'))
+        return false; // inside a folder of the installation: data
+    // Spellings the system takes for the same name: any case, trailing dots
+    // and blanks.
+    QString name = relative.toLower();
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    if (kProgramNames.contains(name))
+        return true;
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower();
+    if (!self.isEmpty() && name == self)
+        return true;
+    for (const QString &ending : kProgramEndings) {
+        if (name.endsWith(ending))
+            return true;
+    }
+    // Libraries with a version: "libx.so.6".
+    return name.contains(u".so."_s);
 }
 
 std::optional<QString> ArchiveRestore::relativeTarget(const QString &storedName)

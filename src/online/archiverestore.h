@@ -19,12 +19,16 @@ namespace online
 // positive length is a zlib stream that inflates to at most 16384 bytes, a
 // negative one that many bytes stored as they are. The entry "FILE:LIST" is
 // read past; "NEXT:DISK..." asks for a further volume, which is declined.
+// The declared total size and file count are held against what is read: more
+// files than declared, or contents beyond the total (with a small margin),
+// make the archive damaged.
 //
 // The whole archive is read into a staging folder inside the target first;
 // only when every entry was read correctly are the files moved into place,
-// each by a rename. A restore that fails leaves the target as it was. An
-// entry for one of the dealer's own files (isUserFile()) is read past: a
-// package never replaces the registers, the settings or saved documents.
+// each by a rename, under a journal (UpdateJournal). A restore that fails, or
+// is interrupted and recovered, leaves the target as it was. An entry for one
+// of the dealer's own files (isUserFile()) is read past: a package never
+// replaces the registers, the settings or saved documents.
 class ArchiveRestore
 {
 public:
@@ -47,6 +51,10 @@ public:
         std::function<void(const QString &storedName)> fileRestored;
         std::function<void(int code, const QString &text)> error;
         std::function<void(int percent)> progress; // share of the total size, 0 to 100
+        // Runs once every file is in place, before the update counts as done
+        // (see UpdateJournal), with the header text; an error text undoes the
+        // whole update.
+        std::function<QString(const QString &headerText)> committed;
     };
 
     struct Result {
@@ -71,6 +79,11 @@ public:
     // "\\", "X:\" or "\" is dropped; no value when what is left would leave the
     // target (absolute, a drive, "..", characters no file name may hold).
     static std::optional<QString> relativeTarget(const QString &storedName);
+    // Whether a relative target names one of the program's own files in the
+    // installation folder (the programs, their libraries, "orvak.ini"), in
+    // any spelling. A package that holds one is refused as a whole. Files in
+    // folders (DATA, DATARSM, the texts, new folders beside them) are data.
+    static bool isProgramFile(const QString &relative);
 };
 
 } // namespace online

@@ -4,6 +4,7 @@
 #include "online/archiverestore.h"
 #include "online/packageheader.h"
 #include "online/userfiles.h"
+#include "platform/atomicfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -138,8 +139,13 @@ bool ArchiveWriter::write(const QString &folderPath, const QString &package, con
         ok = writeEntry(out, storedNames.at(i), dosTime(QFileInfo(in).lastModified()), in);
     }
     ok = ok && out.write(int32Bytes(0)) == 4;
-    if (!ok || !out.commit())
-        return fail(u"Paket dosyası yazılamadı: %1"_s.arg(out.errorString()));
+    QString reason = out.errorString();
+    if (!ok) {
+        out.cancelWriting();
+        out.commit();
+    }
+    if (!ok || !commitSaveFile(out, &reason))
+        return fail(u"Paket dosyası yazılamadı: %1"_s.arg(reason));
     return true;
 }
 

@@ -12,10 +12,14 @@ namespace online
 {
 
 const QByteArray HttpTransfer::UserAgent = "ORVAK HTTPGet";
+const QString HttpTransfer::TooLarge = u"Dosya izin verilen boyuttan büyük."_s;
+const QString HttpTransfer::TimedOut = u"Aktarım izin verilen sürede tamamlanamadı."_s;
 
 HttpTransfer::HttpTransfer(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_deadline(new QTimer(this))
 {
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] { fail(TimedOut); });
 }
 
 HttpTransfer::~HttpTransfer()
@@ -52,13 +56,25 @@ void HttpTransfer::start(const QUrl &url, qint64 limit, QIODevice *sink)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(StallTimeoutMs);
     m_reply = m_manager->get(request);
+    // The network thread reads no further than this ahead of the program.
+    m_reply->setReadBufferSize(ReadBufferSize);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (!m_reply)
+            return;
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_limit)
+            fail(TooLarge);
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpTransfer::readAvailable);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 read, qint64 total) {
         if (total > m_limit)
-            fail(u"Dosya izin verilen boyuttan büyük."_s);
+            fail(TooLarge);
         else
             Q_EMIT progress(total, read);
     });
+    m_deadline->start(m_timeLimitMs > 0 ? m_timeLimitMs
+                      : limit <= IndexLimit ? IndexTimeLimitMs
+                                            : PackageTimeLimitMs);
     connect(m_reply, &QNetworkReply::finished, this, &HttpTransfer::done);
 }
 
@@ -66,16 +82,19 @@ void HttpTransfer::readAvailable()
 {
     if (!m_reply || !m_error.isEmpty())
         return;
-    const QString problem = consume(m_reply->readAll());
-    if (!problem.isEmpty())
-        fail(problem);
+    // In pieces no larger than the buffer, the limit checked after each.
+    while (m_reply && m_error.isEmpty() && m_reply->bytesAvailable() > 0) {
+        const QString problem = consume(m_reply->read(ReadBufferSize));
+        if (!problem.isEmpty())
+            fail(problem);
+    }
 }
 
 QString HttpTransfer::consume(const QByteArray &chunk)
 {
     m_received += chunk.size();
     if (m_received > m_limit)
-        return u"Dosya izin verilen boyuttan büyük."_s;
+        return TooLarge;
     if (m_sink) {
         if (m_sink->write(chunk) != chunk.size())
             return u"İndirilen dosya yazılamadı."_s;
@@ -107,9 +126,10 @@ void HttpTransfer::done()
     if (!reply)
         return;
     m_reply = nullptr;
+    m_deadline->stop();
     reply->deleteLater();
-    if (m_error.isEmpty())
-        m_error = consume(reply->readAll());
+    while (m_error.isEmpty() && reply->bytesAvailable() > 0)
+        m_error = consume(reply->read(ReadBufferSize));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (m_error.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class QIODevice;
@@ -16,8 +17,11 @@ namespace online
 
 // One HTTP GET of the index or of a package: the user agent "ORVAK HTTPGet",
 // any type accepted, never from a cache, no redirects followed. The transfer
-// stops as failed past its size limit, on an HTTP error status, and when the
-// server stops before the length it announced.
+// stops as failed past its size limit (a length announced beyond it stops it
+// before the body is read; the body is read through a small buffer, so that
+// what is held never grows far past the limit), on an HTTP error status,
+// when the server stops before the length it announced, when nothing arrives
+// for a while, and when the whole transfer takes longer than its time limit.
 class HttpTransfer : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,11 @@ public:
     static constexpr qint64 IndexLimit = 1 << 20;          // 1 MB
     static constexpr qint64 PackageLimit = qint64(512) << 20; // 512 MB
     static constexpr int StallTimeoutMs = 60000;
+    static constexpr int IndexTimeLimitMs = 120000;        // 2 minutes
+    static constexpr int PackageTimeLimitMs = 3 * 3600000; // 3 hours
+    static constexpr qint64 ReadBufferSize = 64 * 1024;
+    static const QString TooLarge;  // "Dosya izin verilen boyuttan büyük."
+    static const QString TimedOut;
 
     explicit HttpTransfer(QObject *parent = nullptr);
     ~HttpTransfer() override;
@@ -33,6 +42,9 @@ public:
     // Starts the transfer; the body goes to `sink` when given (it must stay
     // open until finished), else it is kept (body()).
     void start(const QUrl &url, qint64 limit, QIODevice *sink = nullptr);
+    // The time limit of the next transfers; by default the one of the size
+    // limit's kind (the index or a package).
+    void setTimeLimit(int ms) { m_timeLimitMs = ms; }
     void cancel();
     bool isRunning() const { return m_reply; }
 
@@ -59,6 +71,8 @@ private:
     QNetworkAccessManager *m_manager;
     QPointer<QNetworkReply> m_reply;
     QIODevice *m_sink = nullptr;
+    QTimer *m_deadline;
+    int m_timeLimitMs = 0;
     QByteArray m_body;
     qint64 m_received = 0;
     qint64 m_limit = 0;

@@ -1,13 +1,13 @@
 #include "online/onlineservice.h"
 
 #include "foundation/cp1254.h"
+#include "platform/atomicfile.h"
 #include "platform/pathcase.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +39,7 @@ QStringList withoutMessage(const QStringList &lines, QString *message)
 
 const QString OnlineService::LocalCopyName = u"ORVAK.onl"_s;
 const QString OnlineService::MessageKey = u"MESAJ"_s;
+const QString OnlineService::LocalCopyNotWritten = u"ORVAK.onl yazılamadı (disk dolu ya da yazmaya kapalı)."_s;
 
 OnlineService::OnlineService(AppSettings &settings, const QString &dataFolder,
                              const QString &installationId)
@@ -101,8 +102,7 @@ bool OnlineService::display(bool withOffers, bool writeCopy)
                 takeMessageOffer(offer);
         }
     }
-    if (writeCopy)
-        writeLocalCopy();
+    m_localCopyFailed = writeCopy && !writeLocalCopy();
     return popUp;
 }
 
@@ -135,11 +135,7 @@ bool OnlineService::writeLocalCopy() const
     QStringList lines = m_index.lines();
     if (!m_message.isEmpty())
         lines << MessageKey + u'=' + m_message;
-    QSaveFile file(localCopyPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(cp1254::encode(lines.join(u"\r\n"_s) + u"\r\n"_s));
-    return file.commit();
+    return writeFileAtomically(localCopyPath(), cp1254::encode(lines.join(u"\r\n"_s) + u"\r\n"_s));
 }
 
 QString OnlineService::lastUpdateDate() const

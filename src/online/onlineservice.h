@@ -50,6 +50,10 @@ public:
     // is new and there is news to show.
     bool display(bool withOffers, bool writeCopy = true);
     bool writeLocalCopy() const;
+    // Whether the last display could not write the local copy (the old copy
+    // then stays as it was).
+    bool localCopyFailed() const { return m_localCopyFailed; }
+    static const QString LocalCopyNotWritten; // status text for that case
 
     const OnlineIndex &index() const { return m_index; }
     const IndexView &view() const { return m_view; }
@@ -90,6 +94,7 @@ private:
     OnlineIndex m_index;
     IndexView m_view;
     QString m_message;
+    bool m_localCopyFailed = false;
     MessageState m_messageState = MessageState::None;
     std::optional<UpdateOffer> m_pending[2];
     QString m_declined[2];

@@ -2,9 +2,12 @@
 
 #include "foundation/settings.h"
 #include "foundation/store/wordindex.h"
+#include "online/onlineservice.h"
 #include "online/packageheader.h"
 #include "online/updatehost.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
+#include "platform/folderlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +38,15 @@ bool hasUpzSuffix(const QString &file)
 }
 } // namespace
 
+const QString UpdateApplier::Busy =
+    u"Veri klasörü şu anda başka bir ORVAK tarafından güncelleniyor.\r\n\r\nLütfen o işlem "
+    "bittikten sonra tekrar deneyiniz."_s;
+const QString UpdateApplier::RecoveredFinished =
+    u"Yarıda kalmış bir güncelleme işlemi tamamlandı.\r\n\r\nVerileriniz %1 tarihli "
+    "güncellemeyle güncel."_s;
+const QString UpdateApplier::RecoveredRolledBack =
+    u"Yarıda kalmış bir güncelleme işlemi geri alındı.\r\n\r\nVerileriniz güncellemeden "
+    "önceki hâlinde."_s;
 const QString UpdateApplier::OpenFilter = u"ORVAK Güncelleme Dosyaları (*.upz)|*.upz"_s;
 const QString UpdateApplier::PriceUpdateNotApplicable =
     u"Bu güncelleme dosyası bir fiyat güncellemesidir ve programın bu sürümüne "
@@ -49,7 +61,70 @@ UpdateApplier::UpdateApplier(Dialogs &dialogs, UpdateHost &host, AppSettings &se
 
 QString UpdateApplier::targetFolder() const
 {
-    return QDir::cleanPath(QDir(m_dataFolder).absolutePath() + u"/.."_s);
+    return targetFolderOf(m_dataFolder);
+}
+
+QString UpdateApplier::targetFolderOf(const QString &dataFolder)
+{
+    return QDir::cleanPath(QDir(dataFolder).absolutePath() + u"/.."_s);
+}
+
+UpdateJournal::Recovery UpdateApplier::recoverInterrupted(Dialogs &dialogs,
+                                                          const QString &settingsPath,
+                                                          const QString &dataFolder,
+                                                          AppSettings *liveSettings)
+{
+    // Saves cut short by a kill leave their temporary files beside the file.
+    removeLeftoverSaveFiles(QFileInfo(settingsPath).absolutePath(),
+                            {QFileInfo(settingsPath).fileName(), OnlineService::LocalCopyName});
+    removeLeftoverSaveFiles(targetFolderOf(dataFolder), {UpdateJournal::FileName});
+    if (!UpdateJournal::pending(targetFolderOf(dataFolder)))
+        return UpdateJournal::Recovery::Nothing;
+    FolderLock lock(dataFolder);
+    if (!lock.tryLock())
+        return UpdateJournal::Recovery::Nothing; // the update is still running
+    return recoverLocked(dialogs, settingsPath, dataFolder, liveSettings);
+}
+
+UpdateJournal::Recovery UpdateApplier::recoverLocked(Dialogs &dialogs, const QString &settingsPath,
+                                                     const QString &dataFolder,
+                                                     AppSettings *liveSettings)
+{
+    QString date;
+    const UpdateJournal::Recovery outcome = UpdateJournal::recover(
+        targetFolderOf(dataFolder), [&](const QString &headerText) -> QString {
+            date = PackageHeader::dateTextOf(headerText);
+            AppSettings stored;
+            loadSettings(settingsPath, stored);
+            if (!isLaterDate(date, stored.lastUpdateDate))
+                return {};
+            stored.lastUpdateDate = date;
+            if (!saveSettings(settingsPath, stored))
+                return QDir::toNativeSeparators(settingsPath);
+            if (liveSettings)
+                liveSettings->lastUpdateDate = date;
+            return {};
+        });
+    switch (outcome) {
+    case UpdateJournal::Recovery::Finished:
+        store::refreshWordIndex(dataFolder);
+        dialogs.showInfo(RecoveredFinished.arg(date));
+        break;
+    case UpdateJournal::Recovery::RolledBack:
+        dialogs.showInfo(RecoveredRolledBack);
+        break;
+    case UpdateJournal::Recovery::Nothing:
+        break;
+    }
+    return outcome;
+}
+
+bool UpdateApplier::isOlder(const QString &dateText) const
+{
+    if (isLaterDate(dateText, m_settings.lastUpdateDate))
+        return false;
+    m_dialogs.showInfo(kOlder.arg(m_settings.lastUpdateDate, dateText));
+    return true;
 }
 
 UpdateApplier::Outcome UpdateApplier::updateFromFile()
@@ -69,10 +144,8 @@ UpdateApplier::Outcome UpdateApplier::applyChosen(const QString &file)
     const PackageHeader header = PackageHeader::read(file, PackageKind::Full);
     if (!header.isValid())
         return Outcome::Ignored;
-    if (!isLaterDate(header.dateText(), m_settings.lastUpdateDate)) {
-        m_dialogs.showInfo(kOlder.arg(m_settings.lastUpdateDate, header.dateText()));
+    if (isOlder(header.dateText()))
         return Outcome::Older;
-    }
     m_host.prepareForUpdate();
     return apply(file);
 }
@@ -86,11 +159,15 @@ UpdateApplier::Outcome UpdateApplier::apply(const QString &file)
     }
     // A price-update package has a layout of its own that this version does
     // not read: it is refused before anything is closed or replaced.
-    if (!PackageHeader::read(file, PackageKind::Full).isValid()
-        && PackageHeader::read(file, PackageKind::Price).isValid()) {
+    const PackageHeader header = PackageHeader::read(file, PackageKind::Full);
+    if (!header.isValid() && PackageHeader::read(file, PackageKind::Price).isValid()) {
         m_dialogs.showInfo(PriceUpdateNotApplicable);
         return Outcome::NotApplicable;
     }
+    // Whatever brought the package (a file, an offer, a news link, the
+    // command line), one older than the last applied update is refused.
+    if (header.isValid() && isOlder(header.dateText()))
+        return Outcome::Older;
     if (!m_dialogs.askYesNo(kAskContinue))
         return Outcome::Cancelled;
     const QString target = targetFolder();
@@ -99,18 +176,40 @@ UpdateApplier::Outcome UpdateApplier::apply(const QString &file)
         return Outcome::NotApplicable;
     }
 
+    // One update at a time on a data folder: the lock is held to the end.
+    FolderLock lock(m_dataFolder);
+    if (!lock.tryLock()) {
+        m_dialogs.showInfo(Busy);
+        return Outcome::Busy;
+    }
+    recoverLocked(m_dialogs, m_settingsPath, m_dataFolder, &m_settings);
+    // Another process may have applied an update since the record was read.
+    AppSettings stored;
+    if (loadSettings(m_settingsPath, stored) && isLaterDate(stored.lastUpdateDate, m_settings.lastUpdateDate))
+        m_settings.lastUpdateDate = stored.lastUpdateDate;
+    if (header.isValid() && isOlder(header.dateText()))
+        return Outcome::Older;
+
     m_host.closeCatalogue();
     m_host.setMainWindowEnabled(false);
     ArchiveRestore::Events events;
     events.fileRestored = [this](const QString &name) { m_host.setInfo(name); };
     events.error = [this](int, const QString &text) { m_host.setInfo(text); };
     events.progress = [this](int percent) { m_host.setProgress(percent); };
+    // The date is recorded while the update can still be undone: a record
+    // that cannot be written undoes the update, so that data and date agree.
+    events.committed = [this](const QString &headerText) -> QString {
+        AppSettings record = m_settings;
+        record.lastUpdateDate = PackageHeader::dateTextOf(headerText);
+        if (!saveSettings(m_settingsPath, record))
+            return QDir::toNativeSeparators(m_settingsPath);
+        m_settings.lastUpdateDate = record.lastUpdateDate;
+        return {};
+    };
     m_result = ArchiveRestore::restore(file, target, events);
 
     Outcome outcome = Outcome::Failed;
     if (m_result.ok) {
-        m_settings.lastUpdateDate = PackageHeader::dateTextOf(m_result.headerText);
-        saveSettings(m_settingsPath, m_settings);
         m_host.setInfo(kSucceeded + kCopied.arg(m_result.restored).arg(m_result.fileCount));
         m_dialogs.showInfo(kSucceeded);
         outcome = Outcome::Applied;

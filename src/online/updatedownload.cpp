@@ -3,7 +3,10 @@
 #include "foundation/numfmt.h"
 #include "platform/dialogs.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +29,17 @@ UpdateDownload::UpdateDownload(PackageKind kind, const QString &link, const QStr
         m_outcome = ok && m_size > 0 ? Outcome::Succeeded : Outcome::Failed;
         Q_EMIT ended(m_outcome);
     });
+}
+
+void UpdateDownload::removeLeftovers(const QString &tempFolder)
+{
+    const QDir dir(tempFolder);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
+    const QFileInfoList found = dir.entryInfoList({u"orvak-??????.upz"_s}, QDir::Files);
+    for (const QFileInfo &file : found) {
+        if (file.lastModified() < before)
+            QFile::remove(file.filePath());
+    }
 }
 
 QUrl UpdateDownload::packageUrl(const QString &link)

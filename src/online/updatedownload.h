@@ -35,6 +35,9 @@ public:
     // "#,##0.00" of read / 1024 and total / 1024 (whole numbers), " / ", " KB".
     static QString sizeLine(qint64 read, qint64 total);
     static const QString SearchingLine; // "Dosya araştırılıyor..."
+    // Removes downloads that a killed program left in the temporary folder
+    // (untouched for an hour: none is still being written).
+    static void removeLeftovers(const QString &tempFolder);
 
     void start(qint64 limit = HttpTransfer::PackageLimit);
     void cancel();

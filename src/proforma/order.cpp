@@ -3,6 +3,7 @@
 
 #include "foundation/cp1254.h"
 #include "offers/exchangefile.h"
+#include "platform/atomicfile.h"
 #include "poolcalc/prices.h"
 
 #include <QDir>
@@ -135,7 +136,7 @@ bool CompanyDetails::write(const QString &path, QString *error) const
                      QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         return false;
     }
-    return offers::writeFileAtomically(path, cp1254::encode(text), error);
+    return writeFileAtomically(path, cp1254::encode(text), error);
 }
 
 QString companyFilePath()
@@ -233,7 +234,7 @@ QString orderFilePath(const QString &proformaPath)
 bool writeOrderFile(const QString &path, const QStringList &lines, QString *error)
 {
     const QByteArray bytes = cp1254::encode(lines.join(kWindowsBreak) + kWindowsBreak);
-    return offers::writeFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, bytes, error);
 }
 
 QString orderMailSubject()

@@ -8,6 +8,7 @@
 #include "foundation/text.h"
 #include "offers/exchangefile.h"
 #include "offers/lineitems.h"
+#include "platform/atomicfile.h"
 #include "poolcalc/prices.h"
 #include "offers/registers.h"
 #include "platform/dialogs.h"
@@ -225,7 +226,7 @@ bool ProformaEditor::exportReport()
     const ProformaReport r = printReport();
     const QString path = exportPath();
     QString reason;
-    if (!offers::writeFileAtomically(path, cp1254::encode(r.lines.join(u"\r\n"_s)), &reason)) {
+    if (!writeFileAtomically(path, cp1254::encode(r.lines.join(u"\r\n"_s)), &reason)) {
         dialogs().showError(
             u"\"%1\" dosyası yazılamadı.\r\n\r\n%2"_s.arg(QDir::toNativeSeparators(path), reason));
         return false;

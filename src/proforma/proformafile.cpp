@@ -3,6 +3,7 @@
 #include "foundation/text.h"
 #include "offers/exchangefile.h"
 #include "offers/registers.h"
+#include "platform/atomicfile.h"
 #include "poolcalc/poolparameters.h"
 
 #include <QDir>
@@ -110,16 +111,15 @@ ProformaReadResult readProformaData(const QByteArray &data, ProformaDocument &do
         }
         doc.pictures = in.readBool();
         doc.singleLine = in.readBool();
-        const qint64 countAt = in.position();
-        const qint32 count = in.readInt32();
-        if (count < 0)
-            throw offers::FileReadError{countAt};
+        const qint32 count = in.readCount();
         doc.lines.clear();
         for (qint32 i = 0; i < count; ++i)
             doc.lines.append(offers::readLineItem(in));
         doc.items.clear();
         const int size = v == FileVersion::V15 ? EquipmentSlot::kSize : offers::kOldSlotSize;
         while (in.remaining() >= size) {
+            if (doc.items.size() >= offers::kMaxListCount)
+                throw offers::FileReadError{in.position()};
             const qint64 recordAt = in.position();
             const QByteArray record = in.readBlock(size);
             const EquipmentSlot slot = v == FileVersion::V15
@@ -152,7 +152,7 @@ bool writeProformaFile(const QString &path, const ProformaDocument &doc, QString
             *error = u"Klasör oluşturma hatası."_s;
         return false;
     }
-    return offers::writeFileAtomically(path, proformaFileBytes(doc), error);
+    return writeFileAtomically(path, proformaFileBytes(doc), error);
 }
 
 QString proformaNotFoundMessage(const QString &path)

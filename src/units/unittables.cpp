@@ -1,11 +1,11 @@
 #include "units/unittables.h"
 
 #include "foundation/cp1254.h"
+#include "platform/atomicfile.h"
 #include "units/unitformat.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -402,12 +402,11 @@ bool writeUnitTables(const QString &csvPath, const QString &dataFolder, QString 
         return false;
     }
     for (SortOrder order : {SortOrder::ByUnit, SortOrder::BySize}) {
-        QSaveFile file(QDir(dataFolder).filePath(tableFileName(order)));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(encodeTables(buildTables(rows, order))) != TableFileSize || !file.commit()) {
+        const QString path = QDir(dataFolder).filePath(tableFileName(order));
+        QString reason;
+        if (!writeFileAtomically(path, encodeTables(buildTables(rows, order)), &reason)) {
             if (error)
-                *error = file.fileName() + u" dosyası yazılamadı.\r\n"_s +
-                         file.errorString();
+                *error = path + u" dosyası yazılamadı.\r\n"_s + reason;
             return false;
         }
     }

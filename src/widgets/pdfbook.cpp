@@ -1,6 +1,6 @@
 #include "widgets/pdfbook.h"
 
-#include "offers/exchangefile.h"
+#include "platform/atomicfile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -196,7 +196,7 @@ bool writePdfBook(const QString &path, const QList<PrintDocument> &documents,
     QString reason;
     if (bytes.isEmpty())
         reason = u"Seçilen belgelerde yazdırılacak sayfa yok."_s;
-    else if (offers::writeFileAtomically(path, bytes, &reason))
+    else if (writeFileAtomically(path, bytes, &reason))
         return true;
     if (error)
         *error = u"\"%1\" dosyası yazılamadı.\r\n\r\n%2"_s.arg(QDir::toNativeSeparators(path), reason);

@@ -1,5 +1,6 @@
 #include "widgets/printservice.h"
 
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "widgets/htmlviewer.h"
 
@@ -254,7 +255,7 @@ bool printToPdf(const PrintDocument &doc, const QString &fileName, PageRange ran
             return false;
         }
     }
-    return file.commit();
+    return commitSaveFile(file);
 }
 
 void printWithDialog(const PrintDocument &doc, QWidget *parent)

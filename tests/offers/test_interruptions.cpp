@@ -11,6 +11,7 @@
 #include "foundation/store/store.h"
 #include "offers/exchangefile.h"
 #include "offers/offerfile.h"
+#include "platform/atomicfile.h"
 #include "poolcalc/calculationstate.h"
 #include "proforma/order.h"
 #include "proforma/proformafile.h"
@@ -156,7 +157,7 @@ QString exchangePath(const QString &root)
 
 bool saveExchangeFile(const QString &root, const QString &marker)
 {
-    return offers::writeFileAtomically(exchangePath(root), offers::lineFileBytes(markedLines(marker)));
+    return writeFileAtomically(exchangePath(root), offers::lineFileBytes(markedLines(marker)));
 }
 
 // The first line's name, when every line reads back.

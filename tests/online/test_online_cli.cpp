@@ -92,6 +92,49 @@ private Q_SLOTS:
         m_server.release();
     }
 
+    // A server that sends far more than the limit, as fast as it is read: the
+    // transfer reads through its small buffer and stops right after the
+    // limit, so that what the server got out stays near the limit too.
+    void floodStopsAtTheLimit()
+    {
+        m_server.setResponse(u"/flood"_s, Response{200, QByteArray(64 * 1024, 'f'), {}, Response::Mode::Flood,
+                                                   qint64(1) << 30});
+        HttpTransfer transfer;
+        QVERIFY(!transfer.run(QUrl(m_server.url(u"/flood"_s)), HttpTransfer::IndexLimit));
+        QCOMPARE(transfer.errorText(), HttpTransfer::TooLarge);
+        QVERIFY(transfer.received() <= HttpTransfer::IndexLimit + HttpTransfer::ReadBufferSize);
+        QVERIFY(transfer.body().size() <= HttpTransfer::IndexLimit);
+        QTRY_VERIFY(m_server.streamClosed());
+        // The limit plus what the buffers of the network hold on the way.
+        QVERIFY2(m_server.streamedBytes() < (qint64(48) << 20),
+                 qPrintable(QString::number(m_server.streamedBytes())));
+    }
+
+    // A length announced past the limit stops the transfer before any of
+    // the body is taken.
+    void announcedLengthPastTheLimit()
+    {
+        m_server.setResponse(u"/huge"_s, Response{200, QByteArray(64 * 1024, 'h'), {{"Content-Length", "1073741824"}},
+                                                  Response::Mode::Flood, qint64(1) << 30});
+        HttpTransfer transfer;
+        QVERIFY(!transfer.run(QUrl(m_server.url(u"/huge"_s)), HttpTransfer::IndexLimit));
+        QCOMPARE(transfer.errorText(), HttpTransfer::TooLarge);
+        QCOMPARE(transfer.received(), 0);
+    }
+
+    // A server that drips a byte every 100 ms never stalls, so only the
+    // overall time limit ends the transfer.
+    void drippingServerMeetsTheTimeLimit()
+    {
+        m_server.setResponse(u"/drip"_s, Response{200, QByteArray(100000, 'd'), {}, Response::Mode::Drip});
+        HttpTransfer transfer;
+        transfer.setTimeLimit(1500);
+        QVERIFY(!transfer.run(QUrl(m_server.url(u"/drip"_s)), HttpTransfer::IndexLimit));
+        QCOMPARE(transfer.errorText(), HttpTransfer::TimedOut);
+        QVERIFY(transfer.received() > 0 && transfer.received() < 100000);
+        QTRY_VERIFY(m_server.streamClosed());
+    }
+
     void fetchThroughCli()
     {
         QDir(data()).removeRecursively();

@@ -214,6 +214,143 @@ private Q_SLOTS:
         QCOMPARE(snapshot(m_root), before);
     }
 
+    // Packages refused as a whole before anything of the folder changes:
+    // ones that would replace the program's own files, and ones that hold
+    // more than they declare.
+    void refusedPackages_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("detail");
+        const QByteArray good = fileEntry("DATA\\urunler.dat", "yeni");
+        const auto program = [&](const QByteArray &name) { return archive("11.05.2024", {good, fileEntry(name, "x")}); };
+        QTest::newRow("settings of the installation") << program("orvak.ini") << u"orvak.ini (programın kendi dosyası)"_s;
+        QTest::newRow("upper case") << program("ORVAK.INI") << u"ORVAK.INI (programın kendi dosyası)"_s;
+        QTest::newRow("with a drive") << program("C:\\orvak.ini") << u"C:\\orvak.ini (programın kendi dosyası)"_s;
+        QTest::newRow("leading separator") << program("\\Orvak") << u"\\Orvak (programın kendi dosyası)"_s;
+        QTest::newRow("trailing dot") << program("orvak-cli.") << u"orvak-cli. (programın kendi dosyası)"_s;
+        QTest::newRow("library") << program("libQt6Core.so.6") << u"libQt6Core.so.6 (programın kendi dosyası)"_s;
+        QTest::newRow("windows program") << program("kur.EXE") << u"kur.EXE (programın kendi dosyası)"_s;
+        QByteArray negative = archive("11.05.2024", {good}, 4);
+        negative.replace(4 + fullHeaderText("11.05.2024").size() + 4, 4, le32(-7));
+        QTest::newRow("negative count") << negative << QString();
+        QTest::newRow("more files than declared")
+            << archive("11.05.2024", {good, fileEntry("DATA\\b.dat", "b")}, 5, 1) << u"DATA\\b.dat"_s;
+        QTest::newRow("contents past the total")
+            << archive("11.05.2024", {good, fileEntry("DATA\\b.dat", QByteArray(300000, 'b'))}, 100, 2) << QString();
+    }
+    void refusedPackages()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, detail);
+        QVERIFY(writeFile(m_root + u"/p.upz"_s, bytes));
+        const QMap<QString, QByteArray> before = snapshot(m_root);
+        m_dialogs.yesNo.enqueue(true);
+        QCOMPARE(applier().apply(m_root + u"/p.upz"_s), Outcome::Failed);
+        QString expected = u"Güncelleme işlemi TAMAMLANAMADI.\r\n\r\nArşiv dosyası geçersiz"_s;
+        if (!detail.isEmpty())
+            expected += u": "_s + detail;
+        QCOMPARE(m_dialogs.log.last().text, expected);
+        QCOMPARE(snapshot(m_root), before);
+        QCOMPARE(storedDate(), u"10.05.2024"_s);
+    }
+
+    void programFilesInFoldersAreData()
+    {
+        // The same names inside the folders a package fills are plain data.
+        QVERIFY(writeFile(m_root + u"/p.upz"_s,
+                          archive("11.05.2024", {fileEntry("DATA\\orvak.ini", "veri"),
+                                                 fileEntry("EK\\orvak", "veri")})));
+        m_dialogs.yesNo.enqueue(true);
+        QCOMPARE(applier().apply(m_root + u"/p.upz"_s), Outcome::Applied);
+        QCOMPARE(readFile(m_data + u"/orvak.ini"_s), QByteArray("veri"));
+    }
+
+    // A package that came by a download (an offer or a news link) meets the
+    // same date check as a chosen file.
+    void downloadedOlderPackageRefused()
+    {
+        QVERIFY(writeFile(m_root + u"/indirilen.upz"_s,
+                          archive("01.01.2001", {fileEntry("DATA\\urunler.dat", "eski paket")})));
+        const QMap<QString, QByteArray> before = snapshot(m_root);
+        QCOMPARE(applier().apply(m_root + u"/indirilen.upz"_s), Outcome::Older);
+        QVERIFY(m_dialogs.log.last().text.contains(u"daha ESKİ"_s));
+        QVERIFY(m_host.calls.isEmpty());
+        QCOMPARE(snapshot(m_root), before);
+    }
+
+    // The date cannot be recorded: the update is undone, so that files and
+    // date agree, and the user is told what could not be written.
+    void settingsWriteFailureUndoes()
+    {
+        QVERIFY(writeFile(m_root + u"/p.upz"_s,
+                          archive("11.05.2024", {fileEntry("DATA\\urunler.dat", "yeni"),
+                                                 fileEntry("DATA\\ek.dat", "ek")})));
+        const QMap<QString, QByteArray> before = snapshot(m_root);
+        const QString unwritable = m_root + u"/yok/klasor/ayarlar.gms"_s;
+        m_dialogs.yesNo.enqueue(true);
+        QCOMPARE(UpdateApplier(m_dialogs, m_host, m_settings, unwritable, m_data).apply(m_root + u"/p.upz"_s),
+                 Outcome::Failed);
+        QVERIFY2(m_dialogs.log.last().text.contains(QDir::toNativeSeparators(unwritable)),
+                 qPrintable(m_dialogs.log.last().text));
+        QCOMPARE(snapshot(m_root), before);
+        QCOMPARE(m_settings.lastUpdateDate, u"10.05.2024"_s);
+    }
+
+    // An interrupted update found in the folder: finished when its files can
+    // be moved into place, undone when one cannot; one message either way.
+    void interruptedUpdateRecovered_data()
+    {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("finished") << false;
+        QTest::newRow("rolled back") << true;
+    }
+    void interruptedUpdateRecovered()
+    {
+        QFETCH(bool, blocked);
+        const QString target = m_root + u"/target"_s;
+        QVERIFY(writeFile(m_data + u"/gruplar.dat"_s, "eski gruplar"));
+        const QMap<QString, QByteArray> before = snapshot(m_root);
+        // The state a kill leaves after the first of three moves.
+        online::UpdateJournal journal;
+        journal.stagingName = online::UpdateJournal::StagingPrefix + u"abc123"_s;
+        journal.headerText = QString::fromLatin1(fullHeaderText("11.05.2024"));
+        journal.folders = QStringList{u"YENI"_s};
+        journal.moves = {{u"0"_s, u"DATA/urunler.dat"_s}, {u"1"_s, u"DATA/gruplar.dat"_s}, {u"2"_s, u"YENI/a.txt"_s}};
+        const QString staging = journal.stagingPath(target);
+        QVERIFY(writeFile(staging + u"/1"_s, "yeni gruplar"));
+        QVERIFY(writeFile(staging + u"/2"_s, "yeni a"));
+        QVERIFY(QDir().mkpath(staging + u"/eski"_s));
+        QVERIFY(QFile::rename(m_data + u"/urunler.dat"_s, staging + u"/eski/0"_s));
+        QVERIFY(writeFile(m_data + u"/urunler.dat"_s, "yeni urunler"));
+        QString error;
+        QVERIFY2(journal.write(target, &error), qPrintable(error));
+        if (blocked) // the last move cannot be made: a file where its folder goes
+            QVERIFY(writeFile(target + u"/YENI"_s, "engel"));
+
+        QCOMPARE(UpdateApplier::recoverInterrupted(m_dialogs, settingsPath(), m_data, &m_settings),
+                 blocked ? online::UpdateJournal::Recovery::RolledBack : online::UpdateJournal::Recovery::Finished);
+        QCOMPARE(m_dialogs.log.size(), 1);
+        QVERIFY(!online::UpdateJournal::pending(target));
+        if (blocked) {
+            QCOMPARE(m_dialogs.log.first().text, UpdateApplier::RecoveredRolledBack);
+            QMap<QString, QByteArray> expected = before;
+            expected.insert(u"target/YENI"_s, "engel");
+            QCOMPARE(snapshot(m_root), expected);
+            QCOMPARE(storedDate(), u"10.05.2024"_s);
+        } else {
+            QCOMPARE(m_dialogs.log.first().text, UpdateApplier::RecoveredFinished.arg(u"11.05.2024"_s));
+            QCOMPARE(readFile(m_data + u"/urunler.dat"_s), QByteArray("yeni urunler"));
+            QCOMPARE(readFile(m_data + u"/gruplar.dat"_s), QByteArray("yeni gruplar"));
+            QCOMPARE(readFile(target + u"/YENI/a.txt"_s), QByteArray("yeni a"));
+            QCOMPARE(storedDate(), u"11.05.2024"_s);
+            QCOMPARE(m_settings.lastUpdateDate, u"11.05.2024"_s);
+        }
+        // Nothing more to do at the next start.
+        QCOMPARE(UpdateApplier::recoverInterrupted(m_dialogs, settingsPath(), m_data),
+                 online::UpdateJournal::Recovery::Nothing);
+        QCOMPARE(m_dialogs.log.size(), 1);
+    }
+
     void missingFileFails()
     {
         // Deleted after it was chosen: a failed restore, the catalogue back.

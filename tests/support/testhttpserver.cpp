@@ -6,6 +6,9 @@
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -54,8 +57,10 @@ private:
         QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\n";
         for (const auto &[name, value] : r.headers)
             out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
         using Mode = TestHttpServer::Response::Mode;
+        if (r.mode != Mode::Flood)
+            out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
         const qsizetype half = r.body.size() / 2;
         switch (r.mode) {
         case Mode::Whole:
@@ -71,8 +76,55 @@ private:
             socket->flush();
             m_held.append({QPointer<QTcpSocket>(socket), r.body.mid(half)});
             break;
+        case Mode::Drip:
+            stream(socket, out, r, false);
+            break;
+        case Mode::Flood:
+            stream(socket, out, r, true);
+            break;
         }
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    // Drip: a byte every 100 ms. Flood: the body again whenever less than
+    // one copy waits to be sent.
+    void stream(QTcpSocket *socket, const QByteArray &head, const TestHttpServer::Response &r,
+                bool flood)
+    {
+        {
+            QMutexLocker lock(&m_owner->m_mutex);
+            m_owner->m_streamed = 0;
+            m_owner->m_streamClosed = false;
+        }
+        socket->write(head);
+        const qint64 total = flood ? r.floodBytes : r.body.size();
+        auto sent = std::make_shared<qint64>(0);
+        const QByteArray body = r.body.isEmpty() ? QByteArray(1, 'x') : r.body;
+        auto more = [this, socket, body, total, sent, flood] {
+            while (*sent < total && socket->bytesToWrite() < body.size()) {
+                const QByteArray piece = flood ? body.left(total - *sent) : body.mid(*sent, 1);
+                socket->write(piece);
+                *sent += piece.size();
+                QMutexLocker lock(&m_owner->m_mutex);
+                m_owner->m_streamed = *sent;
+                if (!flood)
+                    break;
+            }
+            if (*sent >= total)
+                socket->disconnectFromHost();
+        };
+        connect(socket, &QTcpSocket::disconnected, this, [this] {
+            QMutexLocker lock(&m_owner->m_mutex);
+            m_owner->m_streamClosed = true;
+        });
+        if (flood) {
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+        } else {
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, more);
+            timer->start(100);
+        }
     }
 
     TestHttpServer *m_owner;
@@ -129,4 +181,16 @@ QList<QByteArray> TestHttpServer::requests() const
 {
     QMutexLocker lock(&m_mutex);
     return m_requests;
+}
+
+qint64 TestHttpServer::streamedBytes() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_streamed;
+}
+
+bool TestHttpServer::streamClosed() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_streamClosed;
 }

@@ -20,11 +20,15 @@ public:
             Whole,  // status, headers and body, then the connection closes
             CutOff, // announces the body's length, sends half of it, closes
             Held,   // sends the headers and half the body, the rest on release()
+            Drip,   // announces the body's length, then sends one byte every 100 ms
+            Flood,  // announces no length and sends the body over and over, as fast
+                    // as the client reads, up to `floodBytes` or until it hangs up
         };
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         Mode mode = Mode::Whole;
+        qint64 floodBytes = 0;
     };
 
     TestHttpServer();
@@ -38,6 +42,10 @@ public:
     void release();
     // The request heads received so far, in order.
     QList<QByteArray> requests() const;
+    // Body bytes sent by Drip and Flood responses so far, and whether the
+    // client of the last one hung up.
+    qint64 streamedBytes() const;
+    bool streamClosed() const;
 
 private:
     friend class TestHttpWorker;
@@ -50,4 +58,6 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, Response> m_responses;
     QList<QByteArray> m_requests;
+    qint64 m_streamed = 0;
+    bool m_streamClosed = false;
 };

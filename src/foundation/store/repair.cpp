@@ -1,5 +1,7 @@
 #include "foundation/store/store.h"
 
+#include "platform/folderlock.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -90,6 +92,10 @@ bool repairTableFile(const store::TableDef &def, const QString &path,
             *error = message;
         return false;
     };
+    // The table is replaced: not while another process updates the folder.
+    FolderLock lock(QFileInfo(path).absolutePath());
+    if (!lock.tryLock())
+        return fail("Veri klasörü şu anda başka bir ORVAK tarafından güncelleniyor.");
     progress(0, "Tablo okunuyor");
     const Salvage salvage = readDamaged(def, path, progress);
 

@@ -16,6 +16,12 @@
 #include <filesystem>
 #include <utility>
 
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace store
@@ -77,6 +83,33 @@ bool fill(SqliteDb &db, const QString &schema, const QString &groupsSchema,
 QString indexPath(const QString &dataFolder)
 {
     return QDir(dataFolder).filePath(wordIndexFileName());
+}
+
+// Whether a process of that id is running.
+bool processRunning(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
+}
+
+// Removes the fresh files ("<index>.<process id>.tmp") that processes no
+// longer running left behind (a kill while the index was made).
+void removeStaleFreshFiles(const QString &dataFolder)
+{
+    const QString prefix = wordIndexFileName() + u'.';
+    const QStringList names =
+        QDir(dataFolder).entryList({prefix + u"*.tmp"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        bool number = false;
+        const qint64 pid = name.mid(prefix.size()).chopped(4).toLongLong(&number);
+        if (number && pid > 0
+            && (pid == QCoreApplication::applicationPid() || !processRunning(pid)))
+            QFile::remove(QDir(dataFolder).filePath(name));
+    }
 }
 
 // The stamp kept in an index, or an empty text.
@@ -221,6 +254,7 @@ bool wordIndexIsCurrent(const QString &dataFolder)
 
 bool refreshWordIndex(const QString &dataFolder, QString *error)
 {
+    removeStaleFreshFiles(dataFolder);
     if (wordIndexIsCurrent(dataFolder))
         return true;
     const QString target = indexPath(dataFolder);

@@ -4,6 +4,7 @@
 
 #include "foundation/cp1254.h"
 #include "offers/sidedocs.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/pathcase.h"
 #include "poolcalc/calculationstate.h"
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -190,9 +190,7 @@ void OfferTexts::saveToFile(int number)
         dialogs().saveFile(u"Kaydet"_s, QDir(textFolder()).filePath(name), u(kFilter), u"txt"_s);
     if (!file)
         return;
-    QSaveFile out(*file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(cp1254::encode(toStored(m->toPlainText()))) < 0 || !out.commit())
+    if (!writeFileAtomically(*file, cp1254::encode(toStored(m->toPlainText()))))
         dialogs().showInfo(u"\"%1\" dosyası yazılamadı."_s.arg(*file));
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/text.h"
 
 #include "offers/sidedocs.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/pathcase.h"
 #include "poolcalc/calculationstate.h"
@@ -305,7 +306,7 @@ int ReportPrinter::print()
                 applyPrintSettings(m_viewers, docs, env);
                 printed = printBuilt(docs, env, which, {}, writer);
             }
-            ok = printed > 0 ? out.commit() : (out.cancelWriting(), false);
+            ok = printed > 0 ? commitSaveFile(out) : (out.cancelWriting(), false);
         }
         if (!ok)
             dialogs().showInfo(u"\"%1\" dosyası yazılamadı."_s.arg(*file));

@@ -34,6 +34,10 @@ MessageWindow::MessageWindow(QWidget *parent) : QDialog(parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_label = new QLabel(m_scroll);
+    // The message comes from the server: its line breaks and separators are
+    // all the layout it has, so it is shown as plain text and no picture or
+    // other resource it names is ever loaded.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setObjectName(u"lblMesaj"_s);
     m_label->setWordWrap(true);
     m_label->setMargin(10);

@@ -45,8 +45,11 @@ OnlineWindow::OnlineWindow(OnlineService &service, Hooks hooks, QWidget *parent,
     column->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(6, 4, 6, 0);
+    // Texts of the index are shown as they are, never as markup.
     m_dateLabel = new QLabel(this);
+    m_dateLabel->setTextFormat(Qt::PlainText);
     m_numberLabel = new QLabel(this);
+    m_numberLabel->setTextFormat(Qt::PlainText);
     m_numberLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(m_dateLabel);
     top->addStretch(1);
@@ -87,6 +90,7 @@ OnlineWindow::OnlineWindow(OnlineService &service, Hooks hooks, QWidget *parent,
     const int widths[3] = {75, 100, 50};
     for (int i = 0; i < 3; ++i) {
         m_statusPanels[i] = new QLabel(status);
+        m_statusPanels[i]->setTextFormat(Qt::PlainText);
         m_statusPanels[i]->setMinimumWidth(widths[i]);
         status->addWidget(m_statusPanels[i], i == 2 ? 1 : 0);
     }
@@ -175,6 +179,18 @@ void OnlineWindow::fetch()
     m_transfer.start(m_indexUrl, online::HttpTransfer::IndexLimit);
 }
 
+void OnlineWindow::cancelFetch()
+{
+    if (m_busy)
+        m_transfer.cancel();
+}
+
+void OnlineWindow::reject()
+{
+    cancelFetch();
+    QDialog::reject();
+}
+
 void OnlineWindow::fetchEnded(bool ok)
 {
     bool accepted = false;
@@ -190,7 +206,9 @@ void OnlineWindow::fetchEnded(bool ok)
     m_progress->hide();
     m_busy = false;
     m_refreshButton->setEnabled(mayTransfer(m_state));
-    m_statusPanels[2]->setText(ok ? QString() : u"Bağlantı kurulamadı."_s);
+    m_statusPanels[2]->setText(!ok ? u"Bağlantı kurulamadı."_s
+                               : m_service.localCopyFailed() ? online::OnlineService::LocalCopyNotWritten
+                                                             : QString());
     updateShowButton();
     m_schedule.fetchEnded(!accepted);
     armTimer();
@@ -248,7 +266,9 @@ void OnlineWindow::display(bool withOffers)
         m_hooks.setMessageMenuVisible(!m_service.message().isEmpty());
     if (m_service.idleWanted())
         switchIdle(true);
-    m_statusPanels[2]->clear();
+    // A local copy that could not be written is said, not passed over.
+    m_statusPanels[2]->setText(m_service.localCopyFailed() ? online::OnlineService::LocalCopyNotWritten
+                                                           : QString());
     m_refreshButton->setEnabled(mayTransfer(m_state) && !m_busy);
     m_newsTree->setEnabled(true);
     updateShowButton();

@@ -58,6 +58,10 @@ public:
     void showMessage();
     // Fetches the index when the connection allows it and none is running.
     void fetch();
+    // Stops a running fetch as failed (Escape, the window's close box, and
+    // the program closing while a server hangs).
+    void cancelFetch();
+    void reject() override;
     // Polls the connection state (every 60 s) and the fetch timer.
     void checkConnection();
     void timerTick();

@@ -54,6 +54,9 @@ std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(QWidget *parent, QMessage
     QWidget *owner = ownerWindow(parent);
     auto box = std::make_unique<QMessageBox>(icon, messageTitle(), displayText(text), buttons,
                                              owner);
+    // Messages name files and texts from outside (packages, the online
+    // index): never read as markup.
+    box->setTextFormat(Qt::PlainText);
     // Modal to the window that asked, which stays in front of the others.
     if (owner)
         box->setWindowModality(Qt::WindowModal);

@@ -121,6 +121,62 @@ private Q_SLOTS:
         QVERIFY(!window->isBusy());
     }
 
+    // A server that sends a byte now and then holds a fetch; Escape (or the
+    // window's close box) stops it, and the program may close again.
+    void hangingFetchCancelled()
+    {
+        online::OnlineService service(m_settings, m_tmp.path(), u"B1"_s);
+        service.load(u"14.12.2026"_s, u"https://web.test"_s, u"a@b.test"_s);
+        m_server.setResponse(u"/online/ov2005.ini"_s,
+                             {200, QByteArray(100000, 'd'), {}, TestHttpServer::Response::Mode::Drip});
+        m_state = ConnectionState::Connected;
+        auto window = makeWindow(service);
+        QSignalSpy finished(window.get(), &OnlineWindow::fetchFinished);
+        window->fetch();
+        QVERIFY(window->isBusy());
+        QTRY_VERIFY(m_server.streamedBytes() > 0);
+        m_calls.clear();
+        window->show();
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QVERIFY(finished.count() == 1 || finished.wait(5000));
+        QCOMPARE(finished.last().first().toBool(), false);
+        QVERIFY(!window->isBusy());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(m_calls, QStringList{u"close on"_s});
+        QCOMPARE(window->statusText(2), u"Bağlantı kurulamadı."_s);
+        QTRY_VERIFY(m_server.streamClosed());
+        m_state = ConnectionState::NotConnected;
+    }
+
+    // Texts of the index carry no markup into the window: a picture tag is
+    // shown as the text it is.
+    void indexTextsArePlain()
+    {
+        QStringList lines = signedIndex(u"31"_s, {u"M||clYellow,<img src=\"/etc/orvak.png\">Merhaba"_s});
+        lines.replace(1, u"T=<b>01.03.2024</b><img src=\"/etc/orvak.png\">"_s);
+        m_server.setBody(u"/online/ov2005.ini"_s, indexBytes(lines));
+        online::OnlineService service(m_settings, m_tmp.path(), u"B1"_s);
+        service.load(u"14.12.2026"_s, u"https://web.test"_s, u"a@b.test"_s);
+        m_state = ConnectionState::Connected;
+        auto window = makeWindow(service);
+        QSignalSpy finished(window.get(), &OnlineWindow::fetchFinished);
+        window->fetch();
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().first().toBool(), true);
+        bool dateShown = false;
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->text().contains(u'<'))
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+            dateShown = dateShown || label->text() == u"<b>01.03.2024</b><img src=\"/etc/orvak.png\">"_s;
+        }
+        QVERIFY(dateShown);
+        MessageWindow message;
+        message.setMessage(service.message());
+        QCOMPARE(message.label()->textFormat(), Qt::PlainText);
+        QCOMPARE(message.label()->text(), u"<img src=\"/etc/orvak.png\">Merhaba"_s);
+        m_state = ConnectionState::NotConnected;
+    }
+
     void messageWindow()
     {
         QVERIFY(!MessageWindow::isOpen());
