@@ -272,6 +272,8 @@ private Q_SLOTS:
         const Result mixed = pool("{\"open\":\"" + saved.toUtf8() + "\",\"mainPool\":{}}");
         QCOMPARE(mixed.run.exitCode, 1);
         QVERIFY2(mixed.run.err.contains(u"mainPool"_s), qPrintable(mixed.run.err));
+    }
+
     // The head loss of a pool with a chosen pump, checked from the figures the
     // output gives: every run's loss worked out again, the required head from
     // the runs, and the duty point on the pump's curve and on the system curve.
