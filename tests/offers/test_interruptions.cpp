@@ -65,6 +65,8 @@ bool saveOffer(const QString &root, const QString &marker)
     in.mainPool.computeDerived();
     c.startNew(in);
     c.setRegisterNumber(store.TBHESAP->isEmpty() ? 0 : 1);
+    if (!store.TBHESAP->isEmpty())
+        c.setFilePath(offerPath(root)); // the same offer saved again
     auto customer = c.customer();
     customer.name = marker;
     c.setCustomer(customer);

@@ -360,6 +360,13 @@ private Q_SLOTS:
         QJsonObject after = offers::calculationJson(d, true, reopenedLines);
         before.remove(u"changed"_s);
         after.remove(u"changed"_s);
+        // The pipe tab shows while the pipe step is shown: where the window
+        // stands, which the file does not keep.
+        for (QJsonObject *o : {&before, &after}) {
+            QJsonObject visible = o->value(u"visible"_s).toObject();
+            visible.remove(u"tabBoruCaplari"_s);
+            o->insert(u"visible"_s, visible);
+        }
         QStringList diff;
         differences(before, after, QString(), diff);
         QVERIFY2(diff.isEmpty(), qPrintable(diff.join(u'\n')));

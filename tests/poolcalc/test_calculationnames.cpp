@@ -49,7 +49,8 @@ private Q_SLOTS:
     void listsMatchTheTable()
     {
         QStringList expected = definedLists();
-        expected << ListName::Resim;
+        if (!expected.contains(ListName::Resim)) // a list of the state now, not only of the file
+            expected << ListName::Resim;
         QCOMPARE(ListName::all(), expected);
         const CalculationState c;
         for (const QString &name : definedLists())

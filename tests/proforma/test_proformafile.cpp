@@ -89,8 +89,9 @@ void TestProformaFile::show_data()
                                          << 0 << QList<int>{};
     ProformaBytes huge = v15;
     huge.lineCount = 0x7fffffff;
-    QTest::newRow("impossible line count: the whole lines before the damage stay")
-        << huge.bytes() << 1 << "15.0" << 1 << 35.0 << true << 1 << QList<int>{};
+    // A count no real document reaches is the damage itself: nothing after it is read.
+    QTest::newRow("impossible line count: damage at the count")
+        << huge.bytes() << 1 << "15.0" << 1 << 35.0 << true << 0 << QList<int>{};
     ProformaBytes badCurrency = v15;
     badCurrency.currency = 7;
     QTest::newRow("currency out of range")

@@ -1750,8 +1750,15 @@ bool PoolCalculationWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             break;
-        // The product list takes every key itself (Page Up and Down scroll it).
-        if (productGrid && (watched == productGrid || watched == productGrid->viewport()))
+        // The product list takes every key itself (Page Up and Down scroll it),
+        // also one it passes on to its parents (an empty list does): the
+        // same event then reaches them.
+        static const QEvent *productListKey = nullptr;
+        if (productGrid && (watched == productGrid || watched == productGrid->viewport())) {
+            productListKey = event;
+            break;
+        }
+        if (event == productListKey)
             break;
         // Enter on a group with subgroups opens or closes it.
         if (watched == groupTree && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
