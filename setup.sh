@@ -11,13 +11,14 @@ set -eu
 cd "$(dirname "$0")"
 mode=${1:-run}
 
-PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev zlib1g-dev libsqlite3-dev libc-bin fonts-dejavu-core python3 dpkg-dev file libasan8 libubsan1"
+PACKAGES="cmake ninja-build lld g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev zlib1g-dev libsqlite3-dev libc-bin fonts-dejavu-core python3 dpkg-dev file libasan8 libubsan1"
 if [ "$mode" = fuzz ]; then
     PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 fi
-# The PDF tests read the files back with poppler's pdfinfo, pdffonts and pdftotext.
+# The PDF tests read the files back with poppler's pdfinfo, pdffonts and
+# pdftotext; the package check runs Debian's lintian on the package.
 if [ "$mode" = test ]; then
-    PACKAGES="$PACKAGES poppler-utils"
+    PACKAGES="$PACKAGES poppler-utils lintian"
 fi
 missing=""
 for p in $PACKAGES; do
@@ -36,20 +37,35 @@ if [ "$mode" = fuzz ]; then
     exec cmake --build build-fuzz -j"$(nproc)"
 fi
 
+# Configures a build folder with Ninja; a folder made earlier with another
+# generator is configured afresh (its objects are rebuilt).
+configure() {
+    dir=$1
+    shift
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
 BUILD=${ORVAK_BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+# The libraries compiled a batch of sources at a time: a full build in a third
+# of the time (see README.md).
+configure "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVAK_UNITY=ON
 
 case "$mode" in
 run)
+    # The program and its installation folder only, without the test programs.
+    cmake --build "$BUILD" -j"$(nproc)" --target demo
     exec "$BUILD/ORVAK/orvak"
     ;;
 test)
+    cmake --build "$BUILD" -j"$(nproc)"
     (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)")
     (cd "$BUILD" && rm -f orvak_*.deb && cpack -G DEB >/dev/null)
     packaging/check-deb.sh "$BUILD"/orvak_*.deb
     SANITIZE=${ORVAK_SANITIZE_BUILD_DIR:-build-sanitize}
-    cmake -S . -B "$SANITIZE" -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON >/dev/null
+    configure "$SANITIZE" -DCMAKE_BUILD_TYPE=Debug -DORVAK_SANITIZE=ON -DORVAK_UNITY=ON
     cmake --build "$SANITIZE" -j"$(nproc)"
     cd "$SANITIZE"
     exec ctest --output-on-failure -j"$(nproc)" -L fuzz

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks a built Debian package: the files a desktop installation needs are in
 # its contents list and its dependencies (from dpkg-shlibdeps, so only the
-# libraries the programs really use) name the Qt 6 and SQLite runtime packages.
+# libraries the programs really use) name the Qt 6 and SQLite runtime packages;
+# where Debian's lintian is installed, it must find no error in the package.
 #   packaging/check-deb.sh build/orvak_0.1_amd64.deb
 set -eu
 deb=$1
@@ -11,6 +12,14 @@ for f in \
     ./usr/bin/orvak \
     ./usr/bin/orvak-cli \
     ./usr/bin/orvak-datagen \
+    ./usr/bin/orvak-pack \
+    ./usr/share/doc/orvak/copyright \
+    ./usr/share/doc/orvak/changelog.gz \
+    ./usr/share/man/man1/orvak.1.gz \
+    ./usr/share/man/man1/orvak-cli.1.gz \
+    ./usr/share/man/man1/orvak-datagen.1.gz \
+    ./usr/share/man/man1/orvak-pack.1.gz \
+    ./usr/share/lintian/overrides/orvak \
     ./usr/share/applications/tr.com.orvak.Orvak.desktop \
     ./usr/share/icons/hicolor/scalable/apps/tr.com.orvak.Orvak.svg \
     ./usr/share/icons/hicolor/256x256/apps/tr.com.orvak.Orvak.png \
@@ -38,4 +47,11 @@ for p in libqt6core6 libqt6widgets6 libsqlite3-0; do
         status=1
     fi
 done
+if command -v lintian >/dev/null 2>&1; then
+    # Errors fail the check; warnings and notes are shown.
+    if ! lintian --fail-on error --no-tag-display-limit "$deb"; then
+        echo "$deb: lintian paketi kabul etmedi" >&2
+        status=1
+    fi
+fi
 exit $status

@@ -36,6 +36,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -82,10 +83,33 @@ void createOnlineWindow(MainWindow *mainWindow, std::unique_ptr<online::OnlineSe
     mainWindow->actOzelMesaj()->setEnabled(true);
 }
 
+// What `orvak --help` prints (before any window or display is needed); the
+// manual page is made from it.
+const char kHelp[] =
+    "Kullanım: orvak [BELGE]\n"
+    "ORVAK bayileri ve uygulayıcıları için ürün kataloğu ve havuz mühendisliği programı.\n"
+    "Resimli ve fiyatlı ürün kataloğu, havuzun tesisatını hesaplayıp ekipmanını katalogdan "
+    "seçen havuz hesabı, fiyatlı teklifler, proformalar, üreticiye e-postayla siparişler, "
+    "katalog güncellemeleri ve birim çevirici.\n"
+    "Kurulu program ilk açılışta kurulumla gelen katalogu kullanıcının kendi klasörüne "
+    "(~/.local/share/orvak/) kopyalar ve oradan çalışır.\n"
+    "Belge:\n"
+    "  BELGE.hvz  kayıtlı bir havuz hesabını hesap penceresinde açar\n"
+    "  BELGE.prf  bir proformayı açar\n"
+    "  BELGE.upz  bir güncelleme paketini uygular\n"
+    "Seçenekler:\n"
+    "  --help  bu yardımı yazar\n";
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     // The wheel, window placement and list row rules of every window.
     WindowBehaviour::install();

@@ -34,7 +34,14 @@ public:
 void usage()
 {
     QTextStream err(stderr);
-    err << "Kullanım: orvak-cli [--data KLASÖR] KOMUT [...]\nKomutlar:\n";
+    err << "Kullanım: orvak-cli [--data KLASÖR] KOMUT [...]\n"
+           "ORVAK kataloğu, havuz hesabı, teklifler, proformalar ve güncellemeler için komut "
+           "satırı.\n"
+           "Sonuçlar standart çıktıya (çoğu JSON olarak), hatalar standart hataya yazılır.\n"
+           "Seçenekler:\n"
+           "  --data KLASÖR  çalışılacak veri klasörü (DATA)\n"
+           "  --help  bu yardımı yazar\n"
+           "Komutlar:\n";
     for (const CliCommand &c : cliCommands())
         err << "  " << c.name << "  " << c.help << "\n";
 }

@@ -6,8 +6,31 @@
 
 // orvak-datagen [--force] [--urun N] SOURCE TARGET: builds a data folder from its text
 // sources, with N generated products on top when asked.
+namespace {
+
+const char kHelp[] =
+    "Kullanım: orvak-datagen [--force] [--urun SAYI] KAYNAK HEDEF\n"
+    "ORVAK veri klasörünü katalogun metin kaynaklarından kurar.\n"
+    "KAYNAK, katalogun metin kaynaklarının klasörüdür (gruplar, ürünler, bağlantılar, "
+    "resimler); HEDEF, kurulacak veri klasörü (DATA). Kardeş klasörler (DATARSM, datatxt, "
+    "__hesaplar, __proformalar) HEDEF'in yanına yazılır. Kaynaklar değişmediyse klasör "
+    "yeniden kurulmaz.\n"
+    "Seçenekler:\n"
+    "  --force  kaynaklar değişmemiş olsa da klasörü yeniden kurar\n"
+    "  --urun SAYI  büyük bir katalogu denemek için SAYI üretilmiş ürün ekler (Y0-Y9 "
+    "grupları)\n"
+    "  --help  bu yardımı yazar\n";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0) {
+            QTextStream(stdout) << kHelp;
+            return 0;
+        }
+    }
     // The pictures are drawn without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,7 +50,7 @@ int main(int argc, char *argv[])
         args.remove(generated, qMin<qsizetype>(2, args.size() - generated));
     }
     if (args.size() != 2 || !countOk) {
-        err << "Kullanım: orvak-datagen [--force] [--urun SAYI] KAYNAK HEDEF\n";
+        err << kHelp;
         return 2;
     }
     const QFileInfo self(QCoreApplication::applicationFilePath());

@@ -11,11 +11,29 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const char kHelp[] =
+    "Kullanım: orvak-pack [--date gg.aa.yyyy] KAYNAK_KLASÖR PAKET.upz\n"
+    "Bir klasörden tam güncelleme paketi (.upz) kurar.\n"
+    "KAYNAK_KLASÖR, bayilerin veri klasörünün (DATA) içinde durduğu klasördür; paket "
+    "uygulanınca oradaki dosyaların yerini alır. Bayinin kendi dosyaları (hesap ve proforma "
+    "kayıtları, ayarlar, kayıtlı hesaplar ve proformalar) pakete girmez.\n"
+    "Seçenekler:\n"
+    "  --date gg.aa.yyyy  paketin tarihi (verilmezse bugün)\n"
+    "  --help  bu yardımı yazar\n";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
+    if (args.contains(u"--help"_s)) {
+        QTextStream(stdout) << kHelp;
+        return 0;
+    }
     QString date = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
     if (args.size() >= 2 && args.first() == u"--date"_s) {
         date = args.at(1);
@@ -27,7 +45,7 @@ int main(int argc, char *argv[])
         }
     }
     if (args.size() != 2 || args.first().startsWith(u"--"_s)) {
-        err << "Kullanım: orvak-pack [--date gg.aa.yyyy] KAYNAK_KLASÖR PAKET.upz\n";
+        err << kHelp;
         return 2;
     }
     QString error;
