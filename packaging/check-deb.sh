@@ -49,7 +49,7 @@ for p in libqt6core6 libqt6widgets6 libsqlite3-0; do
 done
 if command -v lintian >/dev/null 2>&1; then
     # Errors fail the check; warnings and notes are shown.
-    if ! lintian --fail-on error --no-tag-display-limit "$deb"; then
+    if ! lintian --fail-on error --tag-display-limit 0 "$deb"; then
         echo "$deb: lintian paketi kabul etmedi" >&2
         status=1
     fi
