@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "poolcalc/selection.h"
 #include "poolcalc/selectionparams.h"
+#include "poolcalc/ui/steplistdelegate.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,7 +32,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -208,6 +211,11 @@ QWidget *ProformaEditorWindow::buildSteps()
     stepList->setObjectName(u"cbISLEM"_s);
     for (int i = 0; i < stepTitles().size(); ++i)
         stepList->addItem(QString(QChar(i + 1)) + toTurkishTitle(stepTitles().at(i)));
+    // Drawn as the calculation window draws its steps: done or open, current.
+    stepList->setItemDelegate(new StepListDelegate(stepList));
+    QPalette stepColours = stepList->view()->palette();
+    stepColours.setColor(QPalette::Base, QColor(0, 0, 128));
+    stepList->view()->setPalette(stepColours);
     backButton = new QToolButton(left);
     backButton->setObjectName(u"btnGeri"_s);
     backButton->setArrowType(Qt::LeftArrow);
@@ -444,8 +452,9 @@ QWidget *ProformaEditorWindow::buildSteps()
     connect(deleteLineButton, &QPushButton::clicked, this, &ProformaEditorWindow::deleteLineClicked);
     connect(exportLinesButton, &QPushButton::clicked, this, &ProformaEditorWindow::exportLinesClicked);
     connect(importLinesButton, &QPushButton::clicked, this, &ProformaEditorWindow::importLinesClicked);
-    connect(otherLinesGrid, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { editLine(row, otherLinesGrid->rowCount() == 0); });
+    // A double click edits the line under it; in an empty grid (where there
+    // is no line to click) it adds the first one.
+    otherLinesGrid->viewport()->installEventFilter(this);
     connect(productFindEdit, &QLineEdit::textEdited, this, &ProformaEditorWindow::findProduct);
     connect(findByCodeButton, &QRadioButton::toggled, this, [this] { loadProducts(); });
     connect(productGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -666,8 +675,23 @@ void ProformaEditorWindow::refreshEnabled()
     forwardButton->setEnabled(m_step < 5);
 }
 
+void ProformaEditorWindow::refreshStepList()
+{
+    for (int i = 0; i < stepList->count() && i < m_panels.size(); ++i) {
+        const bool enabled = m_panels.at(i)->isEnabled();
+        const bool done = m_editor.stepDone(i + 1);
+        stepList->setItemData(i, enabled, StepListDelegate::VisibleRole);
+        stepList->setItemData(i, done, StepListDelegate::DoneRole);
+        // The closed list shows the current step's state too.
+        stepList->setItemIcon(i, QIcon(!enabled ? QPixmap()
+                                       : done   ? StepListDelegate::doneIcon()
+                                                : StepListDelegate::openIcon()));
+    }
+}
+
 void ProformaEditorWindow::showReport()
 {
+    refreshStepList();
     const QScrollBar *bar = m_report->verticalScrollBar();
     const int at = bar ? bar->value() : 0;
     m_report->setLines(m_editor.report().lines);
@@ -1158,6 +1182,28 @@ void ProformaEditorWindow::keyPressEvent(QKeyEvent *event)
 
 bool ProformaEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == otherLinesGrid->viewport()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (otherLinesGrid->rowCount() == 0) {
+                addLineClicked();
+            } else {
+                const int row = otherLinesGrid->rowAt(mouse->position().toPoint().y());
+                editLine(row >= 0 ? row : linesRow(), false);
+            }
+            return true;
+        }
+    }
+    // Enter on a group node with children opens or closes it.
+    if (watched == groupTree && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        QTreeWidgetItem *node = groupTree->currentItem();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && node &&
+            node->childCount() > 0) {
+            node->setExpanded(!node->isExpanded());
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         const QVariant step = watched->property("step");
         if (step.isValid() && step.toInt() != m_step) {
