@@ -35,6 +35,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStylePainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +50,31 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The step list: each entry begins with its hidden step number, which the
+// closed list does not show either.
+class StepCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        if (!option.currentText.isEmpty() && option.currentText.at(0).unicode() <= 35)
+            option.currentText.remove(0, 1);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+} // namespace
 
 namespace
 {
@@ -207,7 +233,7 @@ QWidget *ProformaEditorWindow::buildSteps()
     auto *left = new QWidget(this);
     auto *lv = new QVBoxLayout(left);
     auto *top = new QHBoxLayout;
-    stepList = new QComboBox(left);
+    stepList = new StepCombo(left);
     stepList->setObjectName(u"cbISLEM"_s);
     for (int i = 0; i < stepTitles().size(); ++i)
         stepList->addItem(QString(QChar(i + 1)) + toTurkishTitle(stepTitles().at(i)));

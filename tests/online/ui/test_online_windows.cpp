@@ -190,6 +190,7 @@ private Q_SLOTS:
     // told (and never downloaded) and the general update offered.
     void idleProcessingWaitsForEvents()
     {
+        FakeDialogs fake; // no message box of the program's waits on this test
         QTemporaryDir dir;
         AppSettings settings;
         settings.lastUpdateDate = u"01.01.2024"_s;
@@ -241,9 +242,14 @@ private Q_SLOTS:
         MessageWindow *seen = nullptr;
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {
-            auto *m = qobject_cast<MessageWindow *>(QApplication::activeModalWidget());
-            if (!m)
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *m = qobject_cast<MessageWindow *>(modal);
+            if (!m) {
+                // Nothing else should open: it is rejected, and the counts below tell.
+                if (auto *other = qobject_cast<QDialog *>(modal))
+                    other->reject();
                 return;
+            }
             if (m != seen) {
                 seen = m;
                 wakeUps = 0;
