@@ -1,5 +1,4 @@
 #include "app/mainwindow.h"
-#include "catalogue/navigation.h"
 #include "foundation/appstate.h"
 #include "foundation/settings.h"
 #include "foundation/startdocument.h"
@@ -24,7 +23,6 @@
 #include "units/ui/unitconversionwindow.h"
 #include "widgets/findwindow.h"
 #include "widgets/htmlviewer.h"
-#include "widgets/htmlwindow.h"
 #include "widgets/windowbehaviour.h"
 
 #include <QAction>
@@ -163,22 +161,6 @@ int main(int argc, char *argv[])
         qtSelector.setParent(mainWindow);
         setFindWindow(new FindWindow(mainWindow));
         createOnlineWindow(mainWindow, onlineService);
-        auto *htmlForm = new HtmlWindow(mainWindow);
-        mainWindow->setHtmlWindowShower([htmlForm](const QString &caption, const QStringList &lines) {
-            htmlForm->showHtmlWindow(caption, lines);
-        });
-        QObject::connect(htmlForm, &HtmlWindow::historyStepBack, mainWindow,
-                         &MainWindow::htmlWindowClosed);
-        QObject::connect(htmlForm, &HtmlWindow::linkClicked, mainWindow,
-                         [mainWindow, htmlForm](const QString &href) {
-                             const QString target = QUrl::fromPercentEncoding(href.toUtf8());
-                             // An anchor moves within the page of this window.
-                             const catalogue::LinkAction action = catalogue::classifyLink(target);
-                             if (action.kind == catalogue::LinkAction::Anchor)
-                                 htmlForm->viewer->scrollToAnchor(action.argument);
-                             else
-                                 mainWindow->handleLink(target);
-                         });
         unitConversionWindow(mainWindow);
         installStartupProbe(mainWindow);
         mainWindow->showMaximized();

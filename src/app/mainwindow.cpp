@@ -20,6 +20,7 @@
 #include "platform/help.h"
 #include "platform/installsettings.h"
 #include "units/ui/unitconversionwindow.h"
+#include "widgets/htmlwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,23 +58,6 @@ const QString kTitleNew = u"Yeni Ürünler"_s;
 const QString kNoWeb = u"İNTERNET bağlantısı kurulamadı."_s;
 const QString kNoMail = u"Elektronik posta için bağlantı kurulamadı."_s;
 constexpr int kTreePanelWidth = 225;
-
-// The HTML window in which product pages open while the window of the
-// viewer module is not part of the program.
-class ProductWindow : public QDialog
-{
-public:
-    explicit ProductWindow(QWidget *parent) : QDialog(parent)
-    {
-        resize(640, 480);
-        viewer = new QTextBrowser(this);
-        viewer->setOpenLinks(false);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(viewer);
-    }
-    QTextBrowser *viewer;
-};
 
 } // namespace
 
@@ -226,6 +210,10 @@ void MainWindow::createToolBar()
     m_searchField->setMinimumWidth(140);
     m_searchField->setInsertPolicy(QComboBox::NoInsert);
     connect(m_searchField->lineEdit(), &QLineEdit::returnPressed, m_actBul, &QAction::trigger);
+    // "Bul" only while there is something to search for.
+    m_actBul->setEnabled(false);
+    connect(m_searchField, &QComboBox::editTextChanged, this,
+            [this](const QString &text) { m_actBul->setEnabled(!text.trimmed().isEmpty()); });
     tools->addWidget(m_searchField);
     tools->addAction(m_actBul);
     tools->addSeparator();
@@ -349,6 +337,20 @@ int MainWindow::language() const
     return appState().catalogueLanguage;
 }
 
+catalogue::PageContext MainWindow::pageContext()
+{
+    PageContext ctx{appState().dataFolder, language(), false, {}};
+    // Every page and the search move the progress bar while they are built.
+    ctx.progress = [this](int position, int maximum, bool visible) {
+        m_progress->setMaximum(qMax(1, maximum));
+        m_progress->setValue(position);
+        m_progress->setVisible(visible);
+        if (visible)
+            m_progress->repaint();
+    };
+    return ctx;
+}
+
 void MainWindow::setRandomSource(SlideshowOrder::RandomSource random)
 {
     const int count = m_slides.pictureCount();
@@ -453,13 +455,7 @@ void MainWindow::showView(int view, int nodeIndex)
         setInfo(kTitleAll);
         m_treePanel->hide();
         showViewer();
-        PageContext ctx{appState().dataFolder, language(), false, {}};
-        ctx.progress = [this](int position, int maximum, bool visible) {
-            m_progress->setMaximum(qMax(1, maximum));
-            m_progress->setValue(position);
-            m_progress->setVisible(visible);
-        };
-        pageText() = buildAllProductsPage(*source(), ctx);
+        pageText() = buildAllProductsPage(*source(), pageContext());
         loadViewer(pageText());
         m_actPencereyiKapat->setEnabled(true);
         break;
@@ -517,8 +513,7 @@ void MainWindow::selectNode(int index)
         const Group *group = src->groupByCode(m_tree.nodes().at(index).code);
         const QString path = group ? src->groupPath(*group) : QString();
         setInfo(path);
-        PageContext ctx{folder, language(), false, {}};
-        pageText() = group ? buildGroupPage(*src, ctx, group->id) : QStringList();
+        pageText() = group ? buildGroupPage(*src, pageContext(), group->id) : QStringList();
         addHistory(HistoryKind::Group, QString::number(index), path);
     }
     loadViewer(pageText());
@@ -561,33 +556,35 @@ void MainWindow::handleLink(const QString &target)
 
 void MainWindow::showProductPage(const QString &code)
 {
-    PageContext ctx{appState().dataFolder, language(), false, {}};
+    const PageContext ctx = pageContext();
     CatalogueSource *src = source();
     const QStringList lines = buildProductPage(*src, ctx, code);
     if (!lines.isEmpty()) {
-        if (m_showHtmlWindow) {
-            m_showHtmlWindow(kProductPageCaption, lines);
-        } else {
-            auto *window = dynamic_cast<ProductWindow *>(m_htmlWindow.data());
-            if (!window) {
-                window = new ProductWindow(this);
-                connect(window, &QDialog::finished, this, &MainWindow::htmlWindowClosed);
-                connect(window->viewer, &QTextBrowser::anchorClicked, this,
-                        [this](const QUrl &url) {
-                            handleLink(QUrl::fromPercentEncoding(url.toEncoded()));
-                        });
-                m_htmlWindow = window;
-            }
-            window->setWindowTitle(kProductPageCaption);
-            window->viewer->document()->setBaseUrl(QUrl::fromLocalFile(appState().dataFolder));
-            window->viewer->setHtml(lines.join(QLatin1Char('\n')));
-            window->show();
-            window->raise();
-        }
+        HtmlWindow *window = htmlWindow();
+        window->viewer->document()->setBaseUrl(QUrl::fromLocalFile(appState().dataFolder));
+        window->showHtmlWindow(kProductPageCaption, lines);
     }
     const std::optional<Product> product = src->product(code);
     const QString name = product ? product->name[language() == English ? 1 : 0] : QString();
     addHistory(HistoryKind::Product, code, name);
+}
+
+HtmlWindow *MainWindow::htmlWindow()
+{
+    if (!m_htmlWindow) {
+        m_htmlWindow = new HtmlWindow(this);
+        connect(m_htmlWindow, &HtmlWindow::historyStepBack, this, &MainWindow::htmlWindowClosed);
+        connect(m_htmlWindow, &HtmlWindow::linkClicked, this, [this](const QString &href) {
+            const QString target = QUrl::fromPercentEncoding(href.toUtf8());
+            // An anchor moves within the page of that window.
+            const LinkAction action = classifyLink(target);
+            if (action.kind == LinkAction::Anchor)
+                m_htmlWindow->viewer->scrollToAnchor(action.argument);
+            else
+                handleLink(target);
+        });
+    }
+    return m_htmlWindow;
 }
 
 void MainWindow::htmlWindowClosed()
@@ -599,7 +596,7 @@ void MainWindow::htmlWindowClosed()
 void MainWindow::search(const QString &words)
 {
     showView(SearchView);
-    PageContext ctx{appState().dataFolder, language(), false, {}};
+    const PageContext ctx = pageContext();
     const SearchResult result =
         runSearch(*source(), ctx, words, [this](const QString &text) { setInfo(text); });
     if (!result.error.isEmpty())

@@ -3,12 +3,14 @@
 #include "catalogue/grouptree.h"
 #include "catalogue/history.h"
 #include "catalogue/navigation.h"
+#include "catalogue/pages.h"
 #include "catalogue/slideshow.h"
 #include "online/functionupdatehost.h"
 #include "catalogue/ui/historywindow.h"
 #include "catalogue/ui/slidepicture.h"
 #include "platform/urlhandover.h"
 #include "widgets/htmlviewer.h"
+#include "widgets/htmlwindow.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -69,13 +71,6 @@ public:
     void setCatalogueSource(catalogue::CatalogueSource *source) { m_source = source; }
     // The random source of the slideshow (tests).
     void setRandomSource(catalogue::SlideshowOrder::RandomSource random);
-    // How product pages are shown; by default in the HTML window "Ürün
-    // Bilgileri". Closing that window must call htmlWindowClosed().
-    void setHtmlWindowShower(std::function<void(const QString &, const QStringList &)> shower)
-    {
-        m_showHtmlWindow = std::move(shower);
-    }
-
     void showView(int view, int nodeIndex = 0);
     void setInfo(const QString &text);
     QString info() const;
@@ -87,6 +82,9 @@ public:
     void pauseSlideshow();
     void resumeSlideshow(bool immediateTick = false);
     void htmlWindowClosed();
+    // The HTML window "Ürün Bilgileri" of the product pages, made when first
+    // asked for; "Pencereyi kapat" hides it with the view.
+    HtmlWindow *htmlWindow();
     // Runs a search for the words and shows its page (view 4).
     void search(const QString &words);
 
@@ -117,6 +115,9 @@ public:
     QAction *actGeri() const { return m_actGeri; }
     QAction *actIleri() const { return m_actIleri; }
     QAction *actTarihce() const { return m_actTarihce; }
+    QAction *actBul() const { return m_actBul; }
+    QComboBox *searchField() const { return m_searchField; }
+    QProgressBar *progressBar() const { return m_progress; }
     QAction *actPencereyiKapat() const { return m_actPencereyiKapat; }
     QAction *actWeb() const { return m_actWeb; }
     QAction *actMail() const { return m_actMail; }
@@ -163,6 +164,9 @@ private:
     bool handOver(const QUrl &url);
     catalogue::CatalogueSource *source();
     int language() const;
+    // The page context of the window's pages: data folder, language, and
+    // the progress bar of the status line.
+    catalogue::PageContext pageContext();
 
     UrlOpener m_openUrl;
     QPointer<QWidget> m_splash;
@@ -179,8 +183,7 @@ private:
 
     catalogue::CatalogueSource *m_source = nullptr;
     std::unique_ptr<catalogue::CatalogueSource> m_ownSource;
-    std::function<void(const QString &, const QStringList &)> m_showHtmlWindow;
-    QPointer<QDialog> m_htmlWindow;
+    QPointer<HtmlWindow> m_htmlWindow;
     QPointer<HistoryWindow> m_historyWindow;
     QStringList m_searchItems;
 

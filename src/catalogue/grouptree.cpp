@@ -76,8 +76,11 @@ int GroupTree::findCaption(const QString &text) const
 {
     if (text.isEmpty())
         return -1;
+    // Both sides upper-cased the Turkish way (i/İ, ı/I), as the product
+    // finders compare.
+    const QString wanted = toTurkishUpper(text);
     for (int i = 0; i < count(); ++i) {
-        if (startsWithText(text, m_nodes.at(i).caption, false))
+        if (toTurkishUpper(m_nodes.at(i).caption).startsWith(wanted))
             return i;
     }
     return -1;

@@ -43,8 +43,8 @@ public:
 
     // Absolute index of the first node whose code equals `code`; -1 when none.
     int indexOfCode(const QString &code) const;
-    // Absolute index of the first node whose caption starts with `text`
-    // (ASCII letters without case); -1 for no match or empty text.
+    // Absolute index of the first node whose caption starts with `text`,
+    // both upper-cased the Turkish way; -1 for no match or empty text.
     int findCaption(const QString &text) const;
 
 private:

@@ -478,7 +478,7 @@ QString groupTitle(const GroupList &list, int groupId)
 {
     const QString key =
         list.entries.isEmpty() ? QString::number(groupId) : list.entries.first().code;
-    return u"<title>ORVAK Ürün Grupları : "_s + key + u"</title>"_s;
+    return u"<title>ORVAK Ürün Grupları : "_s + key.toHtmlEscaped() + u"</title>"_s;
 }
 
 // The price, package, weight and volume columns of a product's row.
@@ -549,7 +549,8 @@ void productRows(PageWriter &w, const QList<Product> &products)
         out << u"</TD>"_s
             // The code opens the product's page, as on the all-products page.
             << u"    <TD class=\"tdn\" NOWRAP><font class=\"urunkod\"><a href=\"[U]"_s %
-                   pr.code % u"\">"_s % pr.code % u"</a></font></TD>"_s;
+                   pr.code.toHtmlEscaped() % u"\">"_s % pr.code.toHtmlEscaped() %
+                   u"</a></font></TD>"_s;
         numberColumns(out, pr, lang, ctx.exportPrices);
         out << u" </tr>"_s;
     }
@@ -751,7 +752,8 @@ QStringList buildAllProductsPage(CatalogueSource &source, const PageContext &ctx
         bool first = true;
         for (const Product &pr : products) {
             const QString link =
-                fillFormat(u"<a href=\"[U]%s\">%s</a>"_s, {pr.code, pr.code});
+                fillFormat(u"<a href=\"[U]%s\">%s</a>"_s,
+                           {pr.code.toHtmlEscaped(), pr.code.toHtmlEscaped()});
             if (first && !hasDescription)
                 out << fillFormat(u"<td class=\"tdk\">%s</td>"_s, {link});
             else
@@ -823,13 +825,13 @@ QStringList buildProductPage(CatalogueSource &source, const PageContext &ctx,
     PageWriter w(source, ctx);
     const int lang = w.language();
     QStringList &out = w.lines();
-    w.head(u"<title>ORVAK Ürünler : "_s + product.code + u"</title>"_s,
+    w.head(u"<title>ORVAK Ürünler : "_s + product.code.toHtmlEscaped() + u"</title>"_s,
            u"urun.css"_s);
     out << u"<TABLE width=\"100%\" BORDER=\"0\" CELLPADDING=\"15\">"_s
         << u"<TR class=\"baslik\">"_s
         << fillFormat(u"<TD class=\"tdl\"><font class=\"urunkod\">%s</font><br><font "
                       u"class=\"urun\">%s</font></TD>"_s,
-                      {product.code, htmlName(product.name[lang])})
+                      {product.code.toHtmlEscaped(), htmlName(product.name[lang])})
         << u"</TR>"_s << u"<TR><TD class=\"tdl\">"_s;
 
     QString path;

@@ -133,6 +133,8 @@ SearchResult runSearch(CatalogueSource &source, const PageContext &ctx, const QS
     }
 
     if (!failed) {
+        // The words are shown as typed, never read as markup.
+        const QString echoed = shown.toHtmlEscaped();
         QStringList &out = result.lines;
         out << u"<html>"_s << u"<head>"_s
             << u"<title>ORVAK Arama Sonuçları</title>"_s
@@ -142,10 +144,10 @@ SearchResult runSearch(CatalogueSource &source, const PageContext &ctx, const QS
                    ctx.dataFolder + u"search.css\">"_s
             << u"</head>"_s << u"<body>"_s;
         if (rows.isEmpty()) {
-            out << u"<p><font size=\"+1\">["_s + shown +
+            out << u"<p><font size=\"+1\">["_s + echoed +
                        u"] için hiç bir kayıt bulunamadı.</font></p>"_s;
         } else {
-            out << u"<p><font size=\"+1\">["_s + shown + u"] için "_s +
+            out << u"<p><font size=\"+1\">["_s + echoed + u"] için "_s +
                        QString::number(rows.size()) + u" kayıt bulundu.</font></p>"_s
                 << u"<TABLE BORDER=\"0\" CELLPADDING=\"5\">"_s;
             for (const Row &row : std::as_const(rows)) {
@@ -154,11 +156,12 @@ SearchResult runSearch(CatalogueSource &source, const PageContext &ctx, const QS
                 out << u"<TD class=\"td1\"><img src=\""_s + ctx.dataFolder +
                            (group ? u"head00.gif"_s : u"head02.gif"_s) +
                            u"\" border=\"0\" alt=\"\"></TD>"_s;
+                const QString code = row.code.toHtmlEscaped();
                 const QString label =
-                    !group && row.name.trimmed().isEmpty() ? row.code : htmlName(row.name);
+                    !group && row.name.trimmed().isEmpty() ? code : htmlName(row.name);
                 out << fillFormat(
                     u"<td><a href=\"%s%s\">%s</a>"_s,
-                    {group ? u"[G]"_s : u"[U]"_s, row.code, label});
+                    {group ? u"[G]"_s : u"[U]"_s, code, label});
                 const QString description = row.description.trimmed();
                 if (!description.isEmpty())
                     out << fillFormat(u"<p class=\"p1\">%s</p>"_s,

@@ -14,6 +14,10 @@ namespace online
 const QByteArray HttpTransfer::UserAgent = "ORVAK HTTPGet";
 const QString HttpTransfer::TooLarge = u"Dosya izin verilen boyuttan büyük."_s;
 const QString HttpTransfer::TimedOut = u"Aktarım izin verilen sürede tamamlanamadı."_s;
+const QString HttpTransfer::TooManyRedirects =
+    u"Sunucu adresi çok fazla yönlendirdi (en çok %1 yönlendirme izlenir)."_s.arg(MaxRedirects);
+const QString HttpTransfer::RedirectRefused =
+    u"Sunucu güvenli olmayan ya da desteklenmeyen bir adrese yönlendirdi: %1"_s;
 
 HttpTransfer::HttpTransfer(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_deadline(new QTimer(this))
@@ -40,12 +44,32 @@ void HttpTransfer::start(const QUrl &url, qint64 limit, QIODevice *sink)
     m_sink = sink;
     m_error.clear();
     m_cancelled = false;
+    m_redirects = 0;
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s)) {
         m_error = u"Geçersiz adres: %1"_s.arg(url.toString());
         QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(false); }, Qt::QueuedConnection);
         return;
     }
+    m_deadline->start(m_timeLimitMs > 0 ? m_timeLimitMs
+                      : limit <= IndexLimit ? IndexTimeLimitMs
+                                            : PackageTimeLimitMs);
+    get(url);
+}
+
+namespace
+{
+// A response that sends the client on: its body is not the transfer's.
+bool isRedirect(const QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) &&
+           reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+}
+} // namespace
+
+void HttpTransfer::get(const QUrl &url)
+{
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
     request.setRawHeader("Accept", "*/*");
@@ -53,13 +77,14 @@ void HttpTransfer::start(const QUrl &url, qint64 limit, QIODevice *sink)
     request.setRawHeader("Pragma", "no-cache");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Redirects are followed here, each one checked (done()).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(StallTimeoutMs);
     m_reply = m_manager->get(request);
     // The network thread reads no further than this ahead of the program.
     m_reply->setReadBufferSize(ReadBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        if (!m_reply)
+        if (!m_reply || isRedirect(m_reply))
             return;
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_limit)
@@ -67,21 +92,36 @@ void HttpTransfer::start(const QUrl &url, qint64 limit, QIODevice *sink)
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpTransfer::readAvailable);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 read, qint64 total) {
+        if (!m_reply || isRedirect(m_reply))
+            return;
         if (total > m_limit)
             fail(TooLarge);
         else
             Q_EMIT progress(total, read);
     });
-    m_deadline->start(m_timeLimitMs > 0 ? m_timeLimitMs
-                      : limit <= IndexLimit ? IndexTimeLimitMs
-                                            : PackageTimeLimitMs);
     connect(m_reply, &QNetworkReply::finished, this, &HttpTransfer::done);
+}
+
+QString HttpTransfer::redirectProblem(const QUrl &from, const QUrl &to) const
+{
+    if (m_redirects >= MaxRedirects)
+        return TooManyRedirects;
+    const QString fromScheme = from.scheme().toLower();
+    const QString toScheme = to.scheme().toLower();
+    if (!to.isValid() || (toScheme != u"http"_s && toScheme != u"https"_s) ||
+        (fromScheme == u"https"_s && toScheme == u"http"_s))
+        return RedirectRefused.arg(to.toString(QUrl::RemoveUserInfo));
+    return {};
 }
 
 void HttpTransfer::readAvailable()
 {
     if (!m_reply || !m_error.isEmpty())
         return;
+    if (isRedirect(m_reply)) {
+        m_reply->readAll(); // the body of a redirect is passed over
+        return;
+    }
     // In pieces no larger than the buffer, the limit checked after each.
     while (m_reply && m_error.isEmpty() && m_reply->bytesAvailable() > 0) {
         const QString problem = consume(m_reply->read(ReadBufferSize));
@@ -126,8 +166,18 @@ void HttpTransfer::done()
     if (!reply)
         return;
     m_reply = nullptr;
-    m_deadline->stop();
     reply->deleteLater();
+    if (m_error.isEmpty() && reply->error() == QNetworkReply::NoError && isRedirect(reply)) {
+        const QUrl next = reply->url().resolved(
+            reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        m_error = redirectProblem(reply->url(), next);
+        if (m_error.isEmpty()) {
+            ++m_redirects;
+            get(next);
+            return;
+        }
+    }
+    m_deadline->stop();
     while (m_error.isEmpty() && reply->bytesAvailable() > 0)
         m_error = consume(reply->read(ReadBufferSize));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

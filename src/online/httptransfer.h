@@ -16,7 +16,9 @@ namespace online
 {
 
 // One HTTP GET of the index or of a package: the user agent "ORVAK HTTPGet",
-// any type accepted, never from a cache, no redirects followed. The transfer
+// any type accepted, never from a cache. Redirects are followed, at most
+// MaxRedirects of them, only to http or https addresses and never from https
+// back to http. The transfer
 // stops as failed past its size limit (a length announced beyond it stops it
 // before the body is read; the body is read through a small buffer, so that
 // what is held never grows far past the limit), on an HTTP error status,
@@ -33,8 +35,11 @@ public:
     static constexpr int IndexTimeLimitMs = 120000;        // 2 minutes
     static constexpr int PackageTimeLimitMs = 3 * 3600000; // 3 hours
     static constexpr qint64 ReadBufferSize = 64 * 1024;
+    static constexpr int MaxRedirects = 5;
     static const QString TooLarge;  // "Dosya izin verilen boyuttan büyük."
     static const QString TimedOut;
+    static const QString TooManyRedirects;
+    static const QString RedirectRefused; // to another scheme, or from https to http
 
     explicit HttpTransfer(QObject *parent = nullptr);
     ~HttpTransfer() override;
@@ -63,6 +68,10 @@ Q_SIGNALS:
 
 private:
     void readAvailable();
+    // One GET of the transfer (the first, or one after a redirect).
+    void get(const QUrl &url);
+    // Why a redirect from `from` to `to` is not followed; empty when it is.
+    QString redirectProblem(const QUrl &from, const QUrl &to) const;
     // Takes a piece of the body; a text when it cannot be taken.
     QString consume(const QByteArray &chunk);
     void done();
@@ -78,6 +87,7 @@ private:
     qint64 m_limit = 0;
     QString m_error;
     bool m_cancelled = false;
+    int m_redirects = 0;
 };
 
 } // namespace online

@@ -149,6 +149,19 @@ void OnlineService::setMessageSeen()
         m_messageState = MessageState::Seen;
 }
 
+const QString OnlineService::PriceUpdateNotApplied =
+    u"Bu bir fiyat güncellemesidir. Programın bu sürümü fiyat güncellemelerini "
+    "uygulayamadığı için dosya indirilmeyecek; verilerinizi tüm veriler için çıkan "
+    "güncellemeler güncel tutar."_s;
+
+QString OnlineService::priceUpdateNotice(const UpdateOffer &offer)
+{
+    // Written as a message: colour, comma, text; "¶" is its line break. A
+    // text without a colour keeps the reason readable on white.
+    const QString text = offer.text.contains(u',') ? offer.text : u","_s + offer.text;
+    return text + u"¶¶"_s + PriceUpdateNotApplied;
+}
+
 std::optional<OnlineService::UpdateOffer> OnlineService::pendingOffer(PackageKind kind) const
 {
     return m_pending[slot(kind)];
@@ -169,7 +182,7 @@ OnlineService::IdleAction OnlineService::idleStep(UpdateOffer *offer)
             if (offer)
                 *offer = *pending;
             pending.reset();
-            return kind == PackageKind::Price ? IdleAction::OfferPriceUpdate
+            return kind == PackageKind::Price ? IdleAction::TellPriceUpdate
                                               : IdleAction::OfferFullUpdate;
         }
     }

@@ -22,7 +22,9 @@ class OnlineService
 {
 public:
     enum class MessageState { None, New, Seen };
-    enum class IdleAction { Stop, ShowMessage, OfferPriceUpdate, OfferFullUpdate };
+    // A price update is told, not offered: this version does not apply price
+    // packages, so none is ever downloaded (TellPriceUpdate).
+    enum class IdleAction { Stop, ShowMessage, TellPriceUpdate, OfferFullUpdate };
 
     struct UpdateOffer {
         PackageKind kind = PackageKind::Full;
@@ -64,12 +66,17 @@ public:
     MessageState messageState() const { return m_messageState; }
     void setMessageSeen();
 
+    // The text of the window that tells of a price update: the offer's text
+    // (colour prefix and all) and why it is not downloaded.
+    static QString priceUpdateNotice(const UpdateOffer &offer);
+    static const QString PriceUpdateNotApplied;
+
     std::optional<UpdateOffer> pendingOffer(PackageKind kind) const;
     void decline(const UpdateOffer &offer);
     bool idleWanted() const { return m_idleWanted; }
-    // One idle step: a new message first, then a price update offer, then a
-    // general one (each taken from the pending ones into `offer`); Stop
-    // switches the idle processing off.
+    // One idle step: a new message first, then a price update to tell of,
+    // then a general update offer (each taken from the pending ones into
+    // `offer`); Stop switches the idle processing off.
     IdleAction idleStep(UpdateOffer *offer);
 
     // The message shown when a news entry's package is not later than the last

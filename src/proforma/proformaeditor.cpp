@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace proforma
@@ -251,6 +253,32 @@ EquipmentSlot ProformaEditor::entryFrom(const CatalogueLine &p, double quantity)
     s.minimumQuantity = p.minimumQuantity;
     s.parameter = p.parameter;
     return s;
+}
+
+bool ProformaEditor::stepDone(int step) const
+{
+    const auto any = [this](auto test) {
+        return std::any_of(m_doc.items.cbegin(), m_doc.items.cend(), test);
+    };
+    switch (step) {
+    case 1:
+        return true;
+    case 2: // a product-list entry, or its copy under a group name of the user's
+        return any([](const EquipmentSlot &e) {
+            return e.kind == EquipmentSlot::kFinderItem ||
+                   (e.kind == EquipmentSlot::kUserItem && !e.productCode.isEmpty());
+        });
+    case 3:
+        return any([](const EquipmentSlot &e) { return e.kind == EquipmentSlot::kGroupTreeItem; });
+    case 4:
+        return any([](const EquipmentSlot &e) {
+            return e.kind == EquipmentSlot::kUserItem && e.productCode.isEmpty();
+        });
+    case 5:
+        return !m_doc.lines.isEmpty();
+    default:
+        return false;
+    }
 }
 
 bool ProformaEditor::hasProduct(const QString &code) const

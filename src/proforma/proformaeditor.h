@@ -121,6 +121,10 @@ public:
                       double vatRate);
     // Whether a product code is listed already.
     bool hasProduct(const QString &code) const;
+    // Whether a step of the step list (1..5) is done: the header always; the
+    // product list, the group tree and the user items when the list holds an
+    // entry each of them made; the other lines when there are any.
+    bool stepDone(int step) const;
     // A user item; the price is typed in the display currency. With a zero
     // rate the user is told and the item gets the price 0.
     bool addUserItem(const QString &description, double quantity, const QString &unit,

@@ -7,6 +7,7 @@
 #include "foundation/appstate.h"
 #include "foundation/cp1254.h"
 #include "foundation/ui/aboutdialog.h"
+#include "widgets/htmlwindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -56,6 +59,8 @@ private slots:
     void groupLinkAndHistory();
     void historyWindow();
     void filterSelectsNode();
+    void searchFieldAndEchoedWords();
+    void progressWhileBuilding();
     void closeRefusedDuringDownload();
     void commandLinksAndHandOver();
     void productCodeOnGroupPage();
@@ -89,7 +94,8 @@ void TestMainWindow::initTestCase()
     const QString tree = u"\001ORVAK Ürün Grupları\r\n"
                          u"\t01\001POMPALAR\r\n"
                          u"\t\t0101\001Sirkülasyon Pompaları\r\n"
-                         u"\t02\001SU ARITMA\r\n"_s;
+                         u"\t02\001SU ARITMA\r\n"
+                         u"\t\t0201\001Filtre Medyası\r\n"_s;
     QVERIFY(m_data.writeFile("data/grup.tre", cp1254::encode(tree)));
     QVERIFY(m_data.writeFile("data/orvakgrup.html",
                              "<html><body><p>Resimler: [RESIMPATH]</p>\r\n"
@@ -111,6 +117,7 @@ void TestMainWindow::treeLoads()
     QCOMPARE(root->text(0), u"ORVAK Ürün Grupları"_s);
     QVERIFY(root->isExpanded());
     QCOMPARE(root->childCount(), 2);
+    QCOMPARE(root->child(1)->child(0)->text(0), u"Filtre Medyası"_s);
     QVERIFY(root->child(0)->font(0).bold());
     QVERIFY(!root->child(0)->child(0)->font(0).bold());
     QCOMPARE(w.groupTree().nodes().at(2).code, u"0101"_s);
@@ -259,6 +266,59 @@ void TestMainWindow::filterSelectsNode()
     QCOMPARE(w.tree()->currentItem()->text(0), u"SU ARITMA"_s);
     QTest::keyClicks(w.filterField(), "x");
     QCOMPARE(w.tree()->currentItem()->text(0), u"SU ARITMA"_s);
+    // A caption in mixed case with Turkish letters: both sides upper-cased
+    // the Turkish way.
+    w.filterField()->clear();
+    QTest::keyClicks(w.filterField(), "filtre m");
+    QCOMPARE(w.filterField()->text(), u"FİLTRE M"_s);
+    QCOMPARE(w.tree()->currentItem()->text(0), u"Filtre Medyası"_s);
+}
+
+void TestMainWindow::searchFieldAndEchoedWords()
+{
+    FakeDialogs fake;
+    MainWindow w;
+    QVERIFY(showOnFixture(w));
+    // "Bul" only while the field holds more than blanks.
+    QVERIFY(!w.actBul()->isEnabled());
+    QTest::keyClicks(w.searchField()->lineEdit(), "  ");
+    QVERIFY(!w.actBul()->isEnabled());
+    QTest::keyClicks(w.searchField()->lineEdit(), "<b>mavi</b>");
+    QVERIFY(w.actBul()->isEnabled());
+    QTest::keyClick(w.searchField()->lineEdit(), Qt::Key_Return);
+    // The words are echoed as typed, not obeyed as markup.
+    QVERIFY2(w.viewer()->toPlainText().contains(u"[<b>mavi</b>] için"_s),
+             qPrintable(w.viewer()->toPlainText()));
+    QCOMPARE(w.history().entry(w.history().count() - 1).kind, HistoryKind::Search);
+    QCOMPARE(w.searchField()->currentText(), u"<b>mavi</b>"_s);
+    QVERIFY(w.actBul()->isEnabled());
+    w.searchField()->setCurrentText(QString());
+    QVERIFY(!w.actBul()->isEnabled());
+    QVERIFY(fake.log.isEmpty());
+}
+
+// The group page, the product page and a search move the progress bar of the
+// status line, which is hidden again when they are done.
+void TestMainWindow::progressWhileBuilding()
+{
+    FakeDialogs fake;
+    MainWindow w;
+    QVERIFY(showOnFixture(w));
+    QProgressBar *bar = w.progressBar();
+    QList<int> maxima;
+    connect(bar, &QProgressBar::valueChanged, bar, [&](int) { maxima << bar->maximum(); });
+    const auto built = [&](const std::function<void()> &build) {
+        maxima.clear();
+        build();
+        return !maxima.isEmpty() && bar->isHidden();
+    };
+    QVERIFY(built([&] { w.runCommandLink("G01"); }));
+    QCOMPARE(maxima.last(), 2); // the group and the one below it
+    QVERIFY(built([&] { w.showProductPage("P1"); }));
+    QCOMPARE(maxima.last(), 3); // its two groups, and the page
+    QVERIFY(built([&] { w.search(u"mavi"_s); }));
+    QCOMPARE(maxima.last(), 100);
+    w.htmlWindow()->close();
 }
 
 void TestMainWindow::closeRefusedDuringDownload()
@@ -323,24 +383,34 @@ void TestMainWindow::productCodeOnGroupPage()
         handed << url;
         return true;
     });
-    QStringList shownCaptions;
-    QString shownPage;
-    w.setHtmlWindowShower([&](const QString &caption, const QStringList &lines) {
-        shownCaptions << caption;
-        shownPage = lines.join(u'\n');
-    });
     QVERIFY(showOnFixture(w));
 
-    // The code in a group page's product table opens the product's page.
+    // The code in a group page's product table opens the product's page in
+    // the window "Ürün Bilgileri".
     w.runCommandLink("G0101");
     QVERIFY(w.viewer()->toPlainText().contains("Mavi Pompa"));
     const int before = w.history().count();
     QVERIFY(clickLink(w.viewer(), "P1"));
-    QTRY_COMPARE(shownCaptions, QStringList{kProductPageCaption});
-    QVERIFY(shownPage.contains("ORVAK Ürünler : P1"));
+    HtmlWindow *product = w.htmlWindow();
+    QTRY_VERIFY(product->isVisible());
+    QCOMPARE(product->windowTitle(), kProductPageCaption);
+    QVERIFY(product->viewer->lines().join(u'\n').contains("ORVAK Ürünler : P1"));
     QCOMPARE(w.history().count(), before + 1);
     QCOMPARE(w.history().entry(before).kind, HistoryKind::Product);
     QCOMPARE(w.history().entry(before).key, u"P1"_s);
+
+    // "Pencereyi kapat" closes the product window with the view; the history
+    // stays where it is.
+    w.actPencereyiKapat()->trigger();
+    QVERIFY(!product->isVisible());
+    QVERIFY(!w.viewer()->isVisible());
+    QCOMPARE(w.history().selected(), before);
+    // Closing it by hand steps the history back.
+    w.showProductPage("P1");
+    QVERIFY(product->isVisible());
+    const int selected = w.history().selected();
+    product->close();
+    QCOMPARE(w.history().selected(), selected - 1);
 
     // A web address in a page goes to the browser; a file link goes nowhere.
     w.handleLink("https://www.orvak.com.tr/katalog");

@@ -92,7 +92,13 @@ void TestGroupTree::findCaption_data()
     QTest::newRow("ascii without case") << "su" << 2;
     QTest::newRow("first in tree order") << "S" << 2;
     QTest::newRow("turkish letter exact") << "ŞE" << 3;
-    QTest::newRow("turkish letter other case") << "şe" << -1;
+    QTest::newRow("turkish letter other case") << "şe" << 3;
+    // Captions in mixed case: both sides upper-cased the Turkish way.
+    QTest::newRow("dotted i typed") << "filtre m" << 5;
+    QTest::newRow("typed as the field shows it") << "FİLTRE M" << 5;
+    QTest::newRow("dotless i") << "kılavuz" << 6;
+    QTest::newRow("capital I finds dotless i") << "KIL" << 6;
+    QTest::newRow("plain I does not find İ") << "FILTRE" << -1;
     QTest::newRow("no match") << "XYZ" << -1;
     QTest::newRow("empty") << "" << -1;
     QTest::newRow("longer than caption") << "SU ARITMA VE" << -1;
@@ -104,7 +110,7 @@ void TestGroupTree::findCaption()
     QFETCH(int, index);
     GroupTree tree;
     tree.parse({"\001ORVAK", "\t01\001POMPALAR", "\t02\001SU ARITMA", "\t\t0201\001ŞEBEKE SUYU",
-                "\t03\001SUDA AYDINLATMA"});
+                "\t03\001SUDA AYDINLATMA", "\t04\001Filtre Medyası", "\t05\001Kılavuz"});
     QCOMPARE(tree.findCaption(text), index);
 }
 

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void allProductsPage();
     void productPage();
     void productPageMissingOrHidden();
+    void productCodesAreEscaped();
     void imagePathForms_data();
     void imagePathForms();
     void documentPictureClimbAndOncePerDocument();
@@ -670,6 +671,28 @@ void TestPages::productPageMissingOrHidden()
     // The bar is hidden again whenever the build stops.
     QVERIFY(!visible.isEmpty());
     QCOMPARE(visible.last(), false);
+}
+
+// A product code is text wherever a page shows it: in its link, its cell
+// and the product page's title and heading.
+void TestPages::productCodesAreEscaped()
+{
+    CatalogueFixture f;
+    QVERIFY(f.isValid());
+    const int group = f.group(0, "10", "Vanalar");
+    const QString code = u"V&<b>\"1"_s;
+    const QString escaped = u"V&amp;&lt;b&gt;&quot;1"_s;
+    f.product(code, "Küresel vana");
+    f.link(code, group);
+    CatalogueSource &s = f.source();
+    const PageContext ctx{f.dataFolder(), Turkish, false, {}};
+    const QString link = u"<a href=\"[U]"_s + escaped + u"\">"_s + escaped + u"</a>"_s;
+    QVERIFY(buildGroupPage(s, ctx, group).join(u'\n').contains(link));
+    QVERIFY(buildAllProductsPage(s, ctx).join(u'\n').contains(link));
+    const QString page = buildProductPage(s, ctx, code).join(u'\n');
+    QVERIFY(page.contains(u"<title>ORVAK Ürünler : "_s + escaped + u"</title>"_s));
+    QVERIFY(page.contains(u"<font class=\"urunkod\">"_s + escaped + u"</font>"_s));
+    QVERIFY(!page.contains(u"<b>"_s));
 }
 
 void TestPages::imagePathForms_data()

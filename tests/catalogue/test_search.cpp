@@ -118,6 +118,11 @@ void TestSearch::resultsPageAndOrder()
     QCOMPARE(runSearch(s, ctx, "isitici").count, 1);
     QCOMPARE(runSearch(s, ctx, "santri*").count, 1);
     QCOMPARE(runSearch(s, ctx, "santri").count, 0);
+
+    // A code is escaped in its link and as the label of a nameless row.
+    f.product("V&<1>", "Köpük vana");
+    QCOMPARE(links(runSearch(s, ctx, "köpük").lines),
+             QStringList({"<td><a href=\"[U]V&amp;&lt;1&gt;\">Köpük vana</a>"}));
 }
 
 void TestSearch::englishFieldsAndNoMatches()
@@ -159,6 +164,9 @@ void TestSearch::quotesAndSqlCharactersStayWords_data()
                                   << "pompa OR NOT kum NEAR(x) {tname}:" << 0;
     QTest::newRow("only punctuation") << "%_'\""
                                       << "%_''" << 0;
+    // The words are echoed as text: markup typed is shown, not obeyed.
+    QTest::newRow("markup") << "<b>kum</b> & [i]"
+                            << "&lt;b&gt;kum&lt;/b&gt; &amp; [i]" << 0;
 }
 
 void TestSearch::quotesAndSqlCharactersStayWords()
@@ -175,6 +183,7 @@ void TestSearch::quotesAndSqlCharactersStayWords()
     QCOMPARE(r.count, count);
     QVERIFY(r.lines.size() > 7);
     QVERIFY(r.lines.at(7).startsWith("<p><font size=\"+1\">[" + shown + "] için "));
+    QVERIFY(!r.lines.at(7).contains(u"<b>"_s));
     // The tables are untouched.
     QCOMPARE(runSearch(s, {f.dataFolder(), Turkish, false, {}}, "pompa").count, 3);
 }

@@ -158,7 +158,7 @@ private Q_SLOTS:
         RecordingProgress progress;
         setRepairProgress(&progress);
         QVERIFY(openCatalogue());
-        QCOMPARE(dlg.log.size(), 1);
+        QCOMPARE(dlg.log.size(), 2);
         const QString question = dlg.log[0].text;
         QVERIFY(question.startsWith("Hata Kodu \t: 8961\r\nVeritabanı \t: MYDATABASE\r\n"));
         QVERIFY(question.contains("\r\nTablo \t: HESAP\r\nKullanıcı \t: "));
@@ -170,6 +170,13 @@ private Q_SLOTS:
         QCOMPARE(progress.lastPercent, 100);
         QVERIFY(progress.ended);
         QVERIFY(QFile::exists(data.tablePath("HESAP") + ".bak"));
+        // Nothing could be read back: that is said, not passed off as success,
+        // with where the damaged copy was kept.
+        QCOMPARE(progress.lines.last(), QString("%100 : Tablo boş kaldı"));
+        QCOMPARE(dlg.log[1].text,
+                 emptyAfterRepairMessage("Kayıtlı Hesaplamalar (HESAP)",
+                                         QDir::toNativeSeparators(data.tablePath("HESAP") + ".bak")));
+        QVERIFY(dlg.log[1].text.contains("tablo boş"));
         // The repaired table takes rows again.
         StoreTable *t = catalogueStore().TBHESAP;
         QVERIFY(t->insert());
@@ -219,11 +226,16 @@ private Q_SLOTS:
         QVERIFY(StoreCode::isDamage(err.code));
 
         QString error;
+        qint64 reported = -1;
+        QString lastStep;
         QVERIFY2(repairTableFile(
-                     *store::tableDef("HESAP"), path, [](int, const QString &) {}, &error),
+                     *store::tableDef("HESAP"), path,
+                     [&lastStep](int, const QString &step) { lastStep = step; }, &error, &reported),
                  qPrintable(error));
         const int kept = rowCount(path, "HESAP");
         QVERIFY(kept >= 60 && kept <= 80);
+        QCOMPARE(reported, qint64(kept));
+        QCOMPARE(lastStep, QString("Tamamlandı: %1 kayıt").arg(kept));
         QVERIFY2(s.attach(*store::tableDef("HESAP"), &err), qPrintable(err.detailText()));
         // Auto-increment numbers survive the repair.
         StoreTable t(&s, "T", "HESAP");

@@ -29,6 +29,8 @@ class TestOnlineCli : public QObject
     Q_OBJECT
 
     TestHttpServer m_server;
+    TestHttpServer m_tls{TestHttpServer::Transport::Tls};
+    QByteArray m_package; // the package the https server holds
     QTemporaryDir m_tmp;
 
     QString data() const { return m_tmp.path() + u"/DATA"_s; }
@@ -53,8 +55,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << Response{200, "", {}, {}} << qint64(1 << 20) << true;
         QTest::newRow("server error") << Response{500, "hata", {}, {}} << qint64(1 << 20) << false;
         QTest::newRow("not found") << Response{404, "yok", {}, {}} << qint64(1 << 20) << false;
-        QTest::newRow("redirect") << Response{302, "", {{"Location", "http://example.invalid/x"}}, {}}
-                                  << qint64(1 << 20) << false;
+        QTest::newRow("redirect elsewhere") << Response{302, "", {{"Location", "ftp://example.invalid/x"}}, {}}
+                                            << qint64(1 << 20) << false;
         QTest::newRow("cut off") << Response{200, QByteArray(20000, 'x'), {}, Response::Mode::CutOff}
                                  << qint64(1 << 20) << false;
         QTest::newRow("past the limit") << Response{200, QByteArray(5000, 'x'), {}, {}} << qint64(1000) << false;
@@ -75,6 +77,61 @@ private Q_SLOTS:
         QVERIFY(head.contains("User-Agent: ORVAK HTTPGet"));
         QVERIFY(head.contains("Accept: */*"));
         QVERIFY(head.contains("Cache-Control: no-cache"));
+    }
+
+    // Redirects are followed up to five times, only to http and https, never
+    // from https back to http; the HTTPS server makes the https rows.
+    void redirects_data()
+    {
+        QTest::addColumn<int>("hops");       // redirects before the body
+        QTest::addColumn<QString>("last");   // where the last one leads: "http", "https", or an address
+        QTest::addColumn<QString>("error");  // empty: the body arrives
+        QTest::newRow("one") << 1 << u"http"_s << QString();
+        QTest::newRow("five") << 5 << u"http"_s << QString();
+        QTest::newRow("six") << 6 << u"http"_s << HttpTransfer::TooManyRedirects;
+        QTest::newRow("to https") << 1 << u"https"_s << QString();
+        QTest::newRow("five, the last to https") << 5 << u"https"_s << QString();
+        QTest::newRow("to ftp") << 1 << u"ftp://127.0.0.1/x"_s
+                                << HttpTransfer::RedirectRefused.arg(u"ftp://127.0.0.1/x"_s);
+        QTest::newRow("to a file") << 2 << u"file:///etc/passwd"_s
+                                   << HttpTransfer::RedirectRefused.arg(u"file:///etc/passwd"_s);
+    }
+    void redirects()
+    {
+        QFETCH(int, hops);
+        QFETCH(QString, last);
+        QFETCH(QString, error);
+        QVERIFY(TestHttpServer::trustTestCertificate());
+        QVERIFY(m_tls.isListening());
+        const QByteArray body = "sonunda";
+        m_server.setBody(u"/son"_s, body);
+        m_tls.setBody(u"/son"_s, body);
+        const QString end = last == u"http"_s    ? m_server.url(u"/son"_s)
+                            : last == u"https"_s ? m_tls.url(u"/son"_s)
+                                                 : last;
+        for (int i = 1; i <= hops; ++i) {
+            const QString next = i == hops ? end : m_server.url(u"/y%1"_s.arg(i + 1));
+            m_server.setResponse(u"/y%1"_s.arg(i), Response{i % 2 ? 302 : 301, "", {{"Location", next.toUtf8()}}, {}});
+        }
+        HttpTransfer transfer;
+        const bool ok = transfer.run(QUrl(m_server.url(u"/y1"_s)), HttpTransfer::IndexLimit);
+        QCOMPARE(transfer.errorText(), error);
+        QCOMPARE(ok, error.isEmpty());
+        if (ok)
+            QCOMPARE(transfer.body(), body);
+    }
+
+    // From https back to http is never followed.
+    void httpsToHttpRefused()
+    {
+        QVERIFY(TestHttpServer::trustTestCertificate());
+        m_server.setBody(u"/duz"_s, "duz");
+        m_tls.setResponse(u"/geri"_s, Response{302, "", {{"Location", m_server.url(u"/duz"_s).toUtf8()}}, {}});
+        const qsizetype plain = m_server.requests().size();
+        HttpTransfer transfer;
+        QVERIFY(!transfer.run(QUrl(m_tls.url(u"/geri"_s)), HttpTransfer::IndexLimit));
+        QCOMPARE(transfer.errorText(), HttpTransfer::RedirectRefused.arg(m_server.url(u"/duz"_s)));
+        QCOMPARE(m_server.requests().size(), plain);
     }
 
     void cancelledTransfer()
@@ -227,6 +284,13 @@ private Q_SLOTS:
         const QString failed = u"Güncelleme dosyası indirilemedi.\r\n\r\nLütfen tekrar deneyiniz."_s;
         QTest::newRow("package") << Response{200, package, {}, {}} << true
                                  << u"Güncelleme Dosyası başarıyla indirildi.\r\n\r\nŞimdi tüm veriler güncelleştirilecek."_s;
+        // A package address that has moved to https.
+        QVERIFY(TestHttpServer::trustTestCertificate());
+        m_package = package;
+        m_tls.setBody(u"/guvenli/tum.upz"_s, package);
+        QTest::newRow("moved to https")
+            << Response{301, "", {{"Location", m_tls.url(u"/guvenli/tum.upz"_s).toUtf8()}}, {}} << true
+            << u"Güncelleme Dosyası başarıyla indirildi.\r\n\r\nŞimdi tüm veriler güncelleştirilecek."_s;
         QTest::newRow("no bytes") << Response{200, "", {}, {}} << false << failed;
         QTest::newRow("missing") << Response{404, "yok", {}, {}} << false << failed;
         QTest::newRow("cut off") << Response{200, package, {}, Response::Mode::CutOff} << false << failed;
@@ -261,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.allTexts(), QStringList{message});
         QCOMPARE(!appliedFile.isEmpty(), applied);
         if (applied)
-            QCOMPARE(appliedBytes, response.body);
+            QCOMPARE(appliedBytes, response.status == 200 ? response.body : m_package);
     }
 
     void cancelledDownload()

@@ -205,7 +205,7 @@ private Q_SLOTS:
                 steps << u"message"_s;
                 s.setMessageSeen();
             } else {
-                steps << (a == Action::OfferPriceUpdate ? u"price "_s : u"full "_s) + offer.link;
+                steps << (a == Action::TellPriceUpdate ? u"price "_s : u"full "_s) + offer.link;
             }
         }
         QCOMPARE(steps, actions);
@@ -219,16 +219,31 @@ private Q_SLOTS:
         QVERIFY(s.acceptFetched(indexBytes(signedIndex(u"4"_s, offers))));
         s.display(true);
         OnlineService::UpdateOffer offer;
-        QCOMPARE(s.idleStep(&offer), Action::OfferPriceUpdate);
+        QCOMPARE(s.idleStep(&offer), Action::TellPriceUpdate);
         s.decline(offer);
         QVERIFY(s.acceptFetched(indexBytes(signedIndex(u"4"_s, offers))));
         s.display(true);
         QCOMPARE(s.idleStep(&offer), Action::Stop);
         QVERIFY(s.acceptFetched(indexBytes(signedIndex(u"5"_s, {u"F|f3.upz|03.03.2024|x"_s}))));
         s.display(true);
-        QCOMPARE(s.idleStep(&offer), Action::OfferPriceUpdate);
+        QCOMPARE(s.idleStep(&offer), Action::TellPriceUpdate);
         QCOMPARE(offer.link, u"f3.upz"_s);
         QCOMPARE(offer.text, u"x"_s);
+    }
+
+    // A price update is told with the reason it is not downloaded; the text
+    // stays a message (colour, comma, text).
+    void priceUpdateNotice()
+    {
+        OnlineService::UpdateOffer offer;
+        offer.kind = online::PackageKind::Price;
+        offer.text = u"clYellow,Yeni fiyatlar"_s;
+        const QString notice = OnlineService::priceUpdateNotice(offer);
+        QCOMPARE(notice, u"clYellow,Yeni fiyatlar¶¶"_s + OnlineService::PriceUpdateNotApplied);
+        QCOMPARE(online::PersonalMessage::colourName(notice), u"clYellow"_s);
+        offer.text = u"Yeni fiyatlar"_s;
+        QVERIFY(online::PersonalMessage::labelText(OnlineService::priceUpdateNotice(offer))
+                    .startsWith(u"Yeni fiyatlar"_s));
     }
 
     void messageRecipients_data()

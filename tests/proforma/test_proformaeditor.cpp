@@ -58,6 +58,8 @@ private Q_SLOTS:
     void otherLines_data();
     void otherLines();
     void pageBreakLink();
+    void stepsDone_data();
+    void stepsDone();
 };
 
 void TestProformaEditor::saveWritesRowAndFile()
@@ -235,6 +237,45 @@ void TestProformaEditor::userItemPrice()
 
 // The other lines' dialog: what it starts from and what it stores, in euro,
 // in dollars and with a zero rate, for a new line and an existing one.
+// The step list's done marks follow what each step has made.
+void TestProformaEditor::stepsDone_data()
+{
+    QTest::addColumn<QList<int>>("kinds");     // entries by kind; 205 a re-grouped copy
+    QTest::addColumn<bool>("otherLines");
+    QTest::addColumn<QList<bool>>("done");     // steps 1..5
+    QTest::newRow("empty") << QList<int>{} << false << QList<bool>{true, false, false, false, false};
+    QTest::newRow("product list") << QList<int>{EquipmentSlot::kFinderItem} << false
+                                  << QList<bool>{true, true, false, false, false};
+    QTest::newRow("re-grouped copy") << QList<int>{205} << false
+                                     << QList<bool>{true, true, false, false, false};
+    QTest::newRow("group tree") << QList<int>{EquipmentSlot::kGroupTreeItem} << false
+                                << QList<bool>{true, false, true, false, false};
+    QTest::newRow("user item and other line") << QList<int>{EquipmentSlot::kUserItem} << true
+                                              << QList<bool>{true, false, false, true, true};
+    QTest::newRow("a calculation's entries") << QList<int>{3, 40} << false
+                                             << QList<bool>{true, false, false, false, false};
+}
+
+void TestProformaEditor::stepsDone()
+{
+    QFETCH(QList<int>, kinds);
+    QFETCH(bool, otherLines);
+    QFETCH(QList<bool>, done);
+    ProformaEditor e(QString{});
+    for (int kind : kinds) {
+        EquipmentSlot slot;
+        slot.kind = quint8(kind == 205 ? EquipmentSlot::kUserItem : kind);
+        slot.productCode = kind == EquipmentSlot::kUserItem ? QString() : u"P1"_s;
+        e.document().items << slot;
+    }
+    if (otherLines)
+        e.document().lines = {{{u"TANIM"_s, u"Nakliye"_s}}};
+    QList<bool> got;
+    for (int step = 1; step <= 5; ++step)
+        got << e.stepDone(step);
+    QCOMPARE(got, done);
+}
+
 void TestProformaEditor::otherLines_data()
 {
     QTest::addColumn<int>("currency");

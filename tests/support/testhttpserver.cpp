@@ -1,9 +1,16 @@
 #include "support/testhttpserver.h"
 
+#include "support/testtls.h"
+
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QSemaphore>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -17,15 +24,31 @@ class TestHttpWorker : public QObject
 public:
     explicit TestHttpWorker(TestHttpServer *owner) : m_owner(owner) {}
 
-    quint16 listen()
+    quint16 listen(bool tls)
     {
-        m_server = new QTcpServer(this);
+        if (tls) {
+            auto *server = new QSslServer(this);
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(QSslCertificate(QByteArray(testtls::certificate)));
+            config.setPrivateKey(QSslKey(QByteArray(testtls::privateKey), QSsl::Rsa));
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server->setSslConfiguration(config);
+            m_server = server;
+        } else {
+            m_server = new QTcpServer(this);
+        }
         if (!m_server->listen(QHostAddress::LocalHost, 0))
             return 0;
-        connect(m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server->nextPendingConnection())
+        // A TLS connection is pending once its handshake is done.
+        const auto take = [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-        });
+                if (socket->bytesAvailable() > 0)
+                    serve(socket);
+            }
+        };
+        connect(m_server, &QTcpServer::newConnection, this, take);
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, take);
         return m_server->serverPort();
     }
 
@@ -133,14 +156,17 @@ private:
     QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
 };
 
-TestHttpServer::TestHttpServer()
+TestHttpServer::TestHttpServer(Transport transport) : m_transport(transport)
 {
     m_worker = new TestHttpWorker(this);
     m_worker->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
-    QMetaObject::invokeMethod(m_worker, [this] { m_port = m_worker->listen(); },
+    const bool tls = transport == Transport::Tls && QSslSocket::supportsSsl();
+    QMetaObject::invokeMethod(m_worker, [this, tls] { m_port = m_worker->listen(tls); },
                               Qt::BlockingQueuedConnection);
+    if (transport == Transport::Tls && !tls)
+        m_port = 0; // no TLS in this process: the server does not listen
 }
 
 TestHttpServer::~TestHttpServer()
@@ -151,7 +177,18 @@ TestHttpServer::~TestHttpServer()
 
 QString TestHttpServer::url(const QString &path) const
 {
-    return u"http://127.0.0.1:%1%2"_s.arg(m_port).arg(path);
+    const QString scheme = m_transport == Transport::Tls ? u"https"_s : u"http"_s;
+    return u"%1://127.0.0.1:%2%3"_s.arg(scheme).arg(m_port).arg(path);
+}
+
+bool TestHttpServer::trustTestCertificate()
+{
+    if (!QSslSocket::supportsSsl())
+        return false;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificate(QSslCertificate(QByteArray(testtls::certificate)));
+    QSslConfiguration::setDefaultConfiguration(config);
+    return true;
 }
 
 void TestHttpServer::setResponse(const QString &path, const Response &response)

@@ -9,7 +9,7 @@
 
 class QTcpServer;
 
-// A small HTTP/1.1 server on 127.0.0.1 for tests, answering from its own
+// A small HTTP/1.1 (or HTTPS) server on 127.0.0.1 for tests, answering from its own
 // thread (so that a program the test runs and waits for can reach it). Each
 // path gets a prepared response; unknown paths get 404.
 class TestHttpServer
@@ -31,8 +31,16 @@ public:
         qint64 floodBytes = 0;
     };
 
-    TestHttpServer();
+    enum class Transport { Plain, Tls };
+
+    // With Tls the server speaks HTTPS with the certificate of testtls.h;
+    // a client trusts it after trustTestCertificate().
+    explicit TestHttpServer(Transport transport = Transport::Plain);
     ~TestHttpServer();
+
+    // Adds the test certificate to the default TLS configuration of the
+    // process; false when the process has no TLS.
+    static bool trustTestCertificate();
 
     bool isListening() const { return m_port != 0; }
     QString url(const QString &path) const;
@@ -55,6 +63,7 @@ private:
     QThread m_thread;
     class TestHttpWorker *m_worker = nullptr;
     quint16 m_port = 0;
+    Transport m_transport = Transport::Plain;
     mutable QMutex m_mutex;
     QHash<QString, Response> m_responses;
     QList<QByteArray> m_requests;

@@ -15,8 +15,9 @@ QString tableLabel(const StoreTable &table)
     return table.description() + " (" + table.tableName() + ")";
 }
 
-// Runs the repair of a table file with the maintenance window.
-bool repairTable(StoreTable &table)
+// Runs the repair of a table file with the maintenance window. `keptRows`
+// gets the rows the repaired table holds.
+bool repairTable(StoreTable &table, qint64 *keptRows)
 {
     RepairProgress *window = repairProgress();
     if (window)
@@ -37,7 +38,7 @@ bool repairTable(StoreTable &table)
             if (window)
                 window->progress(percent, step);
         },
-        &error);
+        &error, keptRows);
     for (StoreTable *t : std::as_const(reopen))
         if (t != &table)
             t->open();
@@ -45,6 +46,12 @@ bool repairTable(StoreTable &table)
 }
 
 } // namespace
+
+QString emptyAfterRepairMessage(const QString &tableLabel, const QString &backupPath)
+{
+    return tableLabel + "\r\nBakım sonrasında tabloda hiç kayıt kalmadı: tablo boş.\r\n\r\n"
+                        "Hasarlı tablonun bir kopyası şurada saklandı:\r\n" + backupPath;
+}
 
 bool openTableWithRepair(StoreTable &table, bool readOnly, bool exclusive)
 {
@@ -66,7 +73,8 @@ bool openTableWithRepair(StoreTable &table, bool readOnly, bool exclusive)
                     QCoreApplication::exit(1);
                 return false;
             }
-            const bool repaired = repairTable(table);
+            qint64 kept = 0;
+            const bool repaired = repairTable(table, &kept);
             if (!repaired) {
                 dialogs().showInfo("Bakım işlemleri başarısız oldu. İşletim iptal edilecek.");
                 if (RepairProgress *w = repairProgress())
@@ -75,6 +83,11 @@ bool openTableWithRepair(StoreTable &table, bool readOnly, bool exclusive)
             }
             if (RepairProgress *w = repairProgress())
                 w->end();
+            // A repair that kept nothing is said, with where the damaged copy is.
+            if (kept == 0)
+                dialogs().showInfo(emptyAfterRepairMessage(
+                    tableLabel(table),
+                    QDir::toNativeSeparators(table.store()->tablePath(table.def()) + ".bak")));
             continue;
         }
         if (err.code == StoreCode::TableMissing) {

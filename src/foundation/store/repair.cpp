@@ -85,8 +85,12 @@ Salvage readDamaged(const store::TableDef &def, const QString &path,
 } // namespace
 
 bool repairTableFile(const store::TableDef &def, const QString &path,
-                     const std::function<void(int, const QString &)> &progress, QString *error)
+                     const std::function<void(int, const QString &)> &progress, QString *error,
+                     qint64 *keptRows)
 {
+    if (keptRows)
+        *keptRows = 0;
+    qint64 kept = 0;
     auto fail = [&](const QString &message) {
         if (error)
             *error = message;
@@ -134,6 +138,13 @@ bool repairTableFile(const store::TableDef &def, const QString &path,
         }
         if (!db.exec("COMMIT"))
             return fail(db.lastErrorText());
+        // What the fresh file holds, not what was read: the schema may refuse rows.
+        {
+            store::Statement count(db, QString("SELECT count(*) FROM %1").arg(q(def.name)));
+            if (count.next())
+                kept = count.value(0).toLongLong();
+        }
+
         progress(90, "Tablo doğrulanıyor");
         store::Statement check(db, "PRAGMA integrity_check");
         const bool ok = check.next() && check.value(0).toString() == "ok";
@@ -150,6 +161,9 @@ bool repairTableFile(const store::TableDef &def, const QString &path,
         QFile::rename(path + "-journal", backup + "-journal");
     if (!QFile::rename(fresh, path))
         return fail(QString("%1 değiştirilemedi.").arg(path));
-    progress(100, QString("Tamamlandı: %1 kayıt").arg(salvage.rows.size()));
+    if (keptRows)
+        *keptRows = kept;
+    // An empty table is no success to report: the caller says so.
+    progress(100, kept == 0 ? QString("Tablo boş kaldı") : QString("Tamamlandı: %1 kayıt").arg(kept));
     return true;
 }

@@ -326,9 +326,14 @@ RepairProgress *repairProgress();
 // Repairs a table file: what can be read is copied into a fresh file with the
 // full schema and indexes, the fresh file is verified (integrity check) and
 // replaces the damaged one, which is kept beside it as "<file>.bak".
-// `progress` gets percent and step text.
+// `progress` gets percent and step text; `keptRows` the rows the repaired
+// table holds.
 bool repairTableFile(const store::TableDef &def, const QString &path,
-                     const std::function<void(int, const QString &)> &progress, QString *error);
+                     const std::function<void(int, const QString &)> &progress, QString *error,
+                     qint64 *keptRows = nullptr);
+// The message after a repair that kept no row: the table is empty and the
+// damaged copy lies at `backupPath`.
+QString emptyAfterRepairMessage(const QString &tableLabel, const QString &backupPath);
 
 // The catalogue store: one connection to which every table file of the data
 // folder is attached as it is opened, and the dataset objects of the data module.

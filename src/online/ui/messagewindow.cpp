@@ -72,7 +72,14 @@ MessageWindow::MessageWindow(QWidget *parent) : QDialog(parent)
 
 MessageWindow::~MessageWindow()
 {
-    --g_openWindows;
+    if (--g_openWindows == 0)
+        Q_EMIT watch().allClosed();
+}
+
+MessageWindowWatch &MessageWindow::watch()
+{
+    static MessageWindowWatch instance;
+    return instance;
 }
 
 bool MessageWindow::isOpen()
@@ -122,6 +129,17 @@ void MessageWindow::showMessage(QWidget *parent, const QString &message)
     MessageWindow window(parent);
     window.setMessage(message);
     window.exec();
+}
+
+void MessageWindow::tell(QWidget *parent, const QString &caption, const QString &text)
+{
+    MessageWindow window(parent);
+    window.setWindowTitle(caption);
+    window.setMessage(text);
+    window.m_okButton->setText(u"Tamam"_s);
+    window.exec();
+    if (parent)
+        parent->repaint();
 }
 
 bool MessageWindow::ask(QWidget *parent, const QString &caption, const QString &text)

@@ -3,13 +3,17 @@
 #include "online/indexview.h"
 #include "online/ui/downloadwindow.h"
 #include "online/ui/messagewindow.h"
+#include "online/ui/onlinepicture.h"
 #include "online/updatedownload.h"
 #include "platform/dialogs.h"
 
-#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +21,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using online::IndexView;
@@ -28,6 +33,49 @@ namespace
 constexpr int kLinkRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kConnectionPollMs = 60000;
+
+// A ticker text: its picture 7 pixels from the left and 5 from the top, the
+// text word-wrapped from x 30; white on black when selected, black on white
+// otherwise. A row is as high as its wrapped text plus 10 pixels.
+class TickerDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TickerDelegate(QListWidget *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    static constexpr int TextLeft = 30;
+
+    QRect textRect(const QRect &row) const
+    {
+        const int right = m_list->width() - m_list->verticalScrollBar()->sizeHint().width() - 10;
+        return QRect(row.left() + TextLeft, row.top() + 5, qMax(20, right - TextLeft), row.height() - 5);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QRect area = textRect(QRect(0, 0, 0, 100000));
+        const QRect used = option.fontMetrics.boundingRect(
+            area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
+        return {area.right(), qMax(used.height(), 16) + 10};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->fillRect(option.rect, selected ? Qt::black : Qt::white);
+        painter->drawPixmap(option.rect.left() + 7, option.rect.top() + 5,
+                            onlinePicture(index.data(kImageRole).toInt()));
+        painter->setPen(selected ? Qt::white : Qt::black);
+        painter->setFont(option.font);
+        painter->drawText(textRect(option.rect), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+private:
+    QListWidget *m_list;
+};
+
 } // namespace
 
 OnlineWindow::OnlineWindow(OnlineService &service, Hooks hooks, QWidget *parent,
@@ -67,6 +115,10 @@ OnlineWindow::OnlineWindow(OnlineService &service, Hooks hooks, QWidget *parent,
     m_tickerList = new QListWidget(m_tickerPage);
     m_tickerList->setObjectName(u"lbKayanYazilar"_s);
     m_tickerList->setWordWrap(true);
+    m_tickerList->setItemDelegate(new TickerDelegate(m_tickerList));
+    // The rows are measured again when the list changes width.
+    m_tickerList->setResizeMode(QListView::Adjust);
+    m_tickerList->setUniformItemSizes(false);
     tickerLayout->addWidget(m_tickerList);
     m_pages->addTab(m_tickerPage, u"Kayan Yazılar"_s);
     column->addWidget(m_pages, 1);
@@ -245,10 +297,12 @@ void OnlineWindow::display(bool withOffers)
         bold.setBold(true);
         node->setFont(0, bold);
         node->setData(0, kImageRole, int(IndexView::MenuImage));
+        node->setIcon(0, QIcon(onlinePicture(IndexView::MenuImage)));
         for (const IndexView::NewsEntry &entry : menu.entries) {
             auto *child = new QTreeWidgetItem(node, {entry.text});
             child->setData(0, kLinkRole, entry.link);
             child->setData(0, kImageRole, entry.image);
+            child->setIcon(0, QIcon(onlinePicture(entry.image)));
         }
     }
     for (qsizetype i = 0; i < view.ticker.size(); ++i) {
@@ -342,24 +396,38 @@ void OnlineWindow::showMessage()
 
 bool OnlineWindow::idleStep()
 {
-    if (MessageWindow::isOpen() || (m_hooks.aboutBoxOpen && m_hooks.aboutBoxOpen()))
+    stopWaiting();
+    // While a message window or the about box is open, or before the main
+    // window was first activated, the step waits for the event that ends
+    // that (never for the next turn of the event loop).
+    if (MessageWindow::isOpen() || (m_hooks.aboutBoxOpen && m_hooks.aboutBoxOpen())) {
+        waitForIdleChance();
         return true;
+    }
+    QWidget *over = isVisible() ? this : parentWidget();
     OnlineService::UpdateOffer offer;
     switch (m_service.idleStep(&offer)) {
     case OnlineService::IdleAction::ShowMessage:
-        if (m_hooks.mainWindowActivated && !m_hooks.mainWindowActivated())
-            return true; // waits for the main window
+        if (m_hooks.mainWindowActivated && !m_hooks.mainWindowActivated()) {
+            waitForIdleChance();
+            return true;
+        }
         showMessage();
+        scheduleIdle();
         return true;
-    case OnlineService::IdleAction::OfferPriceUpdate:
-    case OnlineService::IdleAction::OfferFullUpdate: {
-        const bool price = offer.kind == PackageKind::Price;
-        if (MessageWindow::ask(isVisible() ? this : parentWidget(), price ? u"Update"_s : u"General Update"_s, offer.text))
+    case OnlineService::IdleAction::TellPriceUpdate:
+        // Told once in a run, never downloaded: this version cannot apply it.
+        MessageWindow::tell(over, u"Update"_s, OnlineService::priceUpdateNotice(offer));
+        m_service.decline(offer);
+        scheduleIdle();
+        return true;
+    case OnlineService::IdleAction::OfferFullUpdate:
+        if (MessageWindow::ask(over, u"General Update"_s, offer.text))
             downloadOffer(offer.kind, offer.link);
         else
             m_service.decline(offer);
+        scheduleIdle();
         return true;
-    }
     case OnlineService::IdleAction::Stop:
         break;
     }
@@ -369,22 +437,49 @@ bool OnlineWindow::idleStep()
 
 void OnlineWindow::switchIdle(bool on)
 {
-    if (on == m_idleConnected)
+    if (on == m_idleOn)
         return;
-    m_idleConnected = on;
-    if (!on) {
-        disconnect(m_idleConnection);
-        return;
+    m_idleOn = on;
+    if (on) {
+        scheduleIdle();
+    } else {
+        stopWaiting();
     }
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher)
+}
+
+void OnlineWindow::scheduleIdle()
+{
+    if (!m_idleOn || m_idleQueued)
         return;
-    // The steps open modal windows: they run from the event loop, not from
-    // inside its "about to block" notification.
-    m_idleConnection = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_idleConnected)
-                idleStep();
-        }, Qt::QueuedConnection);
+    m_idleQueued = true;
+    // The steps open modal windows: they run from the event loop, once the
+    // events waiting now are handled.
+    QTimer::singleShot(0, this, [this] {
+        m_idleQueued = false;
+        if (m_idleOn)
+            idleStep();
     });
+}
+
+void OnlineWindow::waitForIdleChance()
+{
+    if (!m_waitConnections.isEmpty())
+        return;
+    // Each of these may end the wait: a message window gone, the about box
+    // closed or the main window activated (the focus moves), the program
+    // becoming active again.
+    const auto chance = [this] {
+        stopWaiting();
+        scheduleIdle();
+    };
+    m_waitConnections << connect(&MessageWindow::watch(), &MessageWindowWatch::allClosed, this, chance)
+                      << connect(qApp, &QGuiApplication::focusWindowChanged, this, chance)
+                      << connect(qApp, &QGuiApplication::applicationStateChanged, this, chance);
+}
+
+void OnlineWindow::stopWaiting()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_waitConnections))
+        disconnect(c);
+    m_waitConnections.clear();
 }

@@ -66,7 +66,12 @@ public:
     void checkConnection();
     void timerTick();
     // One step of the idle processing; false once it has nothing more to do.
+    // A step that has to wait (a message window or the about box open, the
+    // main window not yet activated) goes on after the event that ends it.
     bool idleStep();
+    // Whether the idle processing is switched on, and waiting for an event.
+    bool isIdleOn() const { return m_idleOn; }
+    bool isIdleWaiting() const { return !m_waitConnections.isEmpty(); }
     // Carries out the current link ("Göster" / double click).
     void openCurrentLink();
 
@@ -90,6 +95,9 @@ private:
     void updateShowButton();
     void armTimer();
     void switchIdle(bool on);
+    void scheduleIdle();
+    void waitForIdleChance();
+    void stopWaiting();
     void downloadOffer(online::PackageKind kind, const QString &link);
 
     online::OnlineService &m_service;
@@ -100,8 +108,9 @@ private:
     QUrl m_indexUrl;
     online::HttpTransfer m_transfer;
     bool m_busy = false;
-    bool m_idleConnected = false;
-    QMetaObject::Connection m_idleConnection;
+    bool m_idleOn = false;
+    bool m_idleQueued = false;
+    QList<QMetaObject::Connection> m_waitConnections;
 
     QLabel *m_dateLabel;
     QLabel *m_numberLabel;

@@ -102,11 +102,16 @@ OrderWindow::OrderWindow(const QList<proforma::OrderLine> &lines, const QString 
     m_lineGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lineGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lineNoteMemo = new QPlainTextEdit(linesPage);
+    m_lineNoteMemo->setObjectName(u"memoKalemAciklama"_s);
     auto *buttons = new QHBoxLayout;
     auto *add = new QPushButton(u"Yeni kalem ekle"_s, linesPage);
     auto *edit = new QPushButton(u"Seçili kalemi düzelt"_s, linesPage);
     auto *cancel = new QPushButton(u"Değişklikleri iptal et"_s, linesPage);
     auto *remove = new QPushButton(u"Seçili Kalemi Sil"_s, linesPage);
+    add->setObjectName(u"btnYeniKalem"_s);
+    edit->setObjectName(u"btnDuzelt"_s);
+    cancel->setObjectName(u"btnIptal"_s);
+    remove->setObjectName(u"btnSil"_s);
     for (QPushButton *b : {add, edit, cancel, remove})
         buttons->addWidget(b);
     linesLayout->addWidget(m_lineGrid);
@@ -119,14 +124,15 @@ OrderWindow::OrderWindow(const QList<proforma::OrderLine> &lines, const QString 
         m_lineGrid->insertRow(row);
         m_lineNotes.insert(row, QString());
         m_lineGrid->setCurrentCell(row, DescriptionColumn);
+        // A new line is an insert until it is left: cancelling takes it away.
+        m_rowSnapshot = RowSnapshot{row, true, {}, {}};
     });
     connect(edit, &QPushButton::clicked, this, [this] {
         m_lineGrid->setFocus();
         if (QTableWidgetItem *item = m_lineGrid->currentItem())
             m_lineGrid->editItem(item);
     });
-    connect(cancel, &QPushButton::clicked, this,
-            [this] { m_lineGrid->setCurrentCell(m_lineGrid->currentRow(), 0); });
+    connect(cancel, &QPushButton::clicked, this, &OrderWindow::cancelLineEdits);
     connect(remove, &QPushButton::clicked, this, [this] {
         const int row = m_lineGrid->currentRow();
         if (row < 0)
@@ -135,7 +141,14 @@ OrderWindow::OrderWindow(const QList<proforma::OrderLine> &lines, const QString 
         m_lineNotes.removeAt(row);
         lineChanged();
     });
-    connect(m_lineGrid, &QTableWidget::currentCellChanged, this, [this] { lineChanged(); });
+    connect(m_lineGrid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow) {
+                // Leaving a line keeps its edits; the line entered is the one
+                // "Değişklikleri iptal et" takes back to.
+                if (row != previousRow)
+                    takeRowSnapshot(row);
+                lineChanged();
+            });
     connect(m_lineNoteMemo, &QPlainTextEdit::textChanged, this, [this] {
         const int row = m_lineGrid->currentRow();
         if (row >= 0 && row < m_lineNotes.size())
@@ -204,6 +217,46 @@ void OrderWindow::fillLines(const QList<proforma::OrderLine> &lines)
         m_lineGrid->setItem(row, UnitColumn, new QTableWidgetItem(l.unit));
         m_lineNotes << l.note;
     }
+}
+
+void OrderWindow::takeRowSnapshot(int row)
+{
+    m_rowSnapshot = RowSnapshot{row, false, {}, m_lineNotes.value(row)};
+    if (row < 0)
+        return;
+    for (int column = 0; column < m_lineGrid->columnCount(); ++column) {
+        const QTableWidgetItem *item = m_lineGrid->item(row, column);
+        m_rowSnapshot.values << (item ? item->data(Qt::EditRole) : QVariant());
+    }
+}
+
+void OrderWindow::cancelLineEdits()
+{
+    const int row = m_lineGrid->currentRow();
+    if (row < 0 || row != m_rowSnapshot.row)
+        return;
+    const RowSnapshot snapshot = m_rowSnapshot;
+    if (snapshot.inserted) {
+        m_lineGrid->removeRow(row);
+        m_lineNotes.removeAt(row);
+        if (m_lineGrid->rowCount() > 0)
+            m_lineGrid->setCurrentCell(qMin(row, m_lineGrid->rowCount() - 1), 0);
+        lineChanged();
+        return;
+    }
+    for (int column = 0; column < snapshot.values.size(); ++column) {
+        if (!snapshot.values.at(column).isValid()) {
+            delete m_lineGrid->takeItem(row, column);
+            continue;
+        }
+        auto *item = new QTableWidgetItem;
+        item->setData(Qt::EditRole, snapshot.values.at(column));
+        m_lineGrid->setItem(row, column, item);
+    }
+    if (row < m_lineNotes.size())
+        m_lineNotes[row] = snapshot.note;
+    m_lineGrid->setCurrentCell(row, 0);
+    lineChanged();
 }
 
 void OrderWindow::lineChanged()

@@ -6,6 +6,7 @@
 #include "proforma/order.h"
 
 #include <QDialog>
+#include <QVariant>
 
 #include <functional>
 
@@ -34,7 +35,20 @@ public:
     // open with the message when either fails.
     void acceptOrder();
 
+    // "Değişklikleri iptal et": the current line as it was when it was
+    // entered; a line added and not yet left goes away.
+    void cancelLineEdits();
+
 private:
+    // The current line as it was entered (values by column and its note).
+    struct RowSnapshot {
+        int row = -1;
+        bool inserted = false;
+        QList<QVariant> values;
+        QString note;
+    };
+
+    void takeRowSnapshot(int row);
     void fillLines(const QList<proforma::OrderLine> &lines);
     void showPage();
     void lineChanged();
@@ -58,4 +72,5 @@ private:
     QTableWidget *m_lineGrid;
     QPlainTextEdit *m_lineNoteMemo;
     QList<QString> m_lineNotes;
+    RowSnapshot m_rowSnapshot;
 };

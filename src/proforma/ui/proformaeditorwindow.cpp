@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "poolcalc/selection.h"
 #include "poolcalc/selectionparams.h"
+#include "poolcalc/ui/steplistdelegate.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,7 +32,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStylePainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,6 +50,31 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The step list: each entry begins with its hidden step number, which the
+// closed list does not show either.
+class StepCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        if (!option.currentText.isEmpty() && option.currentText.at(0).unicode() <= 35)
+            option.currentText.remove(0, 1);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+} // namespace
 
 namespace
 {
@@ -204,10 +233,15 @@ QWidget *ProformaEditorWindow::buildSteps()
     auto *left = new QWidget(this);
     auto *lv = new QVBoxLayout(left);
     auto *top = new QHBoxLayout;
-    stepList = new QComboBox(left);
+    stepList = new StepCombo(left);
     stepList->setObjectName(u"cbISLEM"_s);
     for (int i = 0; i < stepTitles().size(); ++i)
         stepList->addItem(QString(QChar(i + 1)) + toTurkishTitle(stepTitles().at(i)));
+    // Drawn as the calculation window draws its steps: done or open, current.
+    stepList->setItemDelegate(new StepListDelegate(stepList));
+    QPalette stepColours = stepList->view()->palette();
+    stepColours.setColor(QPalette::Base, QColor(0, 0, 128));
+    stepList->view()->setPalette(stepColours);
     backButton = new QToolButton(left);
     backButton->setObjectName(u"btnGeri"_s);
     backButton->setArrowType(Qt::LeftArrow);
@@ -444,8 +478,9 @@ QWidget *ProformaEditorWindow::buildSteps()
     connect(deleteLineButton, &QPushButton::clicked, this, &ProformaEditorWindow::deleteLineClicked);
     connect(exportLinesButton, &QPushButton::clicked, this, &ProformaEditorWindow::exportLinesClicked);
     connect(importLinesButton, &QPushButton::clicked, this, &ProformaEditorWindow::importLinesClicked);
-    connect(otherLinesGrid, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { editLine(row, otherLinesGrid->rowCount() == 0); });
+    // A double click edits the line under it; in an empty grid (where there
+    // is no line to click) it adds the first one.
+    otherLinesGrid->viewport()->installEventFilter(this);
     connect(productFindEdit, &QLineEdit::textEdited, this, &ProformaEditorWindow::findProduct);
     connect(findByCodeButton, &QRadioButton::toggled, this, [this] { loadProducts(); });
     connect(productGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -666,8 +701,23 @@ void ProformaEditorWindow::refreshEnabled()
     forwardButton->setEnabled(m_step < 5);
 }
 
+void ProformaEditorWindow::refreshStepList()
+{
+    for (int i = 0; i < stepList->count() && i < m_panels.size(); ++i) {
+        const bool enabled = m_panels.at(i)->isEnabled();
+        const bool done = m_editor.stepDone(i + 1);
+        stepList->setItemData(i, enabled, StepListDelegate::VisibleRole);
+        stepList->setItemData(i, done, StepListDelegate::DoneRole);
+        // The closed list shows the current step's state too.
+        stepList->setItemIcon(i, QIcon(!enabled ? QPixmap()
+                                       : done   ? StepListDelegate::doneIcon()
+                                                : StepListDelegate::openIcon()));
+    }
+}
+
 void ProformaEditorWindow::showReport()
 {
+    refreshStepList();
     const QScrollBar *bar = m_report->verticalScrollBar();
     const int at = bar ? bar->value() : 0;
     m_report->setLines(m_editor.report().lines);
@@ -1158,6 +1208,28 @@ void ProformaEditorWindow::keyPressEvent(QKeyEvent *event)
 
 bool ProformaEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == otherLinesGrid->viewport()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (otherLinesGrid->rowCount() == 0) {
+                addLineClicked();
+            } else {
+                const int row = otherLinesGrid->rowAt(mouse->position().toPoint().y());
+                editLine(row >= 0 ? row : linesRow(), false);
+            }
+            return true;
+        }
+    }
+    // Enter on a group node with children opens or closes it.
+    if (watched == groupTree && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        QTreeWidgetItem *node = groupTree->currentItem();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && node &&
+            node->childCount() > 0) {
+            node->setExpanded(!node->isExpanded());
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         const QVariant step = watched->property("step");
         if (step.isValid() && step.toInt() != m_step) {

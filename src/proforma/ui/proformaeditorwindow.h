@@ -141,6 +141,8 @@ private:
     void documentFromFields();
     void refreshLines();
     void refreshEnabled();
+    // The step list's done and open marks.
+    void refreshStepList();
     void showReport();
     PrintDocument printDocument(const proforma::ProformaReport &report) const;
     bool writePdf(const QString &path);

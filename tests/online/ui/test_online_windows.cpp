@@ -2,11 +2,18 @@
 #include "online/onlineservice.h"
 #include "online/ui/messagewindow.h"
 #include "online/ui/onlinewindow.h"
+#include "online/ui/onlinepicture.h"
 #include "online/onlinefixture.h"
 #include "support/fakedialogs.h"
 #include "support/testhttpserver.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
+#include <QPainter>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -175,6 +182,146 @@ private Q_SLOTS:
         QCOMPARE(message.label()->textFormat(), Qt::PlainText);
         QCOMPARE(message.label()->text(), u"<img src=\"/etc/orvak.png\">Merhaba"_s);
         m_state = ConnectionState::NotConnected;
+    }
+
+    // The idle processing waits for events, never by turning the event loop
+    // over: while the personal message waits for the main window, and while
+    // it is on screen, the program hardly wakes up. Then the price update is
+    // told (and never downloaded) and the general update offered.
+    void idleProcessingWaitsForEvents()
+    {
+        FakeDialogs fake; // no message box of the program's waits on this test
+        QTemporaryDir dir;
+        AppSettings settings;
+        settings.lastUpdateDate = u"01.01.2024"_s;
+        online::OnlineService service(settings, dir.path(), u"B1"_s);
+        service.load(u"14.12.2026"_s, u"https://web.test"_s, u"a@b.test"_s);
+        m_server.setBody(u"/online/ov2005.ini"_s,
+                         indexBytes(signedIndex(u"41"_s, {u"F|127.0.0.1:1/fiyat.upz|05.03.2024|clWhite,Yeni fiyatlar"_s,
+                                                          u"B|127.0.0.1:1/tum.upz|05.03.2024|clWhite,Yeni veriler"_s,
+                                                          u"M||clYellow,Size özel"_s})));
+        m_state = ConnectionState::Connected;
+        bool activated = false;
+        OnlineWindow::Hooks hooks;
+        hooks.tempFolder = dir.path();
+        hooks.mainWindowActivated = [&activated] { return activated; };
+        OnlineWindow window(service, hooks, nullptr, std::make_unique<FixedConnection>(&m_state),
+                            [this] { return m_now; });
+        window.setIndexUrl(QUrl(m_server.url(u"/online/ov2005.ini"_s)));
+
+        // Wake-ups of the event loop, counted while something waits.
+        int wakeUps = 0;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [&wakeUps] { ++wakeUps; });
+
+        QSignalSpy finished(&window, &OnlineWindow::fetchFinished);
+        window.fetch();
+        QVERIFY(finished.wait());
+        QVERIFY(window.isIdleOn());
+        QTRY_VERIFY(window.isIdleWaiting()); // for the main window
+        wakeUps = 0;
+        {
+            // An event loop that blocks when it has nothing to do (QTest::qWait
+            // never blocks, so it would not show a busy loop).
+            QEventLoop loop;
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QVERIFY2(wakeUps < 30, qPrintable(QString::number(wakeUps)));
+
+        // The windows that open are answered here: each stays up for 300 ms
+        // first, while the wake-ups are counted.
+        struct Shown {
+            QString caption;
+            QString text;
+            bool cancelShown;
+            int wakeUps;
+        };
+        QList<Shown> shown;
+        QElapsedTimer openFor;
+        MessageWindow *seen = nullptr;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *m = qobject_cast<MessageWindow *>(modal);
+            if (!m) {
+                // Nothing else should open: it is rejected, and the counts below tell.
+                if (auto *other = qobject_cast<QDialog *>(modal))
+                    other->reject();
+                return;
+            }
+            if (m != seen) {
+                seen = m;
+                wakeUps = 0;
+                openFor.start();
+                return;
+            }
+            if (openFor.elapsed() < 300)
+                return;
+            shown.append({m->windowTitle(), m->label()->text(), m->cancelButton()->isVisible(), wakeUps});
+            seen = nullptr;
+            if (m->cancelButton()->isVisible())
+                m->cancelButton()->click();
+            else
+                m->okButton()->click();
+        });
+        answer.start(100);
+        activated = true;
+        { MessageWindow closed; } // a message window gone: the wait ends
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isIdleOn(), 10000);
+        answer.stop();
+
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).caption, u"ORVAK : Size Özel Mesaj"_s);
+        QCOMPARE(shown.at(0).text, u"Size özel"_s);
+        QCOMPARE(shown.at(1).caption, u"Update"_s);
+        QVERIFY(!shown.at(1).cancelShown);
+        QVERIFY(shown.at(1).text.startsWith(u"Yeni fiyatlar"_s));
+        QVERIFY(shown.at(1).text.contains(online::OnlineService::PriceUpdateNotApplied));
+        QCOMPARE(shown.at(2).caption, u"General Update"_s);
+        QVERIFY(shown.at(2).cancelShown);
+        for (const Shown &s : shown) // a busy loop wakes up thousands of times
+            QVERIFY2(s.wakeUps < 30, qPrintable(s.caption + u": "_s + QString::number(s.wakeUps)));
+        // Told, declined: nothing was downloaded.
+        QCOMPARE(service.messageState(), online::OnlineService::MessageState::Seen);
+        QVERIFY(!service.pendingOffer(online::PackageKind::Price));
+        QVERIFY(!service.pendingOffer(online::PackageKind::Full));
+        m_state = ConnectionState::NotConnected;
+    }
+
+    // News entries show the picture of their link's kind; ticker texts are
+    // drawn with theirs, 7 pixels from the left and 5 from the top.
+    void picturesOfNewsAndTicker()
+    {
+        QTemporaryDir dir;
+        AppSettings settings;
+        online::OnlineService service(settings, dir.path(), u"B1"_s);
+        service.load(u"14.12.2026"_s, u"https://web.test"_s, u"a@b.test"_s);
+        QVERIFY(service.acceptFetched(indexBytes(signedIndex(u"9"_s))));
+        m_state = ConnectionState::NotConnected;
+        auto window = makeWindow(service);
+        const auto pictureOf = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+        QTreeWidgetItem *menu = window->newsTree()->topLevelItem(0);
+        QCOMPARE(pictureOf(menu->icon(0)), onlinePicture(1).toImage());
+        const QList<int> images{0, 3, 8, 2}; // ZIP, exe, upz, e-mail
+        QCOMPARE(menu->childCount(), images.size());
+        for (int i = 0; i < images.size(); ++i)
+            QCOMPARE(pictureOf(menu->child(i)->icon(0)), onlinePicture(images.at(i)).toImage());
+        QVERIFY(onlinePicture(0).toImage() != onlinePicture(8).toImage());
+
+        window->pages()->setCurrentIndex(1);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QListWidget *list = window->tickerList();
+        const QImage drawn = list->viewport()->grab().toImage();
+        for (int row : {0, 1}) {
+            const QRect r = list->visualItemRect(list->item(row));
+            QVERIFY(r.height() >= 16 + 10);
+            QImage expected(16, 16, drawn.format());
+            expected.fill(list->item(row)->isSelected() ? Qt::black : Qt::white);
+            QPainter(&expected).drawPixmap(0, 0, onlinePicture(row == 0 ? 2 : 5));
+            QCOMPARE(drawn.copy(r.left() + 7, r.top() + 5, 16, 16), expected);
+        }
     }
 
     void messageWindow()

@@ -7,15 +7,20 @@
 #include "foundation/store/schema.h"
 #include "foundation/store/store.h"
 #include "proforma/ui/proformaeditorwindow.h"
+#include "offers/ui/lineeditdialog.h"
+#include "poolcalc/ui/steplistdelegate.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -118,6 +123,61 @@ private Q_SLOTS:
         QCOMPARE(w->currentStep(), 1);
         w->editor().setModified(false);
         FakeDialogs dialogs; // the never-saved row goes without a question
+        w->close();
+    }
+
+    // Enter opens and closes a group node; the step list carries the steps'
+    // state; a double click on the empty other-lines grid adds the first line.
+    void treeEnterStepMarksAndFirstLine()
+    {
+        auto w = makeWindow();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTreeWidgetItem *top = w->groupTree->topLevelItem(0);
+        w->groupTree->setFocus();
+        w->groupTree->setCurrentItem(top);
+        QVERIFY(top->isExpanded());
+        QTest::keyClick(w->groupTree, Qt::Key_Return);
+        QVERIFY(!top->isExpanded());
+        QCOMPARE(QApplication::focusWidget(), w->groupTree); // Enter stayed in the tree
+        QTest::keyClick(w->groupTree, Qt::Key_Enter);
+        QVERIFY(top->isExpanded());
+
+        const auto done = [&w](int step) {
+            return w->stepList->itemData(step - 1, StepListDelegate::DoneRole).toBool();
+        };
+        QVERIFY(w->stepList->itemDelegate()->inherits("StepListDelegate"));
+        QVERIFY(done(1));
+        QVERIFY(!done(2) && !done(5));
+        QVERIFY(w->stepList->itemData(1, StepListDelegate::VisibleRole).toBool());
+        w->productGrid->setCurrentCell(0, 0);
+        w->addProductButton->click();
+        QVERIFY(done(2));
+
+        QCOMPARE(w->otherLinesGrid->rowCount(), 0);
+        QString title;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<offers::LineEditDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            title = dialog->windowTitle();
+            dialog->descriptionEdit->setText(u"Nakliye"_s);
+            dialog->quantityBox->setValue(1);
+            dialog->priceBox->setValue(25);
+            dialog->accept();
+        });
+        answer.start(20);
+        QTest::mouseDClick(w->otherLinesGrid->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        answer.stop();
+        QCOMPARE(title, u"Diğerleri (Ekle)"_s);
+        QCOMPARE(w->otherLinesGrid->rowCount(), 1);
+        QCOMPARE(w->otherLinesGrid->item(0, 0)->text(), u"Nakliye"_s);
+        QVERIFY(done(5));
+        w->editor().setModified(false);
+        FakeDialogs dialogs;
         w->close();
     }
 
