@@ -1,6 +1,7 @@
 // orvak-cli pool --batch: many pool descriptions priced in one process, one
 // output line each, equal line for line to what one process per pool prints;
 // a line that fails says so on its line and the rest go on.
+#include "offers/exchangefile.h"
 #include "support/datagenrun.h"
 #include "support/toolrun.h"
 
@@ -49,8 +50,9 @@ private Q_SLOTS:
         }
     }
 
-    // Varied pools (equipped, three pools with the report's price raise, no
-    // actions, saved and opened again, and lines that fail) give on each line
+    // Varied pools (equipped, with imported lines, three pools with the
+    // report's price raise, no actions, saved and opened again, and lines that
+    // fail) give on each line
     // the JSON their own process prints; a pool repeated after the others is
     // the same as its first run, so nothing one line changed reaches the next.
     void linesEqualSingleRuns()
@@ -58,8 +60,22 @@ private Q_SLOTS:
         const QByteArray savedBatch = m_dir.filePath(u"batch/villa.hvz"_s).toUtf8();
         const QByteArray savedSingle = m_dir.filePath(u"single/villa.hvz"_s).toUtf8();
         const QByteArray saveAt = "@SAVED@";
+        // Mechanical lines read from a file go into the program's line table.
+        const QString lineFile = m_dir.filePath(u"lines.hoe"_s);
+        QFile f(lineFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(offers::lineFileBytes({{{u"TANIM"_s, u"Montaj işçiliği"_s},
+                                        {u"BIRIM"_s, u"Gün"_s},
+                                        {u"MIKTAR"_s, 3.0},
+                                        {u"FIYAT"_s, 150.0},
+                                        {u"KDV"_s, 18.0}}}));
+        f.close();
         const QList<QByteArray> lines{
             kEquipped,
+            "{\"mainPool\":{\"shape\":0,\"width\":9,\"length\":4,\"depth\":1.5},\"actions\":["
+            "{\"box\":\"cePB\",\"value\":10},{\"button\":\"btnPompaSec\"},"
+            "{\"import\":\"mechanical\",\"path\":\"" +
+                lineFile.toUtf8() + "\"}]}",
             "{\"mainPool\":{\"shape\":0,\"width\":25,\"length\":12.5,\"depth\":1.8},"
             "\"childPool\":{\"shape\":0,\"width\":6,\"length\":4,\"depth\":0.6},"
             "\"massagePool\":{\"shape\":1,\"width\":3,\"depth\":1},\"actions\":["
@@ -68,7 +84,8 @@ private Q_SLOTS:
             "{\"button\":\"btnvhc1\"},{\"button\":\"btncdipsuz\"},"
             "{\"raise\":{\"choice\":0,\"percent\":7,\"direction\":\"up\"}}]}",
             "{\"mainPool\":{\"shape\":0,\"width\":8,\"length\":4,\"depth\":1.5",
-            "{\"mainPool\":{\"shape\":2,\"surface\":60,\"volume\":90,\"perimeter\":32},"
+            "{\"mainPool\":{\"shape\":2,\"surface\":60,\"volume\":90,\"perimeter\":32,\"depth\":1."
+            "5},"
             "\"calcMethod\":1,\"boxes\":{\"ceUz1\":20}}",
             "{\"mainPool\":{\"shape\":0,\"width\":10,\"length\":5,\"depth\":1.4},\"actions\":["
             "{\"box\":\"cePB\",\"value\":10},{\"button\":\"btnPompaSec\",\"choose\":\"YOK-1\"}]}",
@@ -81,7 +98,7 @@ private Q_SLOTS:
             "{\"open\":\"" + m_dir.filePath(u"yok.hvz"_s).toUtf8() + "\"}",
             kEquipped,
         };
-        const QList<bool> fails{false, false, true, false, true, false, false, true, false};
+        const QList<bool> fails{false, false, false, true, false, true, false, false, true, false};
 
         QByteArray batchInput;
         for (const QByteArray &line : lines)
@@ -104,21 +121,24 @@ private Q_SLOTS:
             const QJsonObject got = QJsonDocument::fromJson(line, &err).object();
             QVERIFY2(err.error == QJsonParseError::NoError, line.constData());
             QVERIFY2(!line.contains('\n') && !line.contains("\n  "), line.constData());
+            const QByteArray where =
+                "line " + QByteArray::number(i + 1) + ": " + single.err.toUtf8();
             if (fails.at(i)) {
-                QCOMPARE(single.exitCode, 1);
+                QVERIFY2(single.exitCode == 1, where.constData());
                 QCOMPARE(got.keys(), QStringList{u"error"_s});
                 QVERIFY2(!got.value(u"error"_s).toString().isEmpty(), line.constData());
                 continue;
             }
-            QCOMPARE(single.exitCode, 0);
+            QVERIFY2(single.exitCode == 0, where.constData());
             const QJsonObject expected = QJsonDocument::fromJson(single.out).object();
             QVERIFY(!expected.isEmpty());
-            QVERIFY2(got == expected, qPrintable(u"line %1"_s.arg(i + 1)));
+            QVERIFY2(got == expected, where.constData());
         }
         // The error of a line is the message a single run gives.
-        QVERIFY(outLines.at(2).contains(u"JSON okunamadı"_s));
-        QVERIFY(outLines.at(4).contains(u"YOK-1"_s));
-        QVERIFY2(outLines.at(7).contains(u"bulunamadı."_s), qPrintable(outLines.at(7)));
+        QVERIFY(outLines.at(3).contains(u"JSON okunamadı"_s));
+        QVERIFY(outLines.at(5).contains(u"YOK-1"_s));
+        QVERIFY2(outLines.at(8).contains(u"bulunamadı."_s), qPrintable(outLines.at(8)));
+        QVERIFY(outLines.at(1).contains(u"Montaj işçiliği"_s));
         QCOMPARE(outLines.last(), outLines.first());
 
         // Saved by the batch and by its own process: the same bytes.
