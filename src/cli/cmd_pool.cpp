@@ -30,6 +30,9 @@
 
 #include <cmath>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 
 using namespace pool;
@@ -476,6 +479,13 @@ int runBatch(CliContext &ctx, const QString &file)
         cliError(u"\""_s + file + u"\" okunamadı."_s);
         return 1;
     }
+#ifdef __GLIBC__
+    // Each pool builds and frees a heap of small objects: giving the freed top
+    // of the heap back to the system after every pool and taking it again for
+    // the next one cost more than the pools themselves.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+#endif
     const BatchStart start;
     bool allPassed = true;
     for (;;) {

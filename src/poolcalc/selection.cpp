@@ -3,6 +3,7 @@
 
 #include "foundation/appstate.h"
 #include "foundation/numfmt.h"
+#include "foundation/store/filestamp.h"
 #include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 
@@ -100,6 +101,7 @@ public:
         std::optional<CatalogueProduct> out;
         if (st.next())
             out = productFrom(st);
+        m_readFailed = m_readFailed || st.failed();
         st.reset();
         return out;
     }
@@ -115,9 +117,37 @@ public:
             static const store::FieldDef *kod = store::tableDef(u"GRUPLAR"_s)->field(u"KOD"_s);
             out = store::fromStored(*kod, st.value(0)).toString();
         }
+        m_readFailed = m_readFailed || st.failed();
         st.reset();
         return out;
     }
+
+    // The rows of a selection as last read, while the tables they come from
+    // stay as they were (their files' stamps): the selections of one
+    // calculation ask for the same groups again and again.
+    const QList<LinkedProduct> *cachedSelection(const QList<GroupCodeCondition> &tests)
+    {
+        checkVersion();
+        const auto it = m_selections.constFind(selectionKey(tests));
+        return it == m_selections.constEnd() ? nullptr : &it.value();
+    }
+    void keepSelection(const QList<GroupCodeCondition> &tests, const QList<LinkedProduct> &rows)
+    {
+        // A catalogue read whole is not kept: the cache stays small.
+        if (m_cachedRows + rows.size() > kMaxCachedRows) {
+            m_selections.clear();
+            m_cachedRows = 0;
+        }
+        if (rows.size() > kMaxCachedRows)
+            return;
+        m_selections.insert(selectionKey(tests), rows);
+        m_cachedRows += rows.size();
+    }
+
+    // Whether a look-up failed (an engine error, not a missing row) since the
+    // flag was last cleared.
+    bool readFailed() const { return m_readFailed; }
+    void clearReadFailed() { m_readFailed = false; }
 
     ~CatalogueLookups() { QObject::disconnect(m_disconnecting); }
     CatalogueLookups(const CatalogueLookups &) = delete;
@@ -130,6 +160,9 @@ private:
             QObject::connect(&catalogueStore(), &CatalogueStore::disconnecting, [this] {
                 m_product.reset();
                 m_groupCode.reset();
+                m_version.clear();
+                m_selections.clear();
+                m_cachedRows = 0;
             });
     }
 
@@ -143,7 +176,34 @@ private:
         return *slot;
     }
 
+    static QString selectionKey(const QList<GroupCodeCondition> &tests)
+    {
+        QString key;
+        for (const GroupCodeCondition &t : tests)
+            key += (t.kind == GroupCodeCondition::Like ? u'~' : u'=') + t.code + u'\n';
+        return key;
+    }
+    // Drops what was kept when a table of the selections has changed (or was
+    // replaced) since: its file's stamp, which every committed write moves.
+    void checkVersion()
+    {
+        QString version = catalogueStore().dataFolder();
+        for (const char *table : {"URUNLER", "URUNGRP", "GRUPLAR"})
+            version += u'|' + store::fileStamp(catalogueStore().tablePath(
+                                  *store::tableDef(QString::fromLatin1(table))));
+        if (version == m_version)
+            return;
+        m_version = version;
+        m_selections.clear();
+        m_cachedRows = 0;
+    }
+    static constexpr qsizetype kMaxCachedRows = 20000;
+
     QMetaObject::Connection m_disconnecting;
+    QString m_version;
+    QHash<QString, QList<LinkedProduct>> m_selections;
+    qsizetype m_cachedRows = 0;
+    bool m_readFailed = false;
     std::unique_ptr<store::Statement> m_product;
     std::unique_ptr<store::Statement> m_groupCode;
 };
@@ -245,7 +305,10 @@ GroupCondition buildGroupCondition(const SelectionParameters &selection, const Q
 
 // --- Technical numbers --------------------------------------------------------
 
-QList<CurvePoint> parsePumpCurve(const QString &params)
+namespace
+{
+
+QList<CurvePoint> readPumpCurve(const QString &params)
 {
     QString text = params;
     text.replace(u"\r\n"_s, u"\n"_s);
@@ -270,6 +333,22 @@ QList<CurvePoint> parsePumpCurve(const QString &params)
         points.append({heads.value(i, 0.0), flows.value(i, 0.0)});
     return points;
 }
+
+} // namespace
+
+QList<CurvePoint> parsePumpCurve(const QString &params)
+{
+    // Every pump selection reads the curves of its candidates again: what a
+    // text gave is kept (with the decimal separator it was read with).
+    static QHash<QString, QList<CurvePoint>> read;
+    const QString key = num::decimalSeparator() + params;
+    if (const auto it = read.constFind(key); it != read.cend())
+        return *it;
+    if (read.size() >= 4096)
+        read.clear();
+    return read.insert(key, readPumpCurve(params)).value();
+}
+
 
 QList<CurvePoint> densifyCurve(const QList<CurvePoint> &points)
 {
@@ -343,6 +422,20 @@ QList<LinkedProduct> linkedProducts(const GroupCondition &condition)
     QList<LinkedProduct> out;
     if (!productTable() || !groupTable())
         return out;
+    CatalogueLookups &lookups = CatalogueLookups::instance();
+    if (const QList<LinkedProduct> *kept = lookups.cachedSelection(condition.tests))
+        return *kept;
+    // One read transaction over the query and its look-ups: the files are
+    // locked and checked once for the selection, not once for each row.
+    struct ReadScope {
+        store::SqliteDb &db = catalogueStore().db();
+        const bool active = db.exec(u"SAVEPOINT selection_read"_s);
+        ~ReadScope()
+        {
+            if (active)
+                db.exec(u"RELEASE selection_read"_s);
+        }
+    } scope;
     GroupProductQuery *q = catalogueStore().QGRUPURUN;
     q->close();
     q->setGroupCondition(condition.tests);
@@ -350,7 +443,7 @@ QList<LinkedProduct> linkedProducts(const GroupCondition &condition)
         return out;
 
     // Only the products and groups the query names are read, each once.
-    CatalogueLookups &lookups = CatalogueLookups::instance();
+    lookups.clearReadFailed();
     QHash<QString, std::optional<CatalogueProduct>> products;
     QHash<int, std::optional<QString>> groupCodes;
     for (int i = 0; i < q->recordCount(); ++i) {
@@ -373,6 +466,8 @@ QList<LinkedProduct> linkedProducts(const GroupCondition &condition)
         out.append(lp);
     }
     q->close();
+    if (!lookups.readFailed())
+        lookups.keepSelection(condition.tests, out);
     return out;
 }
 
@@ -470,7 +565,7 @@ QList<HeaterCandidate> listHeaters(const GroupCondition &condition, const Heater
 bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueProduct &product,
                  double valveDiameter)
 {
-    const double maxDosing = state.selection().maxDosingPumpCapacity();
+    auto maxDosing = [&] { return state.selection().maxDosingPumpCapacity(); };
     auto drainFits = [&](const QString &diameterBox) {
         return nearlyEqual(product.param1, state.box(diameterBox)) ||
                nearlyEqual(product.param1, 0);
@@ -482,11 +577,11 @@ bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueP
         // A capacity-rated product without a capacity cannot be counted.
         const double need = 0.008 * state.params().totalVolume;
         return product.tur == 2 && product.param1 > 0 &&
-               (product.param1 >= need || need > maxDosing);
+               (product.param1 >= need || need > maxDosing());
     }
     case FlocculationFilter: {
         const double need = 0.002 * state.box(BoxName::ceDEBI);
-        return product.param1 > 0 && (product.param1 >= need || need > maxDosing);
+        return product.param1 > 0 && (product.param1 >= need || need > maxDosing());
     }
     case ValveFilter:
         return nearlyEqual(product.param1, valveDiameter);
