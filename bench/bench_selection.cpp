@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -441,6 +442,8 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     if (args.value(0) == u"--in-process"_s && args.size() == 3) {
+        // The offscreen platform's notes are not figures.
+        QLoggingCategory::setFilterRules(u"*.warning=false"_s);
         QApplication app(argc, argv);
         return inProcess(args.at(1), args.at(2));
     }
