@@ -28,6 +28,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,6 +383,8 @@ void MainWindow::loadGroupTree()
     }
     QList<QTreeWidgetItem *> parents;
     QSignalBlocker block(m_treeView);
+    // One picture per kind of node, shared by every node of that kind.
+    QHash<int, QIcon> icons;
     for (const GroupTreeNode &node : m_tree.nodes()) {
         parents.resize(node.depth);
         auto *item =
@@ -391,7 +395,10 @@ void MainWindow::loadGroupTree()
             f.setBold(true);
             item->setFont(0, f);
         }
-        item->setIcon(0, QIcon(toolPicture(node.imageIndex())));
+        auto icon = icons.constFind(node.imageIndex());
+        if (icon == icons.cend())
+            icon = icons.insert(node.imageIndex(), QIcon(toolPicture(node.imageIndex())));
+        item->setIcon(0, *icon);
         item->setData(0, Qt::UserRole, int(m_treeItems.size()));
         parents.append(item);
         m_treeItems.append(item);

@@ -2,9 +2,9 @@
 #include "foundation/text.h"
 
 #include "foundation/numfmt.h"
-#include "foundation/store/store.h"
 #include "platform/dialogs.h"
 #include "poolcalc/calculationstate.h"
+#include "poolcalc/selection.h"
 
 #include <cmath>
 
@@ -299,16 +299,10 @@ bool priceBoxEdited(pool::CalculationState &state, const QString &name, double p
 CataloguePriceLookup catalogueStorePriceLookup()
 {
     return [](const QString &code, bool exportPrice) -> std::optional<double> {
-        StoreTable *t = catalogueStore().TBURUNHESAP;
-        if (!t->isOpen() && !t->open())
+        const std::optional<pool::CatalogueProduct> product = pool::findProduct(code);
+        if (!product)
             return std::nullopt;
-        const int was = t->recNo();
-        std::optional<double> price;
-        if (t->locate(u"KOD"_s, code))
-            price = t->value(exportPrice ? u"FIYATENG"_s : u"FIYAT"_s).toDouble();
-        if (was >= 0)
-            t->setRecNo(was);
-        return price;
+        return product->priceFor(exportPrice);
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/appstate.h"
 #include "foundation/numfmt.h"
+#include "foundation/store/filestamp.h"
 #include "foundation/text.h"
 #include "poolcalc/calculationstate.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <numeric>
 
@@ -40,24 +43,170 @@ QString moneyCell(double value)
     return nearlyEqual(value, 0) ? u"SOR"_s : num::formatFloat(u"#,##0.00"_s, value);
 }
 
-CatalogueProduct productAt(const StoreTable &t, int row)
+// The fields of URUNLER the calculation reads, in the order of the look-up's
+// columns; values go through the same conversion as the table objects'.
+const char *const kProductFields[] = {"KOD",      "TANIM", "TUR",     "PARAM1", "PARAM2",
+                                      "PARAMS",   "FIYAT", "FIYATENG", "BIRIM", "KDV",
+                                      "AGIRLIK",  "HACIM", "MINMIKTAR"};
+
+CatalogueProduct productFrom(const store::Statement &st)
 {
+    static const QList<const store::FieldDef *> fields = [] {
+        QList<const store::FieldDef *> out;
+        const store::TableDef *def = store::tableDef(u"URUNLER"_s);
+        for (const char *name : kProductFields)
+            out << def->field(QString::fromLatin1(name));
+        return out;
+    }();
+    auto v = [&](int column) { return store::fromStored(*fields.at(column), st.value(column)); };
     CatalogueProduct p;
-    p.code = t.valueAt(row, u"KOD"_s).toString();
-    p.description = t.valueAt(row, u"TANIM"_s).toString();
-    p.tur = t.valueAt(row, u"TUR"_s).toInt();
-    p.param1 = t.valueAt(row, u"PARAM1"_s).toDouble();
-    p.param2 = t.valueAt(row, u"PARAM2"_s).toDouble();
-    p.params = t.valueAt(row, u"PARAMS"_s).toString();
-    p.price = t.valueAt(row, u"FIYAT"_s).toDouble();
-    p.exportPrice = t.valueAt(row, u"FIYATENG"_s).toDouble();
-    p.unit = t.valueAt(row, u"BIRIM"_s).toString().left(10);
-    p.vat = t.valueAt(row, u"KDV"_s).toDouble();
-    p.weight = t.valueAt(row, u"AGIRLIK"_s).toDouble();
-    p.volume = t.valueAt(row, u"HACIM"_s).toDouble();
-    p.minimumQuantity = t.valueAt(row, u"MINMIKTAR"_s).toInt();
+    p.code = v(0).toString();
+    p.description = v(1).toString();
+    p.tur = v(2).toInt();
+    p.param1 = v(3).toDouble();
+    p.param2 = v(4).toDouble();
+    p.params = v(5).toString();
+    p.price = v(6).toDouble();
+    p.exportPrice = v(7).toDouble();
+    p.unit = v(8).toString().left(10);
+    p.vat = v(9).toDouble();
+    p.weight = v(10).toDouble();
+    p.volume = v(11).toDouble();
+    p.minimumQuantity = v(12).toInt();
     return p;
 }
+
+// The look-ups of the calculation by key (a product by KOD, a group's code by
+// ID), prepared once on the store's connection and let go when it closes.
+// Each reads one row through the table's index, never the whole table.
+class CatalogueLookups
+{
+public:
+    static CatalogueLookups &instance()
+    {
+        static CatalogueLookups lookups;
+        return lookups;
+    }
+
+    std::optional<CatalogueProduct> product(const QString &code)
+    {
+        store::Statement &st = statement(m_product, [] {
+            QStringList columns;
+            for (const char *name : kProductFields)
+                columns << QString::fromLatin1(name);
+            return u"SELECT %1 FROM urunler.URUNLER WHERE KOD = ? ORDER BY rowid LIMIT 1"_s.arg(
+                columns.join(u", "_s));
+        });
+        st.bind(1, code);
+        std::optional<CatalogueProduct> out;
+        if (st.next())
+            out = productFrom(st);
+        m_readFailed = m_readFailed || st.failed();
+        st.reset();
+        return out;
+    }
+
+    std::optional<QString> groupCode(int id)
+    {
+        store::Statement &st = statement(m_groupCode, [] {
+            return u"SELECT KOD FROM gruplar.GRUPLAR WHERE ID = ? ORDER BY rowid LIMIT 1"_s;
+        });
+        st.bind(1, id);
+        std::optional<QString> out;
+        if (st.next()) {
+            static const store::FieldDef *kod = store::tableDef(u"GRUPLAR"_s)->field(u"KOD"_s);
+            out = store::fromStored(*kod, st.value(0)).toString();
+        }
+        m_readFailed = m_readFailed || st.failed();
+        st.reset();
+        return out;
+    }
+
+    // The rows of a selection as last read, while the tables they come from
+    // stay as they were (their files' stamps): the selections of one
+    // calculation ask for the same groups again and again.
+    const QList<LinkedProduct> *cachedSelection(const QList<GroupCodeCondition> &tests)
+    {
+        checkVersion();
+        const auto it = m_selections.constFind(selectionKey(tests));
+        return it == m_selections.constEnd() ? nullptr : &it.value();
+    }
+    void keepSelection(const QList<GroupCodeCondition> &tests, const QList<LinkedProduct> &rows)
+    {
+        // A catalogue read whole is not kept: the cache stays small.
+        if (m_cachedRows + rows.size() > kMaxCachedRows) {
+            m_selections.clear();
+            m_cachedRows = 0;
+        }
+        if (rows.size() > kMaxCachedRows)
+            return;
+        m_selections.insert(selectionKey(tests), rows);
+        m_cachedRows += rows.size();
+    }
+
+    // Whether a look-up failed (an engine error, not a missing row) since the
+    // flag was last cleared.
+    bool readFailed() const { return m_readFailed; }
+    void clearReadFailed() { m_readFailed = false; }
+
+    ~CatalogueLookups() { QObject::disconnect(m_disconnecting); }
+    CatalogueLookups(const CatalogueLookups &) = delete;
+    CatalogueLookups &operator=(const CatalogueLookups &) = delete;
+
+private:
+    CatalogueLookups()
+    {
+        m_disconnecting =
+            QObject::connect(&catalogueStore(), &CatalogueStore::disconnecting, [this] {
+                m_product.reset();
+                m_groupCode.reset();
+                m_version.clear();
+                m_selections.clear();
+                m_cachedRows = 0;
+            });
+    }
+
+    store::Statement &statement(std::unique_ptr<store::Statement> &slot,
+                                const std::function<QString()> &sql)
+    {
+        if (!slot || !slot->isValid())
+            slot = std::make_unique<store::Statement>(catalogueStore().db(), sql());
+        else
+            slot->reset();
+        return *slot;
+    }
+
+    static QString selectionKey(const QList<GroupCodeCondition> &tests)
+    {
+        QString key;
+        for (const GroupCodeCondition &t : tests)
+            key += (t.kind == GroupCodeCondition::Like ? u'~' : u'=') + t.code + u'\n';
+        return key;
+    }
+    // Drops what was kept when a table of the selections has changed (or was
+    // replaced) since: its file's stamp, which every committed write moves.
+    void checkVersion()
+    {
+        QString version = catalogueStore().dataFolder();
+        for (const char *table : {"URUNLER", "URUNGRP", "GRUPLAR"})
+            version += u'|' + store::fileStamp(catalogueStore().tablePath(
+                                  *store::tableDef(QString::fromLatin1(table))));
+        if (version == m_version)
+            return;
+        m_version = version;
+        m_selections.clear();
+        m_cachedRows = 0;
+    }
+    static constexpr qsizetype kMaxCachedRows = 20000;
+
+    QMetaObject::Connection m_disconnecting;
+    QString m_version;
+    QHash<QString, QList<LinkedProduct>> m_selections;
+    qsizetype m_cachedRows = 0;
+    bool m_readFailed = false;
+    std::unique_ptr<store::Statement> m_product;
+    std::unique_ptr<store::Statement> m_groupCode;
+};
 
 // The products table of the calculation, opened when needed.
 StoreTable *productTable()
@@ -156,7 +305,10 @@ GroupCondition buildGroupCondition(const SelectionParameters &selection, const Q
 
 // --- Technical numbers --------------------------------------------------------
 
-QList<CurvePoint> parsePumpCurve(const QString &params)
+namespace
+{
+
+QList<CurvePoint> readPumpCurve(const QString &params)
 {
     QString text = params;
     text.replace(u"\r\n"_s, u"\n"_s);
@@ -181,6 +333,22 @@ QList<CurvePoint> parsePumpCurve(const QString &params)
         points.append({heads.value(i, 0.0), flows.value(i, 0.0)});
     return points;
 }
+
+} // namespace
+
+QList<CurvePoint> parsePumpCurve(const QString &params)
+{
+    // Every pump selection reads the curves of its candidates again: what a
+    // text gave is kept (with the decimal separator it was read with).
+    static QHash<QString, QList<CurvePoint>> read;
+    const QString key = num::decimalSeparator() + params;
+    if (const auto it = read.constFind(key); it != read.cend())
+        return *it;
+    if (read.size() >= 4096)
+        read.clear();
+    return read.insert(key, readPumpCurve(params)).value();
+}
+
 
 QList<CurvePoint> densifyCurve(const QList<CurvePoint> &points)
 {
@@ -244,52 +412,62 @@ std::optional<CatalogueProduct> findProduct(const QString &code)
 {
     if (code.isEmpty())
         return std::nullopt;
-    StoreTable *t = productTable();
-    if (!t)
+    if (!productTable())
         return std::nullopt;
-    for (int row = 0; row < t->recordCount(); ++row) {
-        if (t->valueAt(row, u"KOD"_s).toString() == code)
-            return productAt(*t, row);
-    }
-    return std::nullopt;
+    return CatalogueLookups::instance().product(code);
 }
 
 QList<LinkedProduct> linkedProducts(const GroupCondition &condition)
 {
     QList<LinkedProduct> out;
-    StoreTable *products = productTable();
-    StoreTable *groups = groupTable();
-    if (!products || !groups)
+    if (!productTable() || !groupTable())
         return out;
+    CatalogueLookups &lookups = CatalogueLookups::instance();
+    if (const QList<LinkedProduct> *kept = lookups.cachedSelection(condition.tests))
+        return *kept;
+    // One read transaction over the query and its look-ups: the files are
+    // locked and checked once for the selection, not once for each row.
+    struct ReadScope {
+        store::SqliteDb &db = catalogueStore().db();
+        const bool active = db.exec(u"SAVEPOINT selection_read"_s);
+        ~ReadScope()
+        {
+            if (active)
+                db.exec(u"RELEASE selection_read"_s);
+        }
+    } scope;
     GroupProductQuery *q = catalogueStore().QGRUPURUN;
     q->close();
     q->setGroupCondition(condition.tests);
     if (!q->open())
         return out;
 
-    QHash<QString, int> productRows;
-    for (int row = products->recordCount() - 1; row >= 0; --row)
-        productRows.insert(products->valueAt(row, u"KOD"_s).toString(), row);
-    QHash<int, int> groupRows;
-    for (int row = groups->recordCount() - 1; row >= 0; --row)
-        groupRows.insert(groups->valueAt(row, u"ID"_s).toInt(), row);
-
+    // Only the products and groups the query names are read, each once.
+    lookups.clearReadFailed();
+    QHash<QString, std::optional<CatalogueProduct>> products;
+    QHash<int, std::optional<QString>> groupCodes;
     for (int i = 0; i < q->recordCount(); ++i) {
         const QString code = q->valueAt(i, u"URUN"_s).toString();
         const int groupId = q->valueAt(i, u"GRUP"_s).toInt();
-        const auto p = productRows.constFind(code);
-        const auto g = groupRows.constFind(groupId);
-        if (p == productRows.cend() || g == groupRows.cend())
+        auto p = products.find(code);
+        if (p == products.end())
+            p = products.insert(code, code.isEmpty() ? std::nullopt : lookups.product(code));
+        auto g = groupCodes.find(groupId);
+        if (g == groupCodes.end())
+            g = groupCodes.insert(groupId, lookups.groupCode(groupId));
+        if (!p->has_value() || !g->has_value())
             continue;
         LinkedProduct lp;
-        lp.product = productAt(*products, *p);
+        lp.product = **p;
         if (lp.product.tur < 1)
             continue;
         lp.groupId = groupId;
-        lp.groupCode = groups->valueAt(*g, u"KOD"_s).toString();
+        lp.groupCode = **g;
         out.append(lp);
     }
     q->close();
+    if (!lookups.readFailed())
+        lookups.keepSelection(condition.tests, out);
     return out;
 }
 
@@ -387,7 +565,7 @@ QList<HeaterCandidate> listHeaters(const GroupCondition &condition, const Heater
 bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueProduct &product,
                  double valveDiameter)
 {
-    const double maxDosing = state.selection().maxDosingPumpCapacity();
+    auto maxDosing = [&] { return state.selection().maxDosingPumpCapacity(); };
     auto drainFits = [&](const QString &diameterBox) {
         return nearlyEqual(product.param1, state.box(diameterBox)) ||
                nearlyEqual(product.param1, 0);
@@ -399,11 +577,11 @@ bool roleAccepts(const CalculationState &state, int roleFilter, const CatalogueP
         // A capacity-rated product without a capacity cannot be counted.
         const double need = 0.008 * state.params().totalVolume;
         return product.tur == 2 && product.param1 > 0 &&
-               (product.param1 >= need || need > maxDosing);
+               (product.param1 >= need || need > maxDosing());
     }
     case FlocculationFilter: {
         const double need = 0.002 * state.box(BoxName::ceDEBI);
-        return product.param1 > 0 && (product.param1 >= need || need > maxDosing);
+        return product.param1 > 0 && (product.param1 >= need || need > maxDosing());
     }
     case ValveFilter:
         return nearlyEqual(product.param1, valveDiameter);

@@ -2,10 +2,13 @@
 #include "support/testdatafolder.h"
 
 #include "foundation/appstate.h"
+#include "foundation/store/filestamp.h"
 #include "foundation/store/memorytable.h"
 #include "foundation/store/store.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -242,6 +245,47 @@ private Q_SLOTS:
         QVERIFY(t.open());
         QVERIFY(t.locate("ADSOYAD", "MÜŞTERİ 1"));
         QCOMPARE(t.value("NUM").toInt(), 1);
+    }
+
+    // A table file that passed the full check is not read whole again while
+    // it stays as it was; once its bytes change (here a page overwritten in
+    // place, the size kept) it is checked in full again and found damaged.
+    void checkedFileIsCheckedAgainWhenChanged()
+    {
+        QTemporaryDir cache;
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        TestDataFolder data;
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= 80; ++i)
+            rows.append({{"TARIH", QDate(2024, 1, 1).addDays(i)},
+                         {"ACIKLAMA", QString(900, QChar('a' + i % 26))}});
+        QVERIFY(data.addRows("HESAP", rows));
+        const QString path = data.tablePath("HESAP");
+        // Only a file whose last change is a few seconds old is recorded.
+        QTRY_VERIFY_WITH_TIMEOUT(store::isSettled(path), 10000);
+
+        CatalogueStore s;
+        QVERIFY(s.connect(data.path()));
+        StoreError err;
+        QVERIFY(!store::isKnownSound(path));
+        QVERIFY2(s.attach(*store::tableDef("HESAP"), &err), qPrintable(err.detailText()));
+        QVERIFY(store::isKnownSound(path));
+        s.release(*store::tableDef("HESAP"));
+        QVERIFY(s.attach(*store::tableDef("HESAP"), &err));
+        s.release(*store::tableDef("HESAP"));
+
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        QVERIFY(f.seek((size / 4096 / 2) * 4096));
+        f.write(QByteArray(4096, '\x5a'));
+        f.close();
+        QCOMPARE(QFileInfo(path).size(), size);
+        QVERIFY(!store::isKnownSound(path));
+        QVERIFY(!s.attach(*store::tableDef("HESAP"), &err));
+        QVERIFY(StoreCode::isDamage(err.code));
+        qputenv("XDG_CACHE_HOME", oldCache);
     }
 
     void requiredDateKeepsTheRowInInsert()

@@ -1,4 +1,5 @@
 #include "foundation/store/store.h"
+#include "foundation/store/filestamp.h"
 
 #include "foundation/appstate.h"
 #include "platform/dialogs.h"
@@ -247,7 +248,10 @@ bool CatalogueStore::attach(const store::TableDef &def, StoreError *error)
         if (bad)
             e = errorFromLast(def.name, false);
     }
-    if (!bad) {
+    // The quick check reads the whole file: a file that passed it and has
+    // not changed since is not read again.
+    if (!bad && !store::isKnownSound(path)) {
+        const QString stamp = store::fileStamp(path);
         store::Statement st(m_db, QString("PRAGMA \"%1\".quick_check(1)").arg(schema));
         const bool row = st.next();
         if (st.failed()) {
@@ -256,6 +260,9 @@ bool CatalogueStore::attach(const store::TableDef &def, StoreError *error)
         } else if (!row || st.value(0).toString() != "ok") {
             bad = true;
             badMessage = row ? st.value(0).toString() : QString();
+        } else {
+            st.reset();
+            store::recordSound(path, stamp);
         }
     }
     if (bad) {

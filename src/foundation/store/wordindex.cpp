@@ -1,5 +1,6 @@
 #include "foundation/store/wordindex.h"
 
+#include "foundation/store/filestamp.h"
 #include "foundation/store/schema.h"
 #include "foundation/store/store.h"
 #include "foundation/text.h"
@@ -189,44 +190,76 @@ QString searchFold(const QString &text)
 namespace
 {
 
-// Size, change times and the engine's change counter of the source files:
-// cheap to read, and different whenever a file was written or replaced.
+// The stamps of the source files (fileStamp): cheap to read, and different
+// whenever a file was written or replaced.
 QString quickStamp(const QString &dataFolder)
 {
     QStringList parts;
-    for (const char *name : kSourceTables) {
-        const QString path = QDir(dataFolder).filePath(tableDef(QString::fromLatin1(name))->fileName);
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            parts << u"-"_s;
-            continue;
-        }
-        // Bytes 24 to 27 of the file: the engine's change counter.
-        QByteArray header;
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            header = f.read(28);
-        parts << u"%1:%2:%3:%4"_s.arg(info.size())
-                     .arg(info.lastModified().toMSecsSinceEpoch())
-                     .arg(info.metadataChangeTime().toMSecsSinceEpoch())
-                     .arg(QString::fromLatin1(header.mid(24, 4).toHex()));
-    }
+    for (const char *name : kSourceTables)
+        parts << fileStamp(
+            QDir(dataFolder).filePath(tableDef(QString::fromLatin1(name))->fileName));
     return parts.join(u';');
 }
 
-} // namespace
-
-QString wordIndexSourceStamp(const QString &dataFolder)
+// Whether every source file is settled (isSettled): only then may the quick
+// stamp stand for the digest of their bytes.
+bool sourcesSettled(const QString &dataFolder)
 {
-    // The stamp is a digest of the two files' bytes, so that a folder copied
-    // or a package restoring the same tables keeps its index. The digest is
-    // worked out again only when the quick stamp of the files has moved.
+    for (const char *name : kSourceTables) {
+        if (!isSettled(QDir(dataFolder).filePath(tableDef(QString::fromLatin1(name))->fileName)))
+            return false;
+    }
+    return true;
+}
+
+// A stamp row of the index file of the folder, or an empty text.
+QString indexFileStamp(const QString &dataFolder, const QString &name)
+{
+    const QString path = indexPath(dataFolder);
+    if (!QFileInfo::exists(path))
+        return QString();
+    SqliteDb db;
+    if (!db.open(path, SqliteDb::ReadOnly))
+        return QString();
+    Statement st(db, u"SELECT VALUE FROM STAMP WHERE NAME = ?"_s);
+    st.bind(1, name);
+    return st.next() ? st.text(0) : QString();
+}
+
+// Keeps the quick stamp beside the digest in the index file, so that the next
+// start does not read the tables' bytes again. Best effort: a folder that
+// cannot be written digests again next time.
+void storeQuickStamp(const QString &dataFolder, const QString &quick)
+{
+    SqliteDb db;
+    if (!db.open(indexPath(dataFolder), SqliteDb::ReadWrite))
+        return;
+    Statement st(db, u"INSERT OR REPLACE INTO STAMP VALUES ('quick', ?)"_s);
+    st.bind(1, quick);
+    st.run();
+}
+
+// The quick stamp of the sources (empty when they are not settled) and the
+// digest of their bytes. The digest is read from the index file when that
+// holds the same quick stamp, else worked out.
+std::pair<QString, QString> sourceStamps(const QString &folder)
+{
+    // The digest is worked out again only when the quick stamp of the files
+    // has moved, in this process or since the index file was made.
     static QHash<QString, std::pair<QString, QString>> known; // folder -> quick, digest
-    const QString folder = QDir(dataFolder).absolutePath();
-    const QString quick = quickStamp(folder);
-    const auto it = known.constFind(folder);
-    if (it != known.constEnd() && it->first == quick)
-        return it->second;
+    const QString quick = sourcesSettled(folder) ? quickStamp(folder) : QString();
+    if (!quick.isEmpty()) {
+        const auto it = known.constFind(folder);
+        if (it != known.constEnd() && it->first == quick)
+            return *it;
+        if (indexFileStamp(folder, u"quick"_s) == quick) {
+            const QString stored = indexFileStamp(folder, u"source"_s);
+            if (!stored.isEmpty()) {
+                known.insert(folder, {quick, stored});
+                return {quick, stored};
+            }
+        }
+    }
     QCryptographicHash digest(QCryptographicHash::Sha1);
     for (const char *name : kSourceTables) {
         QFile f(QDir(folder).filePath(tableDef(QString::fromLatin1(name))->fileName));
@@ -237,8 +270,20 @@ QString wordIndexSourceStamp(const QString &dataFolder)
             digest.addData(QByteArrayView("-"));
     }
     const QString stamp = QString::fromLatin1(digest.result().toHex());
+    // Files that changed while they were read leave no quick stamp behind.
+    if (quick.isEmpty() || quickStamp(folder) != quick)
+        return {QString(), stamp};
     known.insert(folder, {quick, stamp});
-    return stamp;
+    return {quick, stamp};
+}
+
+} // namespace
+
+QString wordIndexSourceStamp(const QString &dataFolder)
+{
+    // The stamp is a digest of the two files' bytes, so that a folder copied
+    // or a package restoring the same tables keeps its index.
+    return sourceStamps(QDir(dataFolder).absolutePath()).second;
 }
 
 bool wordIndexIsCurrent(const QString &dataFolder)
@@ -246,10 +291,19 @@ bool wordIndexIsCurrent(const QString &dataFolder)
     const QString path = indexPath(dataFolder);
     if (!QFileInfo::exists(path))
         return false;
-    SqliteDb db;
-    if (!db.open(path, SqliteDb::ReadOnly))
-        return false;
-    return storedStamp(db, u"main"_s) == wordIndexSourceStamp(dataFolder);
+    const QString folder = QDir(dataFolder).absolutePath();
+    const auto [quick, stamp] = sourceStamps(folder);
+    {
+        SqliteDb db;
+        if (!db.open(path, SqliteDb::ReadOnly))
+            return false;
+        if (storedStamp(db, u"main"_s) != stamp)
+            return false;
+    }
+    // A current index whose quick stamp has moved (a copied folder) learns the new one.
+    if (!quick.isEmpty() && indexFileStamp(folder, u"quick"_s) != quick)
+        storeQuickStamp(folder, quick);
+    return true;
 }
 
 bool refreshWordIndex(const QString &dataFolder, QString *error)
@@ -262,7 +316,7 @@ bool refreshWordIndex(const QString &dataFolder, QString *error)
     QFile::remove(fresh);
     // The stamp is taken before the rows are read: a change made meanwhile
     // leaves the index stale, never wrongly current.
-    const QString stamp = wordIndexSourceStamp(dataFolder);
+    const auto [quick, stamp] = sourceStamps(QDir(dataFolder).absolutePath());
     for (const char *name : kSourceTables) {
         const QString path = QDir(dataFolder).filePath(tableDef(QString::fromLatin1(name))->fileName);
         if (!QFileInfo::exists(path)) {
@@ -304,8 +358,9 @@ bool refreshWordIndex(const QString &dataFolder, QString *error)
                 return fail();
             if (!fill(db, u"main"_s, u"gruplar"_s, u"urunler"_s))
                 return fail();
-            Statement st(db, u"INSERT INTO STAMP VALUES ('source', ?)"_s);
+            Statement st(db, u"INSERT INTO STAMP VALUES ('source', ?), ('quick', ?)"_s);
             st.bind(1, stamp);
+            st.bind(2, quick);
             if (!st.run())
                 return fail();
             return db.exec(u"COMMIT"_s) || fail();

@@ -273,10 +273,8 @@ PoolCalculationWindow::PoolCalculationWindow(const QString &dataFolder,
     for (const offers::WorkLines lines : {offers::WorkLines::Mechanical, offers::WorkLines::Electrical})
         connect(&offers::workLineTable(lines), &MemoryTable::changed, this,
                 [this, lines] { refreshWorkLines(lines); });
-    if (!dataFolder.isEmpty() && catalogueStore().isConnected()) {
+    if (!dataFolder.isEmpty() && catalogueStore().isConnected())
         loadGroupTree();
-        loadProducts();
-    }
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     refresh();
@@ -1746,6 +1744,10 @@ void PoolCalculationWindow::showReport(const QList<QStringList> &documents)
 bool PoolCalculationWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        if (watched == productGrid)
+            ensureProducts();
+        break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
@@ -2127,8 +2129,17 @@ void PoolCalculationWindow::loadGroupTree()
         groupTree->setCurrentItem(items.first());
 }
 
+void PoolCalculationWindow::ensureProducts()
+{
+    if (m_productsRead || m_dataFolder.isEmpty() || !catalogueStore().isConnected())
+        return;
+    loadProducts();
+    refreshOtherItems();
+}
+
 void PoolCalculationWindow::loadProducts()
 {
+    m_productsRead = true;
     m_products = catalogue::catalogueLines(catalogueStore(), productOrderList->currentIndex() == 0);
     static_cast<ProductListModel *>(productGrid->model())
         ->setProducts(&m_products, pool::usesExportPrices(m_state));
@@ -2263,6 +2274,7 @@ void PoolCalculationWindow::groupAddClicked()
 
 void PoolCalculationWindow::productFindEdited(const QString &text)
 {
+    ensureProducts();
     const int row =
         offers::findCatalogueLine(m_products, text, productOrderList->currentIndex() == 0);
     if (row < 0)

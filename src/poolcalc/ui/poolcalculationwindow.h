@@ -275,6 +275,10 @@ private:
     QWidget *buildWorkLines(QWidget *panel, offers::WorkLines lines);
     void loadGroupTree();
     void loadProducts();
+    // Reads the product list the first time it is needed (its step shown,
+    // its finder used): opening a calculation reads no more of the catalogue
+    // than its own products.
+    void ensureProducts();
     void refreshOtherItems();
     void refreshWorkLines(offers::WorkLines lines);
     QTableWidget *workLineGrid(offers::WorkLines lines) const;
@@ -316,6 +320,7 @@ private:
     bool m_closing = false;
     std::unique_ptr<catalogue::CatalogueSource> m_catalogue;
     QList<catalogue::GroupNode> m_groupNodes;
+    bool m_productsRead = false;
     QList<catalogue::CatalogueLine> m_products;
     offers::GroupItemFields m_groupItem;
     offers::UserItemFields m_userItem;

@@ -176,8 +176,10 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         Window win(m_data.path());
         PoolCalculationWindow &w = *win.w;
-        QCOMPARE(w.productGrid->model()->rowCount(), 2);
+        // The list is read when it is first needed, not when the window opens.
+        QCOMPARE(w.productGrid->model()->rowCount(), 0);
         QTest::keyClicks(w.productFindEdit, u"p"_s);
+        QCOMPARE(w.productGrid->model()->rowCount(), 2);
         QCOMPARE(w.productGrid->currentIndex().row(), 1); // F-1, P-1 by code
         // By name the chosen product stays chosen.
         w.productOrderList->setCurrentIndex(1);
