@@ -1,6 +1,6 @@
 #include "catalogue/ui/toolpicture.h"
 
-#include <QPainter>
+#include "widgets/signtile.h"
 
 #include <iterator>
 
@@ -25,18 +25,5 @@ QPixmap toolPicture(int index)
         {QColor(0x70, 0x50, 0x20), "F"}, {QColor(0x00, 0x00, 0xff), "Y"},
     };
     const Sign &s = signs[qBound(0, index, int(std::size(signs)) - 1)];
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(s.color);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(14);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QString::fromUtf8(s.text));
-    return pm;
+    return signTile({24, 1, 4, 14}, s.color, QString::fromUtf8(s.text));
 }

@@ -1,7 +1,6 @@
 #include "online/ui/onlinepicture.h"
 
-#include <QFont>
-#include <QPainter>
+#include "widgets/signtile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,18 +24,5 @@ QPixmap onlinePicture(int image)
         if (s.image == image)
             sign = &s;
     }
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(sign->color);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, sign->text);
-    return pm;
+    return signTile({16, 0.5, 3, 11}, sign->color, sign->text);
 }

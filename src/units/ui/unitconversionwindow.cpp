@@ -4,6 +4,7 @@
 #include "foundation/numfmt.h"
 #include "platform/dialogs.h"
 #include "units/unitformat.h"
+#include "widgets/signtile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,20 +39,9 @@ QPixmap categoryIcon(int category)
     static const QColor colours[] = {QColor(0, 90, 160),  QColor(0, 130, 90),  QColor(0, 120, 170),
                                      QColor(120, 80, 40), QColor(90, 60, 150), QColor(190, 50, 40),
                                      QColor(170, 140, 0), QColor(60, 100, 120)};
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colours[category - 1]);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(category == 6 || category == 7 || category == 8 ? 12 : 14);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::fromUtf8(symbols[category - 1]));
-    return pm;
+    const int fontPixels = category == 6 || category == 7 || category == 8 ? 12 : 14;
+    return signTile({32, 1, 6, fontPixels}, colours[category - 1],
+                    QString::fromUtf8(symbols[category - 1]));
 }
 
 // Category rows: the icon centred at the top, the caption centred below; the
