@@ -45,6 +45,8 @@ DocumentPdfDialog::DocumentPdfDialog(const QString &caption, const QList<Documen
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
+    // Wide enough for its caption in the title bar, beside the frame's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(caption) + 160);
     refreshEnabled();
 }
 
